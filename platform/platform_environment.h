@@ -1,0 +1,21 @@
+// The process environment and the debugger channel.
+//
+// Any thread. Names and values are UTF-8 (on Windows read through the wide-character API).
+#pragma once
+
+#include <optional>
+#include <string>
+
+class PlatformEnvironment {
+  public:
+    // The value of environment variable `name`, or nothing when it is not set.
+    static std::optional<std::string> GetVariable(const std::string& name);
+
+    // Sets (or, with nothing, removes) environment variable `name` in this process.
+    static void SetVariable(const std::string& name, const std::optional<std::string>& value);
+
+    // One line to the debugger channel: OutputDebugString on Windows, standard error elsewhere.
+    static void WriteDebugLine(const std::string& line);
+
+    PlatformEnvironment() = delete;
+};

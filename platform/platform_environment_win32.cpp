@@ -1,0 +1,30 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/platform_environment.h"
+#include "platform/platform_text_utf.h"
+
+std::optional<std::string> PlatformEnvironment::GetVariable(const std::string& name) {
+    std::wstring wideName = PlatformTextUtf::Utf8ToWide(name);
+    DWORD n = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    if (n == 0) return std::nullopt;
+    std::wstring value(n, L'\0');
+    n = GetEnvironmentVariableW(wideName.c_str(), value.data(), n);
+    value.resize(n);
+    return PlatformTextUtf::WideToUtf8(value);
+}
+
+void PlatformEnvironment::SetVariable(const std::string& name,
+                                      const std::optional<std::string>& value) {
+    std::wstring wideName = PlatformTextUtf::Utf8ToWide(name);
+    if (value) {
+        SetEnvironmentVariableW(wideName.c_str(), PlatformTextUtf::Utf8ToWide(*value).c_str());
+    } else {
+        SetEnvironmentVariableW(wideName.c_str(), nullptr);
+    }
+}
+
+void PlatformEnvironment::WriteDebugLine(const std::string& line) {
+    OutputDebugStringW(PlatformTextUtf::Utf8ToWide(line + "\n").c_str());
+}

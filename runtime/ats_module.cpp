@@ -1,0 +1,62 @@
+#include "runtime/ats_module.h"
+
+#include <utility>
+
+#include "platform/platform_module.h"
+#include "runtime/ats_debug.h"
+
+namespace {
+
+bool g_reported = false;
+std::optional<std::string>& PathOverride() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+std::string RawPath() {
+    return PathOverride() ? *PathOverride() : PlatformModule::OwnModulePath();
+}
+
+size_t LastSeparator(const std::string& path) {
+    return path.find_last_of("\\/");
+}
+
+std::string NameOf(const std::string& path) {
+    size_t cut = LastSeparator(path);
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    size_t cut = LastSeparator(path);
+    if (cut == std::string::npos) return std::string();
+    return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+}
+
+// The report comes before the first answer, once per process.
+std::string PathAfterReport() {
+    std::string path = RawPath();
+    if (!g_reported) {
+        g_reported = true;
+        AtsDebug::LogInfo("Assembly: " + NameOf(path));
+        AtsDebug::LogInfo("Path: " + DirectoryOf(path));
+    }
+    return path;
+}
+
+}  // namespace
+
+std::string AtsModule::ModulePathWithFileName() {
+    return PathAfterReport();
+}
+
+std::string AtsModule::ModuleName() {
+    return NameOf(PathAfterReport());
+}
+
+std::string AtsModule::ModuleDirectoryPath() {
+    return DirectoryOf(PathAfterReport());
+}
+
+void AtsModule::OverridePathForTesting(std::optional<std::string> path) {
+    PathOverride() = std::move(path);
+}

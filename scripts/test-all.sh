@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The one test command: installs what is missing, checks the formatting, then configures, builds
+# and tests every preset (native, and the two Windows presets under Wine).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+bash scripts/install-deps.sh
+
+echo "== formatting"
+mapfile -t sources < <(git ls-files '*.h' '*.cpp')
+if [ ${#sources[@]} -gt 0 ]; then
+  clang-format --dry-run --Werror "${sources[@]}"
+fi
+
+for preset in native win32 win64; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$jobs"
+done
