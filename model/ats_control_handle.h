@@ -1,0 +1,69 @@
+// AtsControlHandle: where the driver's handle positions meet the positions returned to the host.
+//
+// Made anew by the environment on every SetVehicleSpec and owned by it until the next one. It keeps
+// the vehicle spec, the positions the driver ordered (recorded after the behaviours saw the event)
+// and the output positions: reset to the ordered ones at the start of every frame (Update),
+// overridden by behaviours during the frame, returned by Elapse at its end. Nothing is checked or
+// clamped against the spec.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/ats_host_interface.h"
+#include "runtime/ats_simulation_environment.h"
+
+class AtsControlHandle {
+  public:
+    explicit AtsControlHandle(const AtsVehicleSpec& vehicleSpec) : _spec(vehicleSpec) {}
+    AtsControlHandle(const AtsControlHandle&) = delete;
+    AtsControlHandle& operator=(const AtsControlHandle&) = delete;
+
+    const AtsVehicleSpec& Spec() const { return _spec; }
+    const AtsHandles& Ordered() const { return _ordered; }
+    const AtsHandles& Operation() const { return _operation; }
+
+    int32_t OrderedTractionPosition() const { return _ordered.Power; }
+    int32_t OrderedBrakePosition() const { return _ordered.Brake; }
+    int32_t OrderedReverserPosition() const { return _ordered.Reverser; }
+
+    int32_t TractionPosition() const { return _operation.Power; }
+    void SetTractionPosition(int32_t position) { _operation.Power = position; }
+    int32_t BrakePosition() const { return _operation.Brake; }
+    void SetBrakePosition(int32_t position) { _operation.Brake = position; }
+    int32_t ReverserPosition() const { return _operation.Reverser; }
+    void SetReverserPosition(int32_t position) { _operation.Reverser = position; }
+
+    int32_t MaximumTractionPosition() const { return _spec.PowerNotches; }
+    // The highest notch below the emergency position.
+    int32_t EmergencyServiceBrake() const { return _spec.BrakeNotches; }
+    // The emergency position, one notch above the last service notch.
+    int32_t EmergencyBrake() const { return _spec.BrakeNotches + 1; }
+    int32_t MaximumServiceBrake() const { return _spec.B67Notch; }
+    int32_t ServiceBrakeCanConfirmAts() const { return _spec.AtsNotch; }
+
+    // Predicates on the output positions.
+    bool IsAppliedBrake() const { return BrakePosition() > 0; }
+    bool IsAppliedServiceBrake() const {
+        return BrakePosition() > 0 && BrakePosition() <= EmergencyServiceBrake();
+    }
+    bool IsAppliedEmergencyServiceBrake() const {
+        return BrakePosition() == EmergencyServiceBrake();
+    }
+    bool IsAppliedEmergencyBrake() const { return BrakePosition() == EmergencyBrake(); }
+    bool IsAppliedTraction() const { return TractionPosition() > 0; }
+    bool IsPlacedOnReverserNeutral() const { return ReverserPosition() == 0; }
+    bool IsPlacedOnReverserFront() const { return ReverserPosition() > 0; }
+    bool IsPlacedOnReverserBack() const { return ReverserPosition() < 0; }
+
+    // Start of a frame: the output becomes the ordered positions, every override discarded.
+    void Update() { _operation = _ordered; }
+
+    // Records a position the host reported; a type that names no handle changes nothing.
+    void SetOrderedHandlePosition(int32_t position,
+                                  AtsSimulationEnvironment::ControlHandleType controlHandleType);
+
+  private:
+    AtsVehicleSpec _spec;
+    AtsHandles _ordered{};
+    AtsHandles _operation{};
+};

@@ -1,0 +1,66 @@
+#include "model/ats_control_handle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Type = AtsSimulationEnvironment::ControlHandleType;
+
+TEST(AtsControlHandleTest, NotchesDerivedFromTheSpec) {
+    AtsControlHandle handle(AtsVehicleSpec{8, 5, 1, 6, 10});
+    EXPECT_EQ(handle.EmergencyServiceBrake(), 8);
+    EXPECT_EQ(handle.EmergencyBrake(), 9);
+    EXPECT_EQ(handle.MaximumServiceBrake(), 6);
+    EXPECT_EQ(handle.ServiceBrakeCanConfirmAts(), 1);
+    EXPECT_EQ(handle.MaximumTractionPosition(), 5);
+}
+
+TEST(AtsControlHandleTest, BrakePredicatesTestTheOutput) {
+    struct Case {
+        int32_t brake;
+        bool applied, service, emergencyService, emergency;
+    };
+    const Case cases[] = {
+        {0, false, false, false, false}, {1, true, true, false, false},
+        {8, true, true, true, false},    {9, true, false, false, true},
+        {20, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        AtsControlHandle handle(AtsVehicleSpec{8, 5, 1, 6, 10});
+        handle.SetOrderedHandlePosition(0, Type::Brake);
+        handle.SetBrakePosition(c.brake);
+        EXPECT_EQ(handle.IsAppliedBrake(), c.applied) << c.brake;
+        EXPECT_EQ(handle.IsAppliedServiceBrake(), c.service) << c.brake;
+        EXPECT_EQ(handle.IsAppliedEmergencyServiceBrake(), c.emergencyService) << c.brake;
+        EXPECT_EQ(handle.IsAppliedEmergencyBrake(), c.emergency) << c.brake;
+    }
+}
+
+TEST(AtsControlHandleTest, ReverserAndTractionPredicates) {
+    AtsControlHandle handle(AtsVehicleSpec{8, 5, 1, 6, 10});
+    handle.SetReverserPosition(-1);
+    EXPECT_TRUE(handle.IsPlacedOnReverserBack());
+    EXPECT_FALSE(handle.IsPlacedOnReverserFront());
+    EXPECT_FALSE(handle.IsPlacedOnReverserNeutral());
+    EXPECT_FALSE(handle.IsAppliedTraction());
+    handle.SetTractionPosition(1);
+    EXPECT_TRUE(handle.IsAppliedTraction());
+}
+
+TEST(AtsControlHandleTest, OrderedPositionsBecomeTheOutputAtUpdate) {
+    AtsControlHandle handle(AtsVehicleSpec{8, 5, 1, 6, 10});
+    handle.SetOrderedHandlePosition(3, Type::Power);
+    handle.SetOrderedHandlePosition(20, Type::Brake);
+    handle.SetOrderedHandlePosition(-1, Type::Reverser);
+    handle.SetOrderedHandlePosition(3, static_cast<Type>(7));  // names no handle: nothing
+    EXPECT_EQ(handle.TractionPosition(), 0);
+    handle.Update();
+    EXPECT_EQ(handle.TractionPosition(), 3);
+    EXPECT_EQ(handle.BrakePosition(), 20);
+    EXPECT_EQ(handle.ReverserPosition(), -1);
+    handle.SetTractionPosition(0);
+    EXPECT_EQ(handle.OrderedTractionPosition(), 3);
+    EXPECT_EQ(handle.Operation().ConstantSpeed, 0);
+}
+
+}  // namespace

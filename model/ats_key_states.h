@@ -1,0 +1,47 @@
+// AtsKeyStates: the up or down state of the sixteen plug-in keys.
+//
+// The environment keeps two tables (as last reported by the host, and as they stood at the end of
+// the previous frame) and is their only writer; behaviours read them during Update.
+// Precondition of the indexer: the key lies in 0 to 15 (the environment ignores other key numbers).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "runtime/ats_host_interface.h"
+
+class AtsKeyStates {
+  public:
+    class KeyState {
+      public:
+        enum class StateType : int32_t { Up = 0, Down = 1 };
+
+        StateType State() const { return _state; }
+        bool IsDown() const { return _state == StateType::Down; }
+        bool IsUp() const { return _state == StateType::Up; }
+
+        // Runtime only.
+        void SetState(StateType state) { _state = state; }
+        void CopyFrom(const KeyState& source) { _state = source._state; }
+
+      private:
+        StateType _state = StateType::Up;
+    };
+
+    AtsKeyStates() = default;
+    AtsKeyStates(const AtsKeyStates&) = delete;
+    AtsKeyStates& operator=(const AtsKeyStates&) = delete;
+
+    const KeyState& operator[](AtsKey key) const { return _keyStates[static_cast<size_t>(key)]; }
+
+    // Runtime only.
+    KeyState& operator[](AtsKey key) { return _keyStates[static_cast<size_t>(key)]; }
+    void CopyFrom(const AtsKeyStates& source) {
+        for (size_t i = 0; i < _keyStates.size(); ++i) _keyStates[i].CopyFrom(source._keyStates[i]);
+    }
+
+    static bool IsValidKey(int32_t keyIndex) { return keyIndex >= 0 && keyIndex < AtsKeyCount; }
+
+  private:
+    std::array<KeyState, AtsKeyCount> _keyStates{};
+};

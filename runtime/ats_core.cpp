@@ -1,0 +1,213 @@
+#include "runtime/ats_core.h"
+
+#include <exception>
+#include <string>
+
+#include "model/ats_control_handle.h"
+#include "runtime/ats_behaviour_registry.h"
+#include "runtime/ats_debug.h"
+#include "runtime/ats_simulation_environment.h"
+
+namespace {
+
+using Handle = AtsSimulationEnvironment::ControlHandleType;
+
+// What the export layer knows independently of the environment, for the fail-safe answer and for
+// Elapse calls out of order.
+struct FailSafeState {
+    bool Failed = false;
+    bool SpecKnown = false;
+    AtsVehicleSpec LastSpec{};
+    AtsHandles Driver{};  // the positions the host last reported
+};
+
+FailSafeState g_state;
+
+void LogInfo(const char* line) {
+    AtsDebug::LogInfo(line);
+}
+
+// Runs `work`, containing every error: logged at Error level, Miravel failed until the next Load.
+template <class Work>
+void Contain(const char* exportName, Work&& work) noexcept {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        g_state.Failed = true;
+        try {
+            AtsDebug::LogError(std::string(exportName) + ": " + error.what());
+        } catch (...) {
+        }
+    } catch (...) {
+        g_state.Failed = true;
+        try {
+            AtsDebug::LogError(std::string(exportName) + ": unknown error");
+        } catch (...) {
+        }
+    }
+}
+
+// The environment events may reach: one that exists while Miravel has not failed.
+AtsSimulationEnvironment* LiveEnvironment() {
+    return g_state.Failed ? nullptr : AtsSimulationEnvironment::Instance();
+}
+
+AtsHandles DriverPositions() {
+    AtsHandles handles = g_state.Driver;
+    handles.ConstantSpeed = AtsCscInstruction::Continue;
+    return handles;
+}
+
+AtsHandles FailSafeHandles() {
+    AtsHandles handles = DriverPositions();
+    handles.Brake = g_state.SpecKnown ? g_state.LastSpec.BrakeNotches + 1 : g_state.Driver.Brake;
+    handles.Power = 0;
+    return handles;
+}
+
+}  // namespace
+
+void AtsCore::MoveHandle(const char* exportName, const char* line, int32_t position,
+                         int32_t handleType) noexcept {
+    auto type = static_cast<Handle>(handleType);
+    switch (type) {
+        case Handle::Power:
+            g_state.Driver.Power = position;
+            break;
+        case Handle::Brake:
+            g_state.Driver.Brake = position;
+            break;
+        case Handle::Reverser:
+            g_state.Driver.Reverser = position;
+            break;
+    }
+    Contain(exportName, [&] {
+        LogInfo(line);
+        AtsSimulationEnvironment* environment = LiveEnvironment();
+        if (environment != nullptr && environment->ControlHandle() != nullptr) {
+            environment->OnControlHandleMoved(position, type);
+        }
+    });
+}
+
+bool AtsCore::IsFailed() noexcept {
+    return g_state.Failed;
+}
+
+void AtsCore::Load() noexcept {
+    Contain("Load", [] {
+        AtsDebug::AttachOutputFromEnvironment();
+        LogInfo("Called: Load()");
+        g_state.Failed = false;
+        AtsSimulationEnvironment::CreateInstance();
+        AtsSimulationEnvironment::Instance()->OnLoad(AtsBehaviourRegistry::Current());
+    });
+}
+
+void AtsCore::Dispose() noexcept {
+    Contain("Dispose", [] {
+        LogInfo("Called: Dispose()");
+        AtsSimulationEnvironment* environment = LiveEnvironment();
+        if (environment != nullptr) environment->OnDispose();
+    });
+    // The environment is released even when a behaviour failed while being destroyed.
+    Contain("Dispose", [] { AtsSimulationEnvironment::DisposeInstance(); });
+}
+
+void AtsCore::SetVehicleSpec(AtsVehicleSpec vehicleSpec) noexcept {
+    g_state.SpecKnown = true;
+    g_state.LastSpec = vehicleSpec;
+    g_state.Driver = AtsHandles{};
+    Contain("SetVehicleSpec", [&] {
+        LogInfo("Called: SetVehicleSpec()");
+        if (AtsSimulationEnvironment* environment = LiveEnvironment())
+            environment->OnVehicleSpecPresented(vehicleSpec);
+    });
+}
+
+void AtsCore::Initialize(int32_t initialHandlePosition) noexcept {
+    Contain("Initialize", [&] {
+        LogInfo("Called: Initialize()");
+        if (AtsSimulationEnvironment* environment = LiveEnvironment())
+            environment->OnInitialize(initialHandlePosition);
+    });
+}
+
+AtsHandles AtsCore::Elapse(AtsVehicleState vehicleState, int32_t* panel, int32_t* sound) noexcept {
+    AtsHandles result = DriverPositions();
+    Contain("Elapse", [&] {
+        AtsSimulationEnvironment* environment = LiveEnvironment();
+        if (environment != nullptr && environment->ControlHandle() != nullptr) {
+            environment->OnUpdate(result, vehicleState, panel, sound);
+        }
+    });
+    return g_state.Failed ? FailSafeHandles() : result;
+}
+
+void AtsCore::SetPower(int32_t handlePosition) noexcept {
+    MoveHandle("SetPower", "Called: SetPower()", handlePosition,
+               static_cast<int32_t>(Handle::Power));
+}
+
+void AtsCore::SetBrake(int32_t handlePosition) noexcept {
+    MoveHandle("SetBrake", "Called: SetBrake()", handlePosition,
+               static_cast<int32_t>(Handle::Brake));
+}
+
+void AtsCore::SetReverser(int32_t handlePosition) noexcept {
+    MoveHandle("SetReverser", "Called: SetReverser()", handlePosition,
+               static_cast<int32_t>(Handle::Reverser));
+}
+
+void AtsCore::KeyDown(int32_t keyIndex) noexcept {
+    Contain("KeyDown", [&] {
+        if (AtsSimulationEnvironment* environment = LiveEnvironment())
+            environment->OnKeyPress(keyIndex);
+    });
+}
+
+void AtsCore::KeyUp(int32_t keyIndex) noexcept {
+    Contain("KeyUp", [&] {
+        if (AtsSimulationEnvironment* environment = LiveEnvironment())
+            environment->OnKeyRelease(keyIndex);
+    });
+}
+
+void AtsCore::HornBlow(int32_t hornIndex) noexcept {
+    Contain("HornBlow", [&] {
+        if (AtsSimulationEnvironment* environment = LiveEnvironment())
+            environment->OnHornBlew(hornIndex);
+    });
+}
+
+void AtsCore::DoorOpen() noexcept {
+    Contain("DoorOpen", [] {
+        LogInfo("Called: DoorOpen()");
+        if (AtsSimulationEnvironment* environment = LiveEnvironment())
+            environment->OnDoorStateChanged(false);
+    });
+}
+
+void AtsCore::DoorClose() noexcept {
+    Contain("DoorClose", [] {
+        LogInfo("Called: DoorClose()");
+        if (AtsSimulationEnvironment* environment = LiveEnvironment())
+            environment->OnDoorStateChanged(true);
+    });
+}
+
+void AtsCore::SetSignal(int32_t signalIndex) noexcept {
+    Contain("SetSignal", [&] {
+        LogInfo("Called: SetSignal()");
+        if (AtsSimulationEnvironment* environment = LiveEnvironment())
+            environment->OnSignalChanged(signalIndex);
+    });
+}
+
+void AtsCore::SetBeaconData(AtsBeaconData beaconData) noexcept {
+    Contain("SetBeaconData", [&] {
+        LogInfo("Called: SetBeaconData()");
+        if (AtsSimulationEnvironment* environment = LiveEnvironment())
+            environment->OnBeaconDataReceived(beaconData);
+    });
+}

@@ -1,0 +1,103 @@
+// AtsSimulationEnvironment: the heart of Miravel's runtime. One instance exists from Load to
+// Dispose (Instance()); it owns the behaviours and everything they share, turns each host call that
+// the export layer forwards into state changes and events for every behaviour in run order, and
+// runs the frame sequence inside every Elapse.
+//
+// Host thread only; nothing is locked. Behaviours may use the public accessors and, through them,
+// the owned objects, from any call the environment makes into them; references stay valid until
+// Dispose (ControlHandle() until the next SetVehicleSpec). The handlers are private: only the
+// export layer (AtsCore) calls them. The environment validates no argument and catches no error: an
+// error thrown by a behaviour ends the dispatch there and leaves through the handler.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/ats_bus.h"
+#include "model/ats_key_states.h"
+#include "model/ats_named_io_array.h"
+#include "model/ats_simulation_states.h"
+#include "runtime/ats_host_interface.h"
+
+class AtsBehaviourRegistry;
+class AtsControlHandle;
+class AtsPluginParameters;
+class IAtsBehaviour;
+
+class AtsSimulationEnvironment final {
+  public:
+    enum class ControlHandleType : int32_t { Power = 0, Brake = 1, Reverser = 2 };
+
+    // Priority of a behaviour class that declares none.
+    static constexpr int32_t LowestPriority = 1000000;
+
+    // The current environment, or null outside Load ... Dispose.
+    static AtsSimulationEnvironment* Instance();
+
+    ~AtsSimulationEnvironment();
+    AtsSimulationEnvironment(const AtsSimulationEnvironment&) = delete;
+    AtsSimulationEnvironment& operator=(const AtsSimulationEnvironment&) = delete;
+
+    AtsBus& Bus() { return _bus; }
+    AtsNamedIoArray& PanelOperations() { return _panelOperations; }
+    AtsNamedIoArray& SoundOperations() { return _soundOperations; }
+    // The handle model, or null before the first SetVehicleSpec.
+    AtsControlHandle* ControlHandle() const { return _controlHandle.get(); }
+    const AtsSimulationStates& LastStates() const { return _lastStates; }
+    const AtsSimulationStates& CurrentStates() const { return _currentStates; }
+    const AtsKeyStates& LastKeyStates() const { return _lastKeyStates; }
+    const AtsKeyStates& CurrentKeyStates() const { return _currentKeyStates; }
+    double MaximumDeltaTime() const { return _maximumDeltaTime; }
+    void SetMaximumDeltaTime(double value) { _maximumDeltaTime = value; }
+    // Frame step in ms from the two snapshots: at least 1.0, at most MaximumDeltaTime.
+    double DeltaTime() const;
+    float DeltaTimeF() const { return static_cast<float>(DeltaTime()); }
+    // True from Initialize until the end of the next frame.
+    bool WasJustInitialized() const { return _wasJustInitialized; }
+    AtsPluginParameters& PluginParameters() { return *_pluginParameters; }
+
+    // For the runtime's own frame step (the derived speed).
+    AtsSimulationStates& MutableCurrentStates() { return _currentStates; }
+
+  private:
+    friend class AtsCore;
+
+    AtsSimulationEnvironment();
+
+    // Creates a new environment (reading "PluginParameters.txt") and makes it Instance, replacing
+    // any previous one; when construction fails, Instance is left null.
+    static void CreateInstance();
+    static void DisposeInstance();
+
+    // Creates one behaviour per entry of `registry`, sorts them by priority (stable) and wakes
+    // them.
+    void OnLoad(const AtsBehaviourRegistry& registry);
+    void OnDispose();
+    void OnVehicleSpecPresented(const AtsVehicleSpec& vehicleSpec);
+    void OnInitialize(int32_t initialHandlePosition);
+    void OnDoorStateChanged(bool isClosed);
+    // Key numbers outside 0 to 15 name no key and are ignored.
+    void OnKeyPress(int32_t keyIndex);
+    void OnKeyRelease(int32_t keyIndex);
+    void OnHornBlew(int32_t hornIndex);
+    void OnControlHandleMoved(int32_t position, ControlHandleType controlHandleType);
+    void OnSignalChanged(int32_t signalIndex);
+    void OnBeaconDataReceived(const AtsBeaconData& beaconData);
+    // The frame sequence. Precondition: ControlHandle() is not null.
+    void OnUpdate(AtsHandles& vehicleOperations, const AtsVehicleState& vehicleState,
+                  int32_t* panelArray, int32_t* soundArray);
+
+    std::unique_ptr<std::vector<std::unique_ptr<IAtsBehaviour>>> _behaviourArray;
+    AtsBus _bus;
+    AtsNamedIoArray _panelOperations;
+    AtsNamedIoArray _soundOperations;
+    std::unique_ptr<AtsControlHandle> _controlHandle;
+    AtsSimulationStates _lastStates;
+    AtsSimulationStates _currentStates;
+    AtsKeyStates _lastKeyStates;
+    AtsKeyStates _currentKeyStates;
+    double _maximumDeltaTime = 1000.0;
+    bool _wasJustInitialized = false;
+    std::unique_ptr<AtsPluginParameters> _pluginParameters;
+};

@@ -1,0 +1,292 @@
+#include "runtime/ats_simulation_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/ats_control_handle.h"
+#include "model/ats_simulation_environment_extensions.h"
+#include "runtime/ats_core.h"
+#include "tests/test_behaviours.h"
+
+namespace {
+
+using Ext = AtsSimulationEnvironmentExtensions;
+
+AtsVehicleState StateAt(int32_t time, double location = 0.0, float speed = 0.0f) {
+    AtsVehicleState state{};
+    state.Time = time;
+    state.Location = location;
+    state.Speed = speed;
+    return state;
+}
+
+class EnvironmentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestJournal::Get().Reset();
+        AtsBehaviourRegistry::OverrideForTesting(&_registry);
+    }
+    void TearDown() override {
+        AtsCore::Dispose();
+        AtsBehaviourRegistry::OverrideForTesting(nullptr);
+        TestJournal::Get().Reset();
+    }
+
+    void LoadAndStart(AtsVehicleSpec spec = AtsVehicleSpec{8, 5, 1, 6, 10}) {
+        AtsCore::Load();
+        AtsCore::SetVehicleSpec(spec);
+        AtsCore::Initialize(0);
+    }
+
+    AtsHandles Frame(const AtsVehicleState& state) {
+        return AtsCore::Elapse(state, _panel.data(), _sound.data());
+    }
+
+    std::vector<std::string> CallsNamed(const std::string& operation) {
+        std::vector<std::string> result;
+        for (const std::string& call : TestJournal::Get().Calls) {
+            if (call.find("." + operation) != std::string::npos) result.push_back(call);
+        }
+        return result;
+    }
+
+    AtsSimulationEnvironment& Env() { return *AtsSimulationEnvironment::Instance(); }
+
+    AtsBehaviourRegistry _registry;
+    std::vector<int32_t> _panel = std::vector<int32_t>(256, 0);
+    std::vector<int32_t> _sound = std::vector<int32_t>(256, 0);
+};
+
+TEST_F(EnvironmentTest, RunOrderIsByPriorityAndStableAmongEquals) {
+    _registry.Add<RecordingBehaviour<1>>("B1");             // lowest priority
+    _registry.Add<PrioritisedBehaviour<2, 7>>("B2");        // 7, registered first
+    _registry.Add<PrioritisedBehaviour<3, 1000000>>("B3");  // ties with those declaring none
+    _registry.Add<PrioritisedBehaviour<4, 5>>("B4");        // runs first
+    _registry.Add<PrioritisedBehaviour<5, 7>>("B5");        // 7, after B2
+    AtsCore::Load();
+    EXPECT_EQ(CallsNamed("ctor"),
+              (std::vector<std::string>{"B1.ctor", "B2.ctor", "B3.ctor", "B4.ctor", "B5.ctor"}));
+    EXPECT_EQ(CallsNamed("Awake"), (std::vector<std::string>{"B4.Awake", "B2.Awake", "B5.Awake",
+                                                             "B1.Awake", "B3.Awake"}));
+    AtsCore::SetSignal(3);
+    EXPECT_EQ(CallsNamed("OnSignalChanged"),
+              (std::vector<std::string>{"B4.OnSignalChanged(3)", "B2.OnSignalChanged(3)",
+                                        "B5.OnSignalChanged(3)", "B1.OnSignalChanged(3)",
+                                        "B3.OnSignalChanged(3)"}));
+    AtsCore::Dispose();
+    EXPECT_EQ(CallsNamed("OnDestroy"),
+              (std::vector<std::string>{"B4.OnDestroy", "B2.OnDestroy", "B5.OnDestroy",
+                                        "B1.OnDestroy", "B3.OnDestroy"}));
+    EXPECT_EQ(AtsSimulationEnvironment::Instance(), nullptr);
+}
+
+TEST_F(EnvironmentTest, EventsReachBehavioursWithTheirArguments) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    AtsCore::Load();
+    AtsCore::SetVehicleSpec(AtsVehicleSpec{8, 5, 1, 6, 10});
+    AtsCore::Initialize(2);
+    AtsCore::DoorClose();  // before any DoorOpen: NotInitialized becomes Close
+    AtsCore::DoorOpen();
+    AtsCore::HornBlow(7);  // no member: reaches the behaviour unchanged
+    AtsCore::KeyDown(0);   // keys call no behaviour
+    AtsCore::KeyUp(0);
+    AtsCore::SetBeaconData(AtsBeaconData{44, 0, 10.0f, 0});
+    std::vector<std::string> expected = {"B1.ctor",
+                                         "B1.Awake",
+                                         "B1.OnActivate",
+                                         "B1.OnStart(2)",
+                                         "B1.OnDoorStateChanged(2)",
+                                         "B1.OnDoorStateChanged(1)",
+                                         "B1.OnHornBlew(7)",
+                                         "B1.OnBeaconDataReceived(44)"};
+    EXPECT_EQ(TestJournal::Get().Calls, expected);
+}
+
+TEST_F(EnvironmentTest, FrameSequenceSnapshotsAndDerivedSpeed) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    struct Seen {
+        int32_t last, current;
+        double delta;
+        bool justInitialized;
+        float derived;
+    };
+    std::vector<Seen> seen;
+    TestJournal::Get().OnUpdate = [&](const std::string&, AtsSimulationEnvironment& env) {
+        seen.push_back(Seen{env.LastStates().SimulationTime(), env.CurrentStates().SimulationTime(),
+                            env.DeltaTime(), env.WasJustInitialized(),
+                            env.CurrentStates().VelocityFromDeltaLocation()});
+    };
+    LoadAndStart();
+    Frame(StateAt(10000, 100.0));
+    EXPECT_FALSE(Env().WasJustInitialized());
+    Frame(StateAt(11000, 125.0));  // 25 m in 1000 ms
+    Frame(StateAt(11000, 130.0));  // time did not advance: derived speed kept
+    Frame(StateAt(12000, 105.0));  // backwards: -30 m/s
+    ASSERT_EQ(seen.size(), 4u);
+    // First frame of a run: no previous frame to differ from.
+    EXPECT_EQ(seen[0].last, 10000);
+    EXPECT_EQ(seen[0].current, 10000);
+    EXPECT_DOUBLE_EQ(seen[0].delta, 1.0);
+    EXPECT_TRUE(seen[0].justInitialized);
+    EXPECT_FLOAT_EQ(seen[0].derived, 0.0f);
+    EXPECT_EQ(seen[1].last, 10000);
+    EXPECT_FALSE(seen[1].justInitialized);
+    EXPECT_FLOAT_EQ(seen[1].derived, 90.0f);
+    EXPECT_FLOAT_EQ(seen[2].derived, 90.0f);
+    EXPECT_FLOAT_EQ(seen[3].derived, -90.0f);
+    EXPECT_FLOAT_EQ(Env().CurrentStates().AbsoluteVelocityFromDeltaLocation(), 90.0f);
+    // A second run: the first frame keeps the last run's derived speed.
+    AtsCore::Initialize(0);
+    Frame(StateAt(50000, 900.0));
+    EXPECT_FLOAT_EQ(seen.back().derived, -90.0f);
+    EXPECT_TRUE(seen.back().justInitialized);
+}
+
+TEST_F(EnvironmentTest, DeltaTimeBounds) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    struct Case {
+        int32_t step;
+        double maximum;
+        double expected;
+    };
+    const Case cases[] = {
+        {16, 1000.0, 16.0}, {5000, 1000.0, 1000.0}, {-20, 1000.0, 1.0},
+        {0, 1000.0, 1.0},   {16, 0.5, 0.5},         {-20, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        LoadAndStart();
+        Frame(StateAt(1000));
+        Env().SetMaximumDeltaTime(c.maximum);
+        Frame(StateAt(1000 + c.step));
+        EXPECT_DOUBLE_EQ(Env().DeltaTime(), c.expected) << "step " << c.step;
+        EXPECT_FLOAT_EQ(Env().DeltaTimeF(), static_cast<float>(c.expected));
+    }
+}
+
+TEST_F(EnvironmentTest, HandleTimingAndOutputReset) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    int frame = 0;
+    TestJournal::Get().OnUpdate = [&](const std::string&, AtsSimulationEnvironment& env) {
+        ++frame;
+        if (frame == 2)
+            env.ControlHandle()->SetBrakePosition(env.ControlHandle()->EmergencyBrake());
+    };
+    LoadAndStart();
+    EXPECT_EQ(Frame(StateAt(0)).Brake, 0);
+    // After the event the model holds the new ordered position; the output follows only at the
+    // next frame.
+    AtsCore::SetBrake(4);
+    EXPECT_EQ(Env().ControlHandle()->OrderedBrakePosition(), 4);
+    EXPECT_EQ(Env().ControlHandle()->BrakePosition(), 0);
+    AtsHandles second = Frame(StateAt(16));  // behaviour overrides: emergency
+    EXPECT_EQ(second.Brake, 9);
+    AtsHandles third = Frame(StateAt(32));  // override not repeated: ordered again
+    EXPECT_EQ(third.Brake, 4);
+    AtsCore::SetPower(2);
+    AtsCore::SetReverser(-1);
+    AtsHandles fourth = Frame(StateAt(48));
+    EXPECT_EQ(fourth.Power, 2);
+    EXPECT_EQ(fourth.Reverser, -1);
+    EXPECT_EQ(fourth.ConstantSpeed, 0);
+    // A new vehicle spec resets the handle model.
+    AtsCore::SetVehicleSpec(AtsVehicleSpec{4, 4, 1, 3, 2});
+    AtsHandles fifth = Frame(StateAt(64));
+    EXPECT_EQ(fifth.Brake, 0);
+    EXPECT_EQ(fifth.Power, 0);
+}
+
+// The ordered position during the event itself: recorded by a behaviour.
+class OrderedPeekBehaviour : public RecordingBehaviour<7> {
+  public:
+    void OnControlHandleMoved(int32_t position,
+                              AtsSimulationEnvironment::ControlHandleType type) override {
+        TestJournal::Get().Calls.push_back(
+            "ordered=" +
+            std::to_string(
+                AtsSimulationEnvironment::Instance()->ControlHandle()->OrderedBrakePosition()));
+        RecordingBehaviour<7>::OnControlHandleMoved(position, type);
+    }
+};
+
+TEST_F(EnvironmentTest, BehavioursSeeThePreviousOrderedPositionDuringTheEvent) {
+    _registry.Add<OrderedPeekBehaviour>("Peek");
+    LoadAndStart();
+    AtsCore::SetBrake(3);
+    AtsCore::SetBrake(4);
+    std::vector<std::string> peeks;
+    for (const std::string& call : TestJournal::Get().Calls)
+        if (call.rfind("ordered=", 0) == 0) peeks.push_back(call);
+    EXPECT_EQ(peeks, (std::vector<std::string>{"ordered=0", "ordered=3"}));
+}
+
+TEST_F(EnvironmentTest, KeyEdges) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    struct Edge {
+        bool pressed, triggered, released;
+    };
+    std::vector<Edge> edges;
+    TestJournal::Get().OnUpdate = [&](const std::string&, AtsSimulationEnvironment& env) {
+        edges.push_back(Edge{Ext::IsPressedKey(env, AtsKey::A1),
+                             Ext::IsTriggeredKey(env, AtsKey::A1),
+                             Ext::IsReleasedKey(env, AtsKey::A1)});
+    };
+    LoadAndStart();
+    AtsCore::KeyDown(1);
+    Frame(StateAt(0));   // pressed and triggered
+    Frame(StateAt(16));  // still held: no longer triggered
+    AtsCore::KeyUp(1);
+    Frame(StateAt(32));  // released
+    Frame(StateAt(48));  // nothing
+    AtsCore::KeyDown(1);
+    AtsCore::KeyUp(1);
+    Frame(StateAt(64));    // pressed and released between frames: nothing
+    AtsCore::KeyDown(-1);  // names no key: ignored
+    AtsCore::KeyDown(16);
+    Frame(StateAt(80));
+    ASSERT_EQ(edges.size(), 6u);
+    const Edge expected[] = {{true, true, false},   {true, false, false},  {false, false, true},
+                             {false, false, false}, {false, false, false}, {false, false, false}};
+    for (size_t i = 0; i < edges.size(); ++i) {
+        EXPECT_EQ(edges[i].pressed, expected[i].pressed) << "frame " << i;
+        EXPECT_EQ(edges[i].triggered, expected[i].triggered) << "frame " << i;
+        EXPECT_EQ(edges[i].released, expected[i].released) << "frame " << i;
+    }
+}
+
+TEST_F(EnvironmentTest, ErrorInUpdateStopsLaterBehavioursAndLaterFrameSteps) {
+    _registry.Add<PrioritisedBehaviour<1, 1>>("B1");
+    _registry.Add<PrioritisedBehaviour<2, 2>>("B2");
+    _registry.Add<PrioritisedBehaviour<3, 3>>("B3");
+    LoadAndStart();
+    TestJournal::Get().ThrowIn = "Update";
+    TestJournal::Get().ThrowTag = "B2";
+    AtsCore::KeyDown(0);
+    Frame(StateAt(100));
+    EXPECT_EQ(CallsNamed("Update"), (std::vector<std::string>{"B1.Update", "B2.Update"}));
+    // Keys were not copied and WasJustInitialized was not cleared.
+    EXPECT_TRUE(Env().LastKeyStates()[AtsKey::S].IsUp());
+    EXPECT_TRUE(Env().WasJustInitialized());
+    EXPECT_TRUE(AtsCore::IsFailed());
+}
+
+TEST_F(EnvironmentTest, LoadDisposeLoadGivesAFreshEnvironment) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    LoadAndStart();
+    AtsCore::KeyDown(3);
+    AtsCore::DoorOpen();
+    AtsSimulationEnvironment* first = &Env();
+    AtsCore::Dispose();
+    EXPECT_EQ(AtsSimulationEnvironment::Instance(), nullptr);
+    AtsCore::Load();
+    ASSERT_NE(AtsSimulationEnvironment::Instance(), nullptr);
+    (void)first;
+    EXPECT_TRUE(Env().CurrentKeyStates()[AtsKey::B1].IsUp());
+    EXPECT_EQ(Env().CurrentStates().DoorState(),
+              AtsSimulationStates::DoorStateType::NotInitialized);
+    EXPECT_EQ(Env().ControlHandle(), nullptr);
+    EXPECT_EQ(CallsNamed("ctor").size(), 2u);
+}
+
+}  // namespace
