@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, checks the formatting, then configures, builds
-# and tests every preset (native, and the two Windows presets under Wine).
+# and tests every preset: native, native under AddressSanitizer and UBSan, and the two Windows
+# presets under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -13,7 +14,7 @@ if [ ${#sources[@]} -gt 0 ]; then
   clang-format --dry-run --Werror "${sources[@]}"
 fi
 
-for preset in native win32 win64; do
+for preset in native asan win32 win64; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
