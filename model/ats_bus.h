@@ -2,7 +2,7 @@
 #pragma once
 
 class AtsBus {
-public:
+  public:
     AtsBus() = default;
     AtsBus(const AtsBus&) = delete;
     AtsBus& operator=(const AtsBus&) = delete;

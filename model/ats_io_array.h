@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class AtsIoArray {
-public:
+  public:
     AtsIoArray() = default;
     AtsIoArray(int32_t* source, int32_t length = 256) { SetSource(source, length); }
     virtual ~AtsIoArray() = default;
@@ -19,10 +19,10 @@ public:
     int32_t Length() const { return _length; }
     int32_t& operator[](int32_t index) { return _address[index]; }
 
-protected:
+  protected:
     int32_t* Address() const { return _address; }
 
-private:
+  private:
     int32_t* _address = nullptr;
     int32_t _length = -1;
 };

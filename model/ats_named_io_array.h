@@ -5,6 +5,6 @@
 #include "model/ats_io_array.h"
 
 class AtsNamedIoArray : public AtsIoArray {
-public:
+  public:
     using AtsIoArray::AtsIoArray;
 };

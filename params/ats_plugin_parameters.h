@@ -3,7 +3,7 @@
 #pragma once
 
 class AtsPluginParameters {
-public:
+  public:
     AtsPluginParameters() = default;
     AtsPluginParameters(const AtsPluginParameters&) = delete;
     AtsPluginParameters& operator=(const AtsPluginParameters&) = delete;

@@ -11,7 +11,10 @@ bash scripts/install-deps.sh
 echo "== formatting"
 mapfile -t sources < <(git ls-files '*.h' '*.cpp')
 if [ ${#sources[@]} -gt 0 ]; then
-  clang-format --dry-run --Werror "${sources[@]}"
+  if ! clang-format --dry-run --Werror "${sources[@]}"; then
+    echo "Formatting differs from .clang-format: run clang-format -i on the files above." >&2
+    exit 1
+  fi
 fi
 
 for preset in native asan win32 win64; do

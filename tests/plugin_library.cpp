@@ -41,5 +41,7 @@ void* PluginLibrary::Symbol(const char* name) const {
     return _handle == nullptr ? nullptr : dlsym(_handle, name);
 }
 
-std::string PluginLibrary::NativePath(const std::string& path) { return path; }
+std::string PluginLibrary::NativePath(const std::string& path) {
+    return path;
+}
 #endif

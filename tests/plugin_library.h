@@ -8,7 +8,7 @@
 #include <string>
 
 class PluginLibrary {
-public:
+  public:
     explicit PluginLibrary(const std::string& path);
     ~PluginLibrary();
     PluginLibrary(const PluginLibrary&) = delete;
@@ -26,7 +26,7 @@ public:
     // A path as the platform's loader takes it: under Wine a Linux absolute path gets drive Z:.
     static std::string NativePath(const std::string& path);
 
-private:
+  private:
     void* Symbol(const char* name) const;
 
     void* _handle = nullptr;
