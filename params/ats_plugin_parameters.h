@@ -1,10 +1,67 @@
-// AtsPluginParameters: typed access to "PluginParameters.txt".
-// PLACEHOLDER until the parameter files are built: reads nothing.
+// AtsPluginParameters: typed access to the plug-in's settings file, "PluginParameters.txt" beside
+// the plug-in library, an INI document.
+//
+// The environment creates one at Load (the constructor reads the file) and offers it to behaviours
+// and framework parts through its PluginParameters accessor; it lives as long as the environment.
+// Host thread only.
+//
+// Every getter takes the key and, optionally, the section; an empty section selects the section
+// named after the library's own file name (extension included). Lookups ignore ASCII letter case.
+// No getter has a default: a missing section or key throws AtsKeyNotFoundError (also when the file
+// was missing), which callers that want a default catch. A value that does not convert throws
+// AtsFormatError or AtsOverflowError.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "params/ats_ini.h"
 
 class AtsPluginParameters {
   public:
-    AtsPluginParameters() = default;
+    static constexpr const char* PluginParametersFileName = "PluginParameters.txt";
+
+    // Reads the file. A missing file logs the warning "Continue running: " + the reader's message
+    // and leaves the object without a document; any other failure of reading or parsing throws.
+    AtsPluginParameters();
+    ~AtsPluginParameters();
     AtsPluginParameters(const AtsPluginParameters&) = delete;
     AtsPluginParameters& operator=(const AtsPluginParameters&) = delete;
+
+    // The value as stored (no leading white space, trailing blanks kept, letter case as written).
+    std::string GetParameterAsString(const std::string& keyName,
+                                     const std::string& sectionName = std::string()) const;
+    // The value with every blank removed, split at every comma (empty items kept).
+    std::vector<std::string> GetParameterAsStringArray(
+        const std::string& keyName, const std::string& sectionName = std::string()) const;
+    // true or false in any letter case, white space around it ignored.
+    bool GetParameterAsBoolean(const std::string& keyName,
+                               const std::string& sectionName = std::string()) const;
+    std::vector<bool> GetParameterAsBooleanArray(
+        const std::string& keyName, const std::string& sectionName = std::string()) const;
+    int32_t GetParameterAsInt32(const std::string& keyName,
+                                const std::string& sectionName = std::string()) const;
+    std::vector<int32_t> GetParameterAsInt32Array(
+        const std::string& keyName, const std::string& sectionName = std::string()) const;
+    float GetParameterAsFp32(const std::string& keyName,
+                             const std::string& sectionName = std::string()) const;
+    std::vector<float> GetParameterAsFp32Array(
+        const std::string& keyName, const std::string& sectionName = std::string()) const;
+    double GetParameterAsFp64(const std::string& keyName,
+                              const std::string& sectionName = std::string()) const;
+    std::vector<double> GetParameterAsFp64Array(
+        const std::string& keyName, const std::string& sectionName = std::string()) const;
+
+  private:
+    const std::string& Lookup(const std::string& keyName, const std::string& sectionName) const;
+    template <class Result, class Convert>
+    Result Converted(const std::string& keyName, const std::string& sectionName,
+                     Convert convert) const;
+    template <class Item, class Convert>
+    std::vector<Item> ConvertedArray(const std::string& keyName, const std::string& sectionName,
+                                     Convert convert) const;
+
+    std::unique_ptr<AtsIni> _parametersBody;  // absent when the file did not exist
 };

@@ -1,0 +1,57 @@
+// AtsIni: a parsed INI document, `[section]` headers and `key=value` lines, as AtsParser::ParseIni
+// builds it. Section names and keys are stored lower-case (A to Z) and looked up lower-cased, so
+// lookups ignore letter case; values are kept as prepared, converted on request.
+//
+// Immutable after parsing; any thread may read it. References returned stay valid as long as the
+// document.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "params/ats_ordered_map.h"
+#include "params/ats_parametric_base.h"
+
+class AtsIni : public AtsParametricBase {
+  public:
+    // One section: its lower-case name and its pairs in file order. Path is the document's.
+    class Section : public AtsParametricBase {
+      public:
+        using Pair = std::pair<std::string, std::string>;
+
+        // `name` is lower-cased; `pairs` must already hold lower-case keys.
+        Section(std::string_view name, AtsOrderedMap<std::string> pairs, std::string path);
+
+        const std::string& Name() const { return _name; }
+        const AtsOrderedMap<std::string>& PairDictionary() const { return _pairs; }
+
+        // The value of `key` (lower-cased first). Throws AtsKeyNotFoundError
+        // "<FileName>: The key '<key>' does not exist in section '[<Name>]'."
+        const std::string& operator[](std::string_view key) const;
+        const std::string& GetAsString(std::string_view key) const { return (*this)[key]; }
+        // The value read by the integer rule; AtsFormatError or AtsOverflowError when it does not.
+        int32_t GetAsInt(std::string_view key) const;
+        // The value read by the decimal rule, as float32; AtsFormatError or AtsOverflowError.
+        float GetAsFloat(std::string_view key) const;
+        // A copy of the pairs in file order.
+        std::vector<Pair> GetPairArray() const;
+
+      private:
+        std::string _name;
+        AtsOrderedMap<std::string> _pairs;
+    };
+
+    AtsIni(AtsOrderedMap<Section> sections, std::string path);
+
+    const AtsOrderedMap<Section>& SectionDictionary() const { return _sections; }
+
+    // The section `sectionName` (lower-cased first). Throws AtsKeyNotFoundError
+    // "<FileName>: The section '[<name>]' does not exist."
+    const Section& operator[](std::string_view sectionName) const;
+
+  private:
+    AtsOrderedMap<Section> _sections;
+};

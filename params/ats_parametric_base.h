@@ -1,0 +1,32 @@
+// AtsParametricBase: what every parsed settings document and its parts know about their origin.
+//
+// `Path` is the path the document was read from as the caller gave it (not resolved); FileName,
+// its last component, starts every message about the document.
+#pragma once
+
+#include <string>
+#include <utility>
+
+class AtsParametricBase {
+  public:
+    virtual ~AtsParametricBase() = 0;
+
+    const std::string& Path() const { return _path; }
+    // The text after the last `\`, `/` or `:` of Path; empty when Path is.
+    std::string FileName() const { return FileNameOf(_path); }
+    // The last component of `path` by the same rule.
+    static std::string FileNameOf(const std::string& path);
+
+  protected:
+    AtsParametricBase() = default;
+    explicit AtsParametricBase(std::string path) : _path(std::move(path)) {}
+    AtsParametricBase(const AtsParametricBase&) = default;
+    AtsParametricBase(AtsParametricBase&&) = default;
+    AtsParametricBase& operator=(const AtsParametricBase&) = default;
+    AtsParametricBase& operator=(AtsParametricBase&&) = default;
+
+    void SetPath(std::string path) { _path = std::move(path); }
+
+  private:
+    std::string _path;
+};

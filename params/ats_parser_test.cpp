@@ -1,0 +1,238 @@
+#include "params/ats_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "params/ats_ini.h"
+#include "params/ats_table.h"
+#include "runtime/ats_errors.h"
+
+namespace {
+
+std::vector<std::string> PreparedLines(const std::string& body) {
+    std::vector<std::string> lines;
+    AtsParser::Parse(body, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(AtsParserTest, LineBreaksOfAllThreeKindsGiveTheSameLines) {
+    const Lines expected = {"a=1", "b=2", "[c]"};
+    EXPECT_EQ(PreparedLines("a=1\r\nb=2\r\n[c]\r\n"), expected);
+    EXPECT_EQ(PreparedLines("a=1\nb=2\n[c]\n"), expected);
+    EXPECT_EQ(PreparedLines("a=1\rb=2\r[c]\r"), expected);
+    EXPECT_EQ(PreparedLines("a=1\r\nb=2\r[c]"), expected);
+    EXPECT_EQ(PreparedLines(""), Lines{});
+}
+
+struct TrimCase {
+    const char* Line;
+    const char* Prepared;  // empty: the line is skipped
+};
+
+TEST(AtsParserTest, LinePreparation) {
+    const TrimCase cases[] = {
+        {" Some Key \t= \t value with  blanks ", "SomeKey=value with  blanks "},
+        {"key = value   ; note", "key=value   "},
+        {"key=a=b", "key=a=b"},
+        {"key=", "key="},
+        {"=value", "=value"},
+        {"key= \xE3\x80\x80value", "key=value"},     // ideographic space at the value's start
+        {"\xE3\x80\x80key=1", "\xE3\x80\x80key=1"},  // but it stays in keys
+        {"[ My Section ]", "[MySection]"},
+        {" 1 000 , 45 .5 ", "1000,45.5"},
+        {"a|b", "a"},
+        {"a#b", "a"},
+        {"key=x|y", "key=x"},
+        {"   \t  ", ""},
+        {"# comment", ""},
+        {"| comment", ""},
+        {"  ; comment", ""},
+        {"", ""},
+    };
+    for (const TrimCase& c : cases) {
+        Lines expected;
+        if (*c.Prepared != '\0') expected.push_back(c.Prepared);
+        EXPECT_EQ(PreparedLines(c.Line), expected) << c.Line;
+    }
+}
+
+TEST(AtsIniTest, SectionsAndKeysIgnoreLetterCase) {
+    AtsIni ini =
+        AtsParser::ParseIni(std::string_view("[Miravel.DLL]\nWhiteLamp = 5\n[Other]\nk=v\n"),
+                            "dir\\PluginParameters.txt");
+    EXPECT_EQ(ini["miravel.dll"]["whitelamp"], "5");
+    EXPECT_EQ(ini["MIRAVEL.dll"]["WHITELAMP"], "5");
+    EXPECT_EQ(ini["miravel.dll"].GetAsInt("WhiteLamp"), 5);
+    EXPECT_EQ(ini["other"].Name(), "other");
+    EXPECT_EQ(ini.FileName(), "PluginParameters.txt");
+    EXPECT_EQ(ini["other"].Path(), "dir\\PluginParameters.txt");
+    ASSERT_EQ(ini.SectionDictionary().Size(), 2u);
+    EXPECT_EQ(ini.SectionDictionary().At(0).first, "miravel.dll");
+}
+
+TEST(AtsIniTest, KeyNotFoundMessages) {
+    AtsIni ini = AtsParser::ParseIni(std::string_view("[S]\nk=v\n"), "C:\\data\\Params.txt");
+    try {
+        ini["Missing"];
+        FAIL();
+    } catch (const AtsKeyNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "Params.txt: The section '[missing]' does not exist.");
+    }
+    try {
+        ini["s"]["NoKey"];
+        FAIL();
+    } catch (const AtsKeyNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "Params.txt: The key 'nokey' does not exist in section '[s]'.");
+    }
+    AtsIni unnamed = AtsParser::ParseIni(std::string_view("[s]\n"));
+    try {
+        unnamed["s"]["k"];
+        FAIL();
+    } catch (const AtsKeyNotFoundError& e) {
+        EXPECT_STREQ(e.what(), ": The key 'k' does not exist in section '[s]'.");
+    }
+}
+
+TEST(AtsIniTest, ConsequencesOfTheLineRules) {
+    AtsIni ini =
+        AtsParser::ParseIni(std::string_view("early=dropped\n"
+                                             "[]\n"
+                                             "afterEmpty=dropped\n"
+                                             "[ A b ]\n"
+                                             "x = 1 = 2\n"
+                                             "empty=\n"
+                                             "=nameless\n"
+                                             "second = b  \n"
+                                             "[Empty]\n"));
+    ASSERT_EQ(ini.SectionDictionary().Size(), 2u);
+    const AtsIni::Section& ab = ini["ab"];
+    using Pair = AtsIni::Section::Pair;
+    std::vector<Pair> expected = {
+        {"x", "1 = 2"}, {"empty", ""}, {"", "nameless"}, {"second", "b  "}};
+    EXPECT_EQ(ab.GetPairArray(), expected);
+    EXPECT_EQ(ab[""], "nameless");
+    EXPECT_THROW(ab.GetAsInt("empty"), AtsFormatError);
+    EXPECT_EQ(ini["empty"].PairDictionary().Size(), 0u);
+    EXPECT_THROW(ini["empty"]["x"], AtsKeyNotFoundError);
+    EXPECT_THROW(ini[""], AtsKeyNotFoundError);
+}
+
+TEST(AtsIniTest, MalformedDocumentsFail) {
+    const char* bodies[] = {
+        "[s]\nbare word\n",    // neither header nor key line
+        "[s]\nk=1\nK = 2\n",   // key repeated in one section
+        "[s]\n[S]\n",          // section repeated, letter case aside
+        "[a b]\nk=1\n[ab]\n",  // section repeated, blanks aside
+        "k=1\nk=2\n[s]\n",     // repeated even before the first header
+    };
+    for (const char* body : bodies) {
+        EXPECT_THROW(AtsParser::ParseIni(std::string_view(body), "f.txt"), AtsInputError) << body;
+    }
+}
+
+TEST(AtsIniTest, ReadFunctionErrorsPropagateUnchanged) {
+    auto missing = [](const std::string& path) -> std::string {
+        throw AtsFileNotFoundError("gone: " + path);
+    };
+    EXPECT_THROW(AtsParser::ParseIni(std::string("x.txt"), missing), AtsFileNotFoundError);
+    EXPECT_THROW(AtsParser::ParseTable(std::string("x.txt"), missing), AtsFileNotFoundError);
+    auto reader = [](const std::string&) { return std::string("[s]\nk=v\n"); };
+    EXPECT_EQ(AtsParser::ParseIni(std::string("d/x.txt"), reader).Path(), "d/x.txt");
+}
+
+std::vector<AtsTable::Track::Pair> PairsOf(const AtsTable& table, int32_t track) {
+    return table[track].Pairs();
+}
+
+using TablePairs = std::vector<AtsTable::Track::Pair>;
+
+TEST(AtsTableTest, ColumnsBecomeTracksInRowOrder) {
+    AtsTable table = AtsParser::ParseTable(std::string_view("0, 45, 1\n100,40\n50,,2\n"), "t.csv");
+    ASSERT_EQ(table.Length(), 2);
+    EXPECT_EQ(PairsOf(table, 0), (TablePairs{{"0", "45"}, {"100", "40"}}));
+    EXPECT_EQ(PairsOf(table, 1), (TablePairs{{"0", "1"}, {"50", "2"}}));
+    EXPECT_EQ(table[0]["100"], "40");
+    EXPECT_EQ(table[1][1], (AtsTable::Track::Pair{"50", "2"}));
+    EXPECT_EQ(table.Path(), "t.csv");
+    EXPECT_THROW(table[2], AtsIndexOutOfRangeError);
+    EXPECT_THROW(table[-1], AtsIndexOutOfRangeError);
+    EXPECT_THROW(table[0][2], AtsIndexOutOfRangeError);
+    EXPECT_THROW(table[0]["0.0"], AtsKeyNotFoundError);
+}
+
+TEST(AtsTableTest, RepeatedRowsMergeInPlace) {
+    AtsTable table = AtsParser::ParseTable(
+        std::string_view("a,1,,3,4\n"
+                         "b,5\n"
+                         "a,9,2,8\n"  // fills the empty cell, cuts the row to three cells
+                         "c,1,2\n"
+                         "c\n"  // cuts c to nothing
+                         "0,7\n"
+                         "0.0,8\n"));  // another key than 0
+    ASSERT_EQ(table.Length(), 3);
+    EXPECT_EQ(PairsOf(table, 0), (TablePairs{{"a", "1"}, {"b", "5"}, {"0", "7"}, {"0.0", "8"}}));
+    EXPECT_EQ(PairsOf(table, 1), (TablePairs{{"a", "2"}}));
+    EXPECT_EQ(PairsOf(table, 2), (TablePairs{{"a", "3"}}));
+}
+
+TEST(AtsTableTest, LinePreparationShapesCells) {
+    AtsTable table =
+        AtsParser::ParseTable(std::string_view(",ignored\n"
+                                               "1 000, 4 5 ; 9\n"
+                                               "k=1, a b\n"));
+    ASSERT_EQ(table.Length(), 1);
+    EXPECT_EQ(PairsOf(table, 0), (TablePairs{{"1000", "45"}, {"k=1", " a b"}}));
+}
+
+TEST(AtsTableTest, KeyOnlyRowsGiveZeroTracksAndNoRowsFail) {
+    EXPECT_EQ(AtsParser::ParseTable(std::string_view("lonely\n")).Length(), 0);
+    for (const char* body : {"", "# only a comment\n", ",1\n,2\n"}) {
+        EXPECT_THROW(AtsParser::ParseTable(std::string_view(body), "t.csv"), AtsInputError) << body;
+    }
+}
+
+std::string GeneratedTable(int rows) {
+    std::string body;
+    body.reserve(static_cast<size_t>(rows) * 24);
+    for (int i = 0; i < rows; ++i) {
+        body += std::to_string(i) + ".5, " + std::to_string(i % 120) + ", 3\n";
+    }
+    return body;
+}
+
+double SecondsToParse(const std::string& body, int32_t& tracks) {
+    auto start = std::chrono::steady_clock::now();
+    AtsTable table = AtsParser::ParseTable(std::string_view(body));
+    tracks = table[0].Length();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(AtsTableTest, LoadingStaysLinearInTheNumberOfRows) {
+    std::string small = GeneratedTable(100000);
+    std::string large = GeneratedTable(1000000);
+    int32_t smallPairs = 0, largePairs = 0;
+    // The better of two runs each, so that the first touch of fresh memory does not count.
+    double smallSeconds =
+        std::min(SecondsToParse(small, smallPairs), SecondsToParse(small, smallPairs));
+    double largeSeconds =
+        std::min(SecondsToParse(large, largePairs), SecondsToParse(large, largePairs));
+    EXPECT_EQ(smallPairs, 100000);
+    EXPECT_EQ(largePairs, 1000000);
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+    GTEST_SKIP() << "timing not asserted in this build: " << smallSeconds << " s, " << largeSeconds
+                 << " s";
+#else
+    // Ten times the rows: about ten times the time, a little more as the data outgrows the
+    // caches; a quadratic parse would take a hundred times as long.
+    EXPECT_LE(largeSeconds, 14.0 * smallSeconds)
+        << "100k rows: " << smallSeconds << " s, 1M rows: " << largeSeconds << " s";
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "params/ats_plugin_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "params/ats_test_folder.h"
+#include "runtime/ats_debug.h"
+#include "runtime/ats_errors.h"
+#include "runtime/ats_module.h"
+
+namespace {
+
+// The plug-in library "Miravel.dll" lies in a temporary folder, its parameter file beside it.
+class AtsPluginParametersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AtsModule::OverridePathForTesting(_folder.PathOf("Miravel.dll"));
+        AtsModule::ModuleName();  // the module's one-time report is not part of these tests
+        AtsDebug::SetSink([this](AtsDebug::LogLevelType level, std::string_view line) {
+            if (level == AtsDebug::LogLevelType::Warning) _warnings.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        AtsDebug::SetSink(nullptr);
+        AtsModule::OverridePathForTesting(std::nullopt);
+    }
+
+    void WriteParameters(const std::string& text) { _folder.Write("PluginParameters.txt", text); }
+
+    AtsTestFolder _folder;
+    std::vector<std::string> _warnings;
+};
+
+TEST_F(AtsPluginParametersTest, MissingFileWarnsAndEveryGetterFailsWithKeyNotFound) {
+    AtsPluginParameters parameters;
+    ASSERT_EQ(_warnings.size(), 1u);
+    EXPECT_EQ(_warnings[0], "Continue running: AtsStorage: The file does not exist: " +
+                                _folder.Path() + "\\PluginParameters.txt");
+    EXPECT_THROW(parameters.GetParameterAsString("WhiteLamp"), AtsKeyNotFoundError);
+    EXPECT_THROW(parameters.GetParameterAsInt32("WhiteLamp", "Other"), AtsKeyNotFoundError);
+    EXPECT_THROW(parameters.GetParameterAsFp64Array("X"), AtsKeyNotFoundError);
+}
+
+TEST_F(AtsPluginParametersTest, MalformedFileFailsConstruction) {
+    WriteParameters("[Miravel.dll]\nnot a key line\n");
+    EXPECT_THROW(AtsPluginParameters(), AtsInputError);
+    WriteParameters("BveTs 2.00:no-such-set\n[Miravel.dll]\n");
+    EXPECT_THROW(AtsPluginParameters(), AtsInputError);
+}
+
+TEST_F(AtsPluginParametersTest, DefaultSectionIsTheLibraryFileNameInAnyLetterCase) {
+    WriteParameters(
+        "[MIRAVEL.DLL]\n"
+        "WhiteLamp = 7\n"
+        "Path = pattern.csv   ; trailing blanks stay\n"
+        "Name = Mixed Case\n"
+        "[Other]\n"
+        "WhiteLamp = 8\n");
+    AtsPluginParameters parameters;
+    EXPECT_TRUE(_warnings.empty());
+    EXPECT_EQ(parameters.GetParameterAsInt32("whitelamp"), 7);
+    EXPECT_EQ(parameters.GetParameterAsInt32("WHITELAMP", "other"), 8);
+    EXPECT_EQ(parameters.GetParameterAsString("path"), "pattern.csv   ");
+    EXPECT_EQ(parameters.GetParameterAsString("NAME"), "Mixed Case");
+    try {
+        parameters.GetParameterAsString("Missing");
+        FAIL();
+    } catch (const AtsKeyNotFoundError& e) {
+        EXPECT_STREQ(e.what(),
+                     "PluginParameters.txt: The key 'missing' does not exist in section "
+                     "'[miravel.dll]'.");
+    }
+    try {
+        parameters.GetParameterAsString("WhiteLamp", "Absent");
+        FAIL();
+    } catch (const AtsKeyNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "PluginParameters.txt: The section '[absent]' does not exist.");
+    }
+}
+
+TEST_F(AtsPluginParametersTest, LibraryNameWithABlankIsNeverTheDefaultSection) {
+    AtsModule::OverridePathForTesting(_folder.PathOf("My Plugin.dll"));
+    WriteParameters("[My Plugin.dll]\nk=1\n");
+    AtsPluginParameters parameters;
+    EXPECT_THROW(parameters.GetParameterAsInt32("k"), AtsKeyNotFoundError);
+    EXPECT_EQ(parameters.GetParameterAsInt32("k", "MyPlugin.dll"), 1);
+}
+
+TEST_F(AtsPluginParametersTest, TypedAndArrayGetters) {
+    WriteParameters(
+        "[Miravel.dll]\n"
+        "Strings = a, b ,\tc,,\n"
+        "Empty =\n"
+        "Flags = TRUE, false ,True\n"
+        "Digit = 1\n"
+        "Ints = 1, -2, +3\n"
+        "TrailingComma = 1, 2,\n"
+        "Big = 2147483648\n"
+        "Fp = 45.5  \n"
+        "Fps = 0.1, 1e3, 1,000.5\n"
+        "Huge = 1e39\n");
+    AtsPluginParameters parameters;
+    EXPECT_EQ(parameters.GetParameterAsStringArray("Strings"),
+              (std::vector<std::string>{"a", "b", "\tc", "", ""}));
+    EXPECT_EQ(parameters.GetParameterAsStringArray("Empty"), (std::vector<std::string>{""}));
+    EXPECT_EQ(parameters.GetParameterAsBooleanArray("Flags"),
+              (std::vector<bool>{true, false, true}));
+    EXPECT_THROW(parameters.GetParameterAsBoolean("Flags"), AtsFormatError);
+    EXPECT_THROW(parameters.GetParameterAsBoolean("Digit"), AtsFormatError);
+    EXPECT_EQ(parameters.GetParameterAsInt32Array("Ints"), (std::vector<int32_t>{1, -2, 3}));
+    EXPECT_THROW(parameters.GetParameterAsInt32Array("TrailingComma"), AtsFormatError);
+    EXPECT_THROW(parameters.GetParameterAsInt32("Big"), AtsOverflowError);
+    EXPECT_EQ(parameters.GetParameterAsFp64("Fp"), 45.5);
+    EXPECT_EQ(parameters.GetParameterAsFp32("Fp"), 45.5f);
+    // Blanks go before the split, so "1,000.5" is two items.
+    EXPECT_EQ(parameters.GetParameterAsFp64Array("Fps"),
+              (std::vector<double>{0.1, 1000.0, 1.0, 0.5}));
+    EXPECT_EQ(parameters.GetParameterAsFp32Array("Fps"),
+              (std::vector<float>{0.1f, 1000.0f, 1.0f, 0.5f}));
+    EXPECT_THROW(parameters.GetParameterAsFp32("Huge"), AtsOverflowError);
+    EXPECT_EQ(parameters.GetParameterAsFp64("Huge"), 1e39);
+}
+
+}  // namespace
