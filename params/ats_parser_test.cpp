@@ -11,6 +11,16 @@
 #include "params/ats_table.h"
 #include "runtime/ats_errors.h"
 
+// Timing is asserted only where it is steady: not under the sanitizers, nor under Wine.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRAVEL_UNSTEADY_TIMING 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+#define MIRAVEL_UNSTEADY_TIMING 1
+#endif
+
 namespace {
 
 std::vector<std::string> PreparedLines(const std::string& body) {
@@ -224,7 +234,7 @@ TEST(AtsTableTest, LoadingStaysLinearInTheNumberOfRows) {
         std::min(SecondsToParse(large, largePairs), SecondsToParse(large, largePairs));
     EXPECT_EQ(smallPairs, 100000);
     EXPECT_EQ(largePairs, 1000000);
-#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+#if defined(MIRAVEL_UNSTEADY_TIMING)
     GTEST_SKIP() << "timing not asserted in this build: " << smallSeconds << " s, " << largeSeconds
                  << " s";
 #else
