@@ -1,0 +1,27 @@
+# Writes a C++ source that holds every file of a folder as a byte array, keyed by its path
+# relative to that folder. Run at build time: cmake -DSOURCE_DIR=... -DOUTPUT=... -P this file.
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+list(SORT files)
+set(body "")
+set(index 0)
+foreach(name IN LISTS files)
+  file(READ "${SOURCE_DIR}/${name}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND body "const char kFile${index}[] = {${bytes} 0};\n")
+  string(APPEND entries "        {\"${name}\", std::string(kFile${index}, sizeof kFile${index} - 1)},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE "${OUTPUT}.tmp" "// Generated from the samples folder at build time; do not edit.
+#include \"host/builtin_samples.h\"
+
+namespace {
+${body}}  // namespace
+
+const std::map<std::string, std::string>& BuiltinSamples::Files() {
+    static const std::map<std::string, std::string> files = {
+${entries}    };
+    return files;
+}
+")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

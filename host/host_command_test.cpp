@@ -1,0 +1,108 @@
+#include "host/host_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/host_test_paths.h"
+#include "platform/platform_folder.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+const std::string kPlugin = HostTestPaths::Local(HOST_TEST_PLUGIN);
+
+struct Result {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+Result Atshost(const std::vector<std::string>& arguments) {
+    Result r;
+    r.Status = HostCommand::Run(arguments, r.Out, r.Err);
+    return r;
+}
+
+TEST(HostCommandTest, RunsTheBuiltInDefaultScenarioAndWritesCsvAndSvg) {
+    std::string folder = HostTestPaths::NewFolder();
+    std::string csv = HostTestPaths::Join(folder, "run.csv");
+    std::string svg = HostTestPaths::Join(folder, "run.svg");
+    Result r = Atshost({"run", kPlugin, "--csv", csv, "--svg", svg});
+    ASSERT_EQ(r.Status, HostCommand::Ok) << r.Err;
+    EXPECT_THAT(r.Out, StartsWith("scenario: built-in scenarios/default.txt"));
+    EXPECT_THAT(r.Out, HasSubstr("Load()"));
+    EXPECT_THAT(r.Out, HasSubstr("\nsummary:\n"));
+    std::string table = PlatformFolder::ReadFile(csv).value_or("");
+    EXPECT_THAT(table, StartsWith("frame,time_ms,location_m,speed_kmh,brake,power,reverser,"));
+    EXPECT_THAT(table, HasSubstr("\n0,0,0.000,80.000,0,0,1,0,0,0,1,"));
+    std::string chart = PlatformFolder::ReadFile(svg).value_or("");
+    EXPECT_THAT(chart, StartsWith("<svg "));
+    EXPECT_THAT(chart, HasSubstr("<polyline"));
+    EXPECT_THAT(chart, testing::EndsWith("</svg>\n"));
+
+    Result quiet = Atshost({"run", kPlugin, "--quiet"});
+    EXPECT_EQ(quiet.Status, HostCommand::Ok);
+    EXPECT_THAT(quiet.Out, testing::Not(HasSubstr("Load()")));
+    EXPECT_THAT(quiet.Out, HasSubstr("summary:"));
+    PlatformFolder::RemoveTree(folder);
+}
+
+TEST(HostCommandTest, AFaultyScenarioStopsWithStatusTwoBeforeAnythingRuns) {
+    std::string folder = HostTestPaths::NewFolder();
+    std::string scenario = HostTestPaths::Join(folder, "bad.txt");
+    ASSERT_TRUE(PlatformFolder::WriteFile(scenario, "# first\nvehicle cars=x\n"));
+    Result r = Atshost({"run", kPlugin, scenario});
+    EXPECT_EQ(r.Status, HostCommand::ScenarioError);
+    EXPECT_THAT(r.Err, HasSubstr("bad.txt:2: expected"));
+    EXPECT_EQ(r.Out, "");
+
+    // A settings file the scenario names but that is not there: the line that names it.
+    ASSERT_TRUE(PlatformFolder::WriteFile(
+        scenario,
+        "vehicle brake-notches=1 power-notches=1 ats-notch=1 b67-notch=1 cars=1\n"
+        "power-acceleration 1\nbrake-deceleration 1\nemergency-deceleration 1\n"
+        "file Missing.txt\n"));
+    r = Atshost({"run", kPlugin, scenario});
+    EXPECT_EQ(r.Status, HostCommand::ScenarioError);
+    EXPECT_THAT(r.Err, HasSubstr("bad.txt:5: expected a readable file at"));
+
+    r = Atshost({"run", kPlugin, HostTestPaths::Join(folder, "none.txt")});
+    EXPECT_EQ(r.Status, HostCommand::ScenarioError);
+    PlatformFolder::RemoveTree(folder);
+}
+
+TEST(HostCommandTest, PluginFaultsStopWithStatusThree) {
+    Result r = Atshost({"run", HostTestPaths::Local(HOST_INCOMPLETE_PLUGIN)});
+    EXPECT_EQ(r.Status, HostCommand::PluginError);
+    EXPECT_THAT(r.Err, HasSubstr("DoorClose, SetBeaconData"));
+    r = Atshost({"run", HostTestPaths::Join(HostTestPaths::NewFolder(), "absent.dll")});
+    EXPECT_EQ(r.Status, HostCommand::PluginError);
+    EXPECT_THAT(r.Err, HasSubstr("does not exist"));
+}
+
+TEST(HostCommandTest, CommandLineMistakesStopWithStatusOne) {
+    EXPECT_EQ(Atshost({}).Status, HostCommand::UsageError);
+    EXPECT_EQ(Atshost({"fly"}).Status, HostCommand::UsageError);
+    EXPECT_EQ(Atshost({"run"}).Status, HostCommand::UsageError);
+    EXPECT_EQ(Atshost({"run", kPlugin, "a", "b"}).Status, HostCommand::UsageError);
+    EXPECT_EQ(Atshost({"run", kPlugin, "--csv"}).Status, HostCommand::UsageError);
+    EXPECT_EQ(Atshost({"run", kPlugin, "--colour"}).Status, HostCommand::UsageError);
+    EXPECT_EQ(Atshost({"help"}).Status, HostCommand::Ok);
+}
+
+TEST(HostCommandTest, WritesTheBuiltInSamplesIntoAFolder) {
+    std::string folder = HostTestPaths::Join(HostTestPaths::NewFolder(), "samples");
+    Result r = Atshost({"samples", folder});
+    ASSERT_EQ(r.Status, HostCommand::Ok) << r.Err;
+    std::string scenarios = HostTestPaths::Join(folder, "scenarios");
+    EXPECT_TRUE(PlatformFolder::IsFile(HostTestPaths::Join(folder, "PluginParameters.txt")));
+    EXPECT_TRUE(PlatformFolder::IsFile(HostTestPaths::Join(scenarios, "default.txt")));
+    // The written default scenario runs from disk like the built-in one.
+    EXPECT_EQ(
+        Atshost({"run", kPlugin, HostTestPaths::Join(scenarios, "default.txt"), "--quiet"}).Status,
+        HostCommand::Ok);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// A plug-in for the host's own tests: it answers all sixteen exports and writes one line per
+// call into the file MIRAVEL_LOG names ("Call: Name(arguments)"), so a test reads back the order
+// and the arguments of the host's calls. Elapse returns the handles last reported, except that
+// after a beacon of type 7 it demands the emergency brake (brake notches + 1, power 0); it
+// counts beacons in panel slot 5, copies panel slot 241 into slot 7 and plays sound slot 3 once
+// in the frame after each beacon. Built a second time without DoorClose and SetBeaconData, to
+// test the host's check of the exports. At Load it also writes where it lies ("Module: PATH") and
+// what the file Settings.txt beside it holds ("Settings: TEXT", or "none").
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/ats_calling_convention.h"
+#include "platform/platform_environment.h"
+#include "platform/platform_file.h"
+#include "platform/platform_folder.h"
+#include "platform/platform_module.h"
+#include "runtime/ats_host_interface.h"
+
+namespace {
+
+AtsVehicleSpec g_spec{};
+AtsHandles g_handles{};
+bool g_emergency = false;
+int32_t g_beacons = 0;
+bool g_beaconThisFrame = false;
+
+void Write(const std::string& line) {
+    std::optional<std::string> path = PlatformEnvironment::GetVariable("MIRAVEL_LOG");
+    if (path && !path->empty()) PlatformFile::AppendText(*path, line + "\n");
+}
+
+std::string I(int32_t value) {
+    return std::to_string(value);
+}
+
+}  // namespace
+
+ATS_EXPORT void ATS_CALL Load() noexcept {
+    g_emergency = false;
+    g_beacons = 0;
+    Write("Call: Load()");
+    // Where the host put the library, and the settings file beside it.
+    std::string module = PlatformModule::OwnModulePath();
+    Write("Module: " + module);
+    std::string folder = module.substr(0, module.find_last_of("/\\") + 1);
+    std::optional<std::string> settings = PlatformFolder::ReadFile(folder + "Settings.txt");
+    Write("Settings: " + (settings ? *settings : std::string("none")));
+}
+ATS_EXPORT void ATS_CALL Dispose() noexcept {
+    Write("Call: Dispose()");
+}
+ATS_EXPORT int32_t ATS_CALL GetPluginVersion() noexcept {
+    Write("Call: GetPluginVersion()");
+    return 0x00020000;
+}
+ATS_EXPORT void ATS_CALL SetVehicleSpec(AtsVehicleSpec spec) noexcept {
+    g_spec = spec;
+    Write("Call: SetVehicleSpec(" + I(spec.BrakeNotches) + "," + I(spec.PowerNotches) + "," +
+          I(spec.AtsNotch) + "," + I(spec.B67Notch) + "," + I(spec.Cars) + ")");
+}
+ATS_EXPORT void ATS_CALL Initialize(int32_t position) noexcept {
+    Write("Call: Initialize(" + I(position) + ")");
+}
+ATS_EXPORT AtsHandles ATS_CALL Elapse(AtsVehicleState state, int32_t* panel,
+                                      int32_t* sound) noexcept {
+    Write("Call: Elapse(" + I(state.Time) + ")");
+    AtsHandles result = g_handles;
+    if (g_emergency) {
+        result.Brake = g_spec.BrakeNotches + 1;
+        result.Power = 0;
+    }
+    panel[5] = g_beacons;
+    panel[7] = panel[241];
+    sound[3] =
+        g_beaconThisFrame ? AtsSoundControlInstruction::Play : AtsSoundControlInstruction::Continue;
+    g_beaconThisFrame = false;
+    return result;
+}
+ATS_EXPORT void ATS_CALL SetPower(int32_t notch) noexcept {
+    g_handles.Power = notch;
+    Write("Call: SetPower(" + I(notch) + ")");
+}
+ATS_EXPORT void ATS_CALL SetBrake(int32_t notch) noexcept {
+    g_handles.Brake = notch;
+    Write("Call: SetBrake(" + I(notch) + ")");
+}
+ATS_EXPORT void ATS_CALL SetReverser(int32_t position) noexcept {
+    g_handles.Reverser = position;
+    Write("Call: SetReverser(" + I(position) + ")");
+}
+ATS_EXPORT void ATS_CALL KeyDown(int32_t key) noexcept {
+    Write("Call: KeyDown(" + I(key) + ")");
+}
+ATS_EXPORT void ATS_CALL KeyUp(int32_t key) noexcept {
+    Write("Call: KeyUp(" + I(key) + ")");
+}
+ATS_EXPORT void ATS_CALL HornBlow(int32_t horn) noexcept {
+    Write("Call: HornBlow(" + I(horn) + ")");
+}
+ATS_EXPORT void ATS_CALL DoorOpen() noexcept {
+    Write("Call: DoorOpen()");
+}
+ATS_EXPORT void ATS_CALL SetSignal(int32_t aspect) noexcept {
+    Write("Call: SetSignal(" + I(aspect) + ")");
+}
+#if !defined(HOST_TEST_PLUGIN_INCOMPLETE)
+ATS_EXPORT void ATS_CALL DoorClose() noexcept {
+    Write("Call: DoorClose()");
+}
+ATS_EXPORT void ATS_CALL SetBeaconData(AtsBeaconData beacon) noexcept {
+    ++g_beacons;
+    g_beaconThisFrame = true;
+    if (beacon.Type == 7) g_emergency = true;
+    Write("Call: SetBeaconData(" + I(beacon.Type) + "," + I(beacon.Signal) + "," +
+          std::to_string(static_cast<int32_t>(beacon.Distance)) + "," + I(beacon.Optional) + ")");
+}
+#endif

@@ -1,0 +1,21 @@
+// NumberText: the host's number formatting, the same on every platform and in every locale
+// (decimal point, no grouping), so that the CSV of a run is byte-identical natively and on
+// Windows. Pure functions, any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class NumberText {
+  public:
+    // `value` rounded to `decimals` places, "-" only for values that round to non-zero.
+    static std::string Fixed(double value, int decimals);
+
+    // Milliseconds as seconds with three places ("12.340"), exactly, without floating point.
+    static std::string Seconds(int64_t milliseconds);
+
+    // `text` right-aligned in `width` characters.
+    static std::string Pad(const std::string& text, size_t width);
+
+    NumberText() = delete;
+};

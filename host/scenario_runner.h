@@ -1,0 +1,35 @@
+// ScenarioRunner: drives one plug-in through one scenario, as the simulator drives it.
+//
+// It assembles a vehicle folder (VehicleFolder) holding a copy of the plug-in and the settings
+// files, points MIRAVEL_LOG at a log file beside it, makes the vehicle folder the working
+// directory, loads the plug-in from there (HostPluginLibrary) and calls its exports in the
+// host's order:
+//   GetPluginVersion, Load, SetVehicleSpec, SetReverser, SetPower, SetBrake, Initialize,
+//   then for every frame: SetSignal and SetBeaconData for what the train passed, the driver's
+//   actions that fell due, the held panel slots, Elapse; finally Dispose.
+// The train moves by the handles Elapse returned, from the next frame on (TrainModel). After
+// every call the new lines of the plug-in's log are read, so each line is kept with the frame it
+// was written in. Environment, working directory and folder are restored or removed afterwards.
+//
+// Host thread; one run at a time per process (it changes the working directory and the
+// environment while it runs).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/run_record.h"
+#include "host/scenario.h"
+
+class ScenarioRunner {
+  public:
+    // Runs `scenario` with the plug-in at `pluginPath`; `files` are the settings files, as (name
+    // in the vehicle folder, bytes). A plug-in that cannot be loaded (HostPluginLoadError), a
+    // plug-in file that does not exist (AtsFileNotFoundError) and a folder that cannot be made
+    // (AtsIoError) fail before any export is called.
+    static RunRecord Run(const std::string& pluginPath, const Scenario& scenario,
+                         const std::vector<std::pair<std::string, std::string>>& files);
+
+    ScenarioRunner() = delete;
+};

@@ -1,0 +1,34 @@
+// ScenarioSource: where a scenario's text and the settings files it names come from: a scenario
+// file on disk (named files are found relative to its folder unless absolute), or one of the
+// samples built into the host (named files are then found among the built-in samples, relative
+// to the scenario's place in the samples folder).
+//
+// Host thread. Read once, before the run; the source keeps its text and nothing else open.
+#pragma once
+
+#include <string>
+
+#include "host/scenario.h"
+
+class ScenarioSource {
+  public:
+    // Reads the scenario file at `path`. Throws AtsFileNotFoundError when it cannot be read.
+    static ScenarioSource FromFile(const std::string& path);
+    // A built-in sample, by its key in BuiltinSamples. Throws AtsKeyNotFoundError when unknown.
+    static ScenarioSource Builtin(const std::string& key);
+
+    const std::string& Text() const { return _text; }
+    // How messages name the scenario: the path as given, or "built-in KEY".
+    const std::string& DisplayName() const { return _displayName; }
+
+    // The bytes of a file the scenario names. Throws AtsInputError naming the scenario's line
+    // when there is no such file.
+    std::string ReadNamedFile(const ScenarioFile& file) const;
+
+  private:
+    ScenarioSource() = default;
+    bool _builtin = false;
+    std::string _location;  // the scenario's folder on disk, or its folder key among the samples
+    std::string _text;
+    std::string _displayName;
+};

@@ -1,0 +1,127 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/platform_folder.h"
+#include "platform/platform_text_utf.h"
+
+namespace {
+
+std::wstring Wide(const std::string& path) {
+    return PlatformTextUtf::Utf8ToWide(path);
+}
+
+}  // namespace
+
+char PlatformFolder::Separator() {
+    return '\\';
+}
+
+std::optional<std::string> PlatformFolder::CreateTemporary(const std::string& prefix) {
+    wchar_t base[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, base);
+    if (n == 0 || n > MAX_PATH) return std::nullopt;
+    std::string root = PlatformTextUtf::WideToUtf8(std::wstring(base, n));
+    if (!root.empty() && root.back() != '\\' && root.back() != '/') root += '\\';
+    // A name made from the process, the clock and a counter; CreateDirectoryW fails on a name
+    // that is already taken, so a folder is never shared with another run.
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        unsigned long long tick = GetTickCount64();
+        std::string path = root + prefix + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(tick % 1000000) + "-" + std::to_string(++counter);
+        if (CreateDirectoryW(Wide(path).c_str(), nullptr)) return path;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool PlatformFolder::MakeFolder(const std::string& path) {
+    return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
+}
+
+bool PlatformFolder::RemoveTree(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        return DeleteFileW(Wide(path).c_str()) != 0;
+    }
+    bool ok = true;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(Wide(path + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            ok = RemoveTree(path + "\\" + PlatformTextUtf::WideToUtf8(name)) && ok;
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    return RemoveDirectoryW(Wide(path).c_str()) != 0 && ok;
+}
+
+bool PlatformFolder::Copy(const std::string& from, const std::string& to) {
+    return ::CopyFileW(Wide(from).c_str(), Wide(to).c_str(), FALSE) != 0;
+}
+
+std::optional<std::string> PlatformFolder::ReadFile(const std::string& path, uint64_t offset) {
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) {
+        char buffer[65536];
+        DWORD n = 0;
+        while (::ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+            bytes.append(buffer, n);
+        }
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+bool PlatformFolder::WriteFile(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        DWORD n = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+        ok = ::WriteFile(file, bytes.data() + done, chunk, &n, nullptr) && n > 0;
+        done += n;
+    }
+    return CloseHandle(file) && ok;
+}
+
+bool PlatformFolder::IsFile(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string PlatformFolder::CurrentDirectory() {
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
+    std::wstring buffer(n, L'\0');
+    n = GetCurrentDirectoryW(n, buffer.data());
+    buffer.resize(n);
+    return PlatformTextUtf::WideToUtf8(buffer);
+}
+
+bool PlatformFolder::ChangeDirectory(const std::string& path) {
+    return SetCurrentDirectoryW(Wide(path).c_str()) != 0;
+}
+
+std::string PlatformFolder::Absolute(const std::string& path) {
+    std::wstring wide = Wide(path);
+    DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring buffer(n, L'\0');
+    n = GetFullPathNameW(wide.c_str(), n, buffer.data(), nullptr);
+    buffer.resize(n);
+    return PlatformTextUtf::WideToUtf8(buffer);
+}
