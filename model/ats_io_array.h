@@ -1,5 +1,11 @@
-// AtsIoArray: a bounds-checked view of one of the host's int32 arrays (panel or sound).
-// PLACEHOLDER until the panel and sound arrays are built: SetSource and the integer indexer only.
+// AtsIoArray: a bounds-checked view of one of the host's int32 arrays (the cab panel or the sound
+// channels). Behaviours never touch the host's memory directly; every element access goes through
+// the indexer, which refuses indices outside 0 .. Length() - 1 before touching memory.
+//
+// The environment owns two views and points them at the host's arrays with SetSource as the
+// first step of every Elapse; the host owns the arrays, and the pointer is only valid during that
+// frame (the view keeps it until the next SetSource, but behaviours use it only inside the frame).
+// Before the first frame Length() is -1, so every access fails. Host thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,17 +18,25 @@ class AtsIoArray {
     AtsIoArray(const AtsIoArray&) = delete;
     AtsIoArray& operator=(const AtsIoArray&) = delete;
 
+    // Points the view at `source` with `length` elements; nothing is checked or copied.
     void SetSource(int32_t* source, int32_t length = 256) {
         _address = source;
         _length = length;
     }
     int32_t Length() const { return _length; }
-    int32_t& operator[](int32_t index) { return _address[index]; }
+
+    // The element at `index`, for reading and writing. Throws AtsIndexOutOfRangeError
+    // ("Unmanaged array index is out of range: " + the host executable's directory) when `index`
+    // is below 0 or at least Length(); nothing is accessed then.
+    int32_t& operator[](int32_t index);
+    int32_t operator[](int32_t index) const;
 
   protected:
     int32_t* Address() const { return _address; }
 
   private:
+    int32_t* Checked(int32_t index) const;
+
     int32_t* _address = nullptr;
     int32_t _length = -1;
 };

@@ -1,10 +1,59 @@
-// AtsNamedIoArray: an AtsIoArray with a table from names to element indices.
-// PLACEHOLDER until the panel and sound arrays are built.
+// AtsNamedIoArray: an AtsIoArray with a table from names to element indices, so that behaviours
+// address panel and sound slots by name and the parameter file can move a slot to another index.
+//
+// A name maps to one index and an index is held by at most one name (registration refuses a taken
+// index). Names compare exactly, letter case included. The table only grows; it lives as long as
+// the view (the environment's). Registration happens in Awake, before the first frame; named
+// access inside frames. Host thread only.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "model/ats_io_array.h"
 
 class AtsNamedIoArray : public AtsIoArray {
   public:
+    // One named element: reads 0 and ignores writes when the name is not registered; otherwise
+    // reads and writes the element at the name's index, bounds-checked. Valid while the view is.
+    class NamedElement {
+      public:
+        operator int32_t() const;
+        NamedElement& operator=(int32_t value);
+
+      private:
+        friend class AtsNamedIoArray;
+        NamedElement(AtsNamedIoArray& array, std::optional<int32_t> index)
+            : _array(array), _index(index) {}
+
+        AtsNamedIoArray& _array;
+        std::optional<int32_t> _index;
+    };
+
     using AtsIoArray::AtsIoArray;
+    using AtsIoArray::operator[];
+
+    NamedElement operator[](const std::string& key) { return NamedElement(*this, IndexOf(key)); }
+    int32_t operator[](const std::string& key) const;
+
+    // Registers `key` at the lowest index no name holds. Throws AtsInvalidArgumentError while
+    // Length() is negative (before the first frame) and AtsDuplicateKeyError when `key` is
+    // registered already; registers nothing, silently, when every index is taken.
+    void Add(const std::string& key);
+    // Registers `key` at `desireIndex` unless a name holds that index already (then nothing
+    // happens). The index is not checked against Length(). Throws AtsDuplicateKeyError when `key`
+    // is registered at another index.
+    void Add(const std::string& key, int32_t desireIndex);
+
+    // The index `key` is registered at, if it is.
+    std::optional<int32_t> IndexOf(const std::string& key) const;
+
+  private:
+    void Register(const std::string& key, int32_t index);
+
+    std::unordered_map<std::string, int32_t> _arrayTable;
+    std::unordered_set<int32_t> _takenIndices;
 };

@@ -1,0 +1,24 @@
+// AtsNamedIoArrayExtensions: registration of a constants set's slots in a named view, with the
+// indices the plug-in parameter file gives.
+//
+// Called by behaviours in Awake, after Load has created the environment (its PluginParameters are
+// read). Host thread only.
+#pragma once
+
+#include "model/ats_constants_set.h"
+#include "model/ats_named_io_array.h"
+
+class AtsNamedIoArrayExtensions {
+  public:
+    // For each constant of `indexObjectType`, in declaration order: registers its name in `self`
+    // (Add(name, index)) at the index the current environment's parameters give under the
+    // constant's name in the library's own section, or at the constant's value when the setting
+    // is missing (logged at Information level: "AtsNamedIoArray: Using default index:
+    // <Set>.<Name>: <value>") or empty. A setting that is not an integer throws AtsFormatError or
+    // AtsOverflowError and registration stops at that constant. Throws AtsInvalidOperationError
+    // when no environment exists.
+    static void SetNameAndIndexFromPluginParameters(AtsNamedIoArray& self,
+                                                    const AtsConstantsSet& indexObjectType);
+
+    AtsNamedIoArrayExtensions() = delete;
+};

@@ -1,0 +1,67 @@
+#include "model/ats_named_io_array.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/ats_errors.h"
+
+namespace {
+
+class AtsNamedIoArrayTest : public ::testing::Test {
+  protected:
+    std::vector<int32_t> _host = std::vector<int32_t>(256, 0);
+    AtsNamedIoArray _view{_host.data()};
+};
+
+TEST_F(AtsNamedIoArrayTest, NamedAccessGoesToTheRegisteredIndex) {
+    _view.Add("Lamp", 5);
+    _view["Lamp"] = 3;
+    EXPECT_EQ(_host[5], 3);
+    EXPECT_EQ(static_cast<int32_t>(_view["Lamp"]), 3);
+    EXPECT_EQ(_view[5], 3);
+    _view["lamp"] = 9;  // another name: not registered, ignored
+    EXPECT_EQ(static_cast<int32_t>(_view["lamp"]), 0);
+    EXPECT_EQ(_host[5], 3);
+}
+
+TEST_F(AtsNamedIoArrayTest, TakenIndexLeavesTheSecondNameUnregistered) {
+    _view.Add("First", 4);
+    _view.Add("Second", 4);
+    EXPECT_FALSE(_view.IndexOf("Second").has_value());
+    _host[4] = 8;
+    EXPECT_EQ(static_cast<int32_t>(_view["Second"]), 0);
+    _view["Second"] = 1;
+    EXPECT_EQ(_host[4], 8);
+    EXPECT_THROW(_view.Add("First", 6), AtsDuplicateKeyError);
+    _view.Add("First", 4);  // same index: silently nothing
+}
+
+TEST_F(AtsNamedIoArrayTest, IndexBeyondTheArrayIsRegisteredAndFailsOnAccess) {
+    _view.Add("Far", 300);
+    _view.Add("Negative", -1);
+    EXPECT_EQ(_view.IndexOf("Far"), 300);
+    EXPECT_THROW(_view["Far"] = 1, AtsIndexOutOfRangeError);
+    EXPECT_THROW(static_cast<int32_t>(_view["Negative"]), AtsIndexOutOfRangeError);
+}
+
+TEST_F(AtsNamedIoArrayTest, AddWithoutIndexTakesTheLowestFreeOne) {
+    _view.Add("A", 0);
+    _view.Add("B", 1);
+    _view.Add("C");
+    EXPECT_EQ(_view.IndexOf("C"), 2);
+    EXPECT_THROW(_view.Add("C"), AtsDuplicateKeyError);
+    AtsNamedIoArray full(_host.data(), 1);
+    full.Add("Only");
+    full.Add("NoRoom");
+    EXPECT_FALSE(full.IndexOf("NoRoom").has_value());
+}
+
+TEST(AtsNamedIoArrayBeforeFirstFrameTest, AddWithoutIndexFails) {
+    AtsNamedIoArray view;
+    EXPECT_THROW(view.Add("A"), AtsInvalidArgumentError);
+    view.Add("A", 0);  // with an index it is accepted
+    EXPECT_THROW(static_cast<int32_t>(view["A"]), AtsIndexOutOfRangeError);
+}
+
+}  // namespace
