@@ -8,6 +8,10 @@
 
 namespace {
 
+int32_t ReadNamed(AtsNamedIoArray& view, const std::string& name) {
+    return view[name];
+}
+
 class AtsNamedIoArrayTest : public ::testing::Test {
   protected:
     std::vector<int32_t> _host = std::vector<int32_t>(256, 0);
@@ -18,10 +22,10 @@ TEST_F(AtsNamedIoArrayTest, NamedAccessGoesToTheRegisteredIndex) {
     _view.Add("Lamp", 5);
     _view["Lamp"] = 3;
     EXPECT_EQ(_host[5], 3);
-    EXPECT_EQ(static_cast<int32_t>(_view["Lamp"]), 3);
+    EXPECT_EQ(ReadNamed(_view, "Lamp"), 3);
     EXPECT_EQ(_view[5], 3);
     _view["lamp"] = 9;  // another name: not registered, ignored
-    EXPECT_EQ(static_cast<int32_t>(_view["lamp"]), 0);
+    EXPECT_EQ(ReadNamed(_view, "lamp"), 0);
     EXPECT_EQ(_host[5], 3);
 }
 
@@ -30,7 +34,7 @@ TEST_F(AtsNamedIoArrayTest, TakenIndexLeavesTheSecondNameUnregistered) {
     _view.Add("Second", 4);
     EXPECT_FALSE(_view.IndexOf("Second").has_value());
     _host[4] = 8;
-    EXPECT_EQ(static_cast<int32_t>(_view["Second"]), 0);
+    EXPECT_EQ(ReadNamed(_view, "Second"), 0);
     _view["Second"] = 1;
     EXPECT_EQ(_host[4], 8);
     EXPECT_THROW(_view.Add("First", 6), AtsDuplicateKeyError);
@@ -42,7 +46,7 @@ TEST_F(AtsNamedIoArrayTest, IndexBeyondTheArrayIsRegisteredAndFailsOnAccess) {
     _view.Add("Negative", -1);
     EXPECT_EQ(_view.IndexOf("Far"), 300);
     EXPECT_THROW(_view["Far"] = 1, AtsIndexOutOfRangeError);
-    EXPECT_THROW(static_cast<int32_t>(_view["Negative"]), AtsIndexOutOfRangeError);
+    EXPECT_THROW(ReadNamed(_view, "Negative"), AtsIndexOutOfRangeError);
 }
 
 TEST_F(AtsNamedIoArrayTest, AddWithoutIndexTakesTheLowestFreeOne) {
@@ -61,7 +65,7 @@ TEST(AtsNamedIoArrayBeforeFirstFrameTest, AddWithoutIndexFails) {
     AtsNamedIoArray view;
     EXPECT_THROW(view.Add("A"), AtsInvalidArgumentError);
     view.Add("A", 0);  // with an index it is accepted
-    EXPECT_THROW(static_cast<int32_t>(view["A"]), AtsIndexOutOfRangeError);
+    EXPECT_THROW(ReadNamed(view, "A"), AtsIndexOutOfRangeError);
 }
 
 }  // namespace
