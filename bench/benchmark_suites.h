@@ -1,0 +1,16 @@
+// The benchmark suite's parts, one source file each, registered by bench_main.cpp in this order.
+// Each registers its benchmarks under the names the comparisons in bench_main.cpp refer to.
+//
+// The plug-ins are loaded once per process, each from a vehicle folder of its own beside the
+// sample files, and stay loaded until the suite ends.
+#pragma once
+
+#include "bench/plugin_session.h"
+#include "bench/vehicle_folder.h"
+
+// Frame/Floor, Frame/MiravelNormal, Frame/MiravelWarning, Frame/MiravelEmergency, Frame/Korvane.
+void RegisterFrameBenchmarks();
+
+// The loaded plug-ins and their folders.
+PluginSession& MiravelSession();
+const VehicleFolder& MiravelFolder();

@@ -1,0 +1,125 @@
+// The frame allocation guard: 10,000 frames of Miravel in each steady protection state, and of
+// Korvane, through the built plug-ins' Elapse entry points, allocate nothing and open no file,
+// both with the log discarded and with a log file attached (which the frames must not write).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/allocation_counter.h"
+#include "bench/miravel_scenario.h"
+#include "bench/plugin_session.h"
+#include "bench/vehicle_folder.h"
+
+#ifndef KORVANE_PLUGIN
+#define KORVANE_PLUGIN ""
+#endif
+
+namespace {
+
+constexpr int Frames = 10000;
+
+using State = MiravelScenario::State;
+
+// Sets MIRAVEL_LOG for the object's life.
+class LogFileAttached {
+  public:
+    explicit LogFileAttached(const std::string& path) { setenv("MIRAVEL_LOG", path.c_str(), 1); }
+    ~LogFileAttached() { unsetenv("MIRAVEL_LOG"); }
+};
+
+uintmax_t SizeOf(const std::string& path) {
+    std::error_code error;
+    uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+struct FrameCase {
+    const char* Name;
+    bool IsKorvane;
+    State MiravelState;
+    bool LogAttached;
+};
+
+class FrameAllocationTest : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameAllocationTest, SteadyFramesAllocateNothingAndOpenNoFile) {
+    const FrameCase& c = GetParam();
+    if (c.IsKorvane && std::string(KORVANE_PLUGIN).empty()) GTEST_SKIP() << "Korvane not built";
+    VehicleFolder folder(c.IsKorvane ? KORVANE_PLUGIN : MIRAVEL_PLUGIN,
+                         c.IsKorvane ? "Korvane.dll" : "Miravel.dll", MIRAVEL_SAMPLES_DIR);
+    const std::string logPath = folder.File("miravel.log");
+    std::unique_ptr<LogFileAttached> log;
+    if (c.LogAttached) log = std::make_unique<LogFileAttached>(logPath);
+
+    PluginSession session(folder.PluginPath());
+    AllocationCounter::Counts during;
+    uintmax_t logWritten = 0;
+    if (c.IsKorvane) {
+        session.StartRun();
+        session.Frame();
+        AllocationCounter::Counts before = AllocationCounter::Snapshot();
+        for (int i = 0; i < Frames; ++i) session.Frame();
+        during = AllocationCounter::Snapshot() - before;
+        EXPECT_EQ(session.LastHandles().Power, 2) << "Korvane passes the driver's power through";
+        session.Dispose();
+    } else {
+        MiravelScenario scenario(session, c.MiravelState);
+        // Measured in blocks between the rearming beacons, which are events, not frames.
+        for (int done = 0; done < Frames;) {
+            const int block = std::min(Frames - done, scenario.SteadyFrames());
+            const uintmax_t logSize = SizeOf(logPath);
+            AllocationCounter::Counts before = AllocationCounter::Snapshot();
+            for (int i = 0; i < block; ++i) scenario.SteadyFrame();
+            during += AllocationCounter::Snapshot() - before;
+            logWritten += SizeOf(logPath) - logSize;
+            done += block;
+            ASSERT_EQ(scenario.Mismatch(), "") << "after " << done << " frames";
+            scenario.Rearm();
+        }
+        if (c.LogAttached) {
+            EXPECT_GT(SizeOf(logPath), 0u) << "the log output was attached";
+        }
+        EXPECT_EQ(logWritten, 0u) << "bytes the frames wrote to the log";
+    }
+    EXPECT_EQ(during.Allocations(), 0u) << during.ToString();
+    EXPECT_EQ(during.FileOpens, 0u) << during.ToString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plugins, FrameAllocationTest,
+    testing::Values(FrameCase{"MiravelNormal", false, State::Normal, false},
+                    FrameCase{"MiravelWarning", false, State::Warning, false},
+                    FrameCase{"MiravelEmergency", false, State::Emergency, false},
+                    FrameCase{"MiravelNormalLogged", false, State::Normal, true},
+                    FrameCase{"MiravelWarningLogged", false, State::Warning, true},
+                    FrameCase{"MiravelEmergencyLogged", false, State::Emergency, true},
+                    FrameCase{"Korvane", true, State::Normal, false}),
+    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.Name); });
+
+// The guard above proves nothing unless the counters see what the plug-ins do: Load allocates and,
+// with the log attached, opens the log file.
+TEST(AllocationCounterTest, SeesAllocationsAndFileOpensInsideAPlugin) {
+    AllocationCounter::Counts before = AllocationCounter::Snapshot();
+    auto text = std::make_unique<std::string>(100, 'x');
+    void* volatile block = std::malloc(64);
+    std::free(block);
+    AllocationCounter::Counts here = AllocationCounter::Snapshot() - before;
+    EXPECT_GE(here.OperatorNew, 2u);  // the unique_ptr's string and its buffer
+    EXPECT_GE(here.Malloc, 1u);
+
+    VehicleFolder folder(MIRAVEL_PLUGIN, "Miravel.dll", MIRAVEL_SAMPLES_DIR);
+    LogFileAttached log(folder.File("miravel.log"));
+    PluginSession session(folder.PluginPath());
+    before = AllocationCounter::Snapshot();
+    session.Load();
+    AllocationCounter::Counts load = AllocationCounter::Snapshot() - before;
+    session.Dispose();
+    EXPECT_GT(load.Allocations(), 0u) << load.ToString();
+    EXPECT_GT(load.FileOpens, 0u) << load.ToString();
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// RatioReporter: the benchmark suite's console output. It prints every run as Google Benchmark's
+// console reporter does and, at the end, one line per comparison: a subject's figure beside its
+// floor's or peer's, their ratio and whether the ratio meets its target.
+//
+// Used by bench_main.cpp only. A benchmark that did not run (filtered out, or its subject not
+// built) leaves its comparisons marked "not measured". With repetitions, the fastest repetition
+// of each benchmark is compared.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    enum class Measure {
+        Time,       // ratio = subject's time per iteration / reference's; lower is better
+        Throughput  // ratio = subject's bytes per second / reference's; higher is better
+    };
+
+    struct Comparison {
+        std::string Subject;    // benchmark name
+        std::string Reference;  // benchmark name of the floor or peer
+        Measure Kind;
+        double Target;  // the ratio to stay at or below (Time) or at or above (Throughput)
+        std::string What;
+    };
+
+    explicit RatioReporter(std::vector<Comparison> comparisons);
+
+    void ReportRuns(const std::vector<Run>& reports) override;
+    void Finalize() override;
+
+    // Comparisons whose subject and reference both ran and whose ratio misses its target.
+    int Misses() const { return _misses; }
+
+  private:
+    struct Figure {
+        double NanosecondsPerIteration = 0;
+        double BytesPerSecond = 0;
+    };
+
+    std::vector<Comparison> _comparisons;
+    std::map<std::string, Figure> _figures;
+    int _misses = 0;
+};

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The benchmark suite, in one command: configures the bench preset (Release, native), builds it and
+# runs every benchmark, then prints each figure and the ratio to its floor or peer with its target.
+# Extra arguments go to the suite (Google Benchmark's options), for instance
+#   bash scripts/bench.sh --benchmark_filter=Frame --benchmark_repetitions=5
+# Timings depend on the machine and its load: run it on a quiet machine and compare ratios, not
+# absolute figures. Not part of scripts/test-all.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target miravel_bench >/dev/null
+exec build/bench/bench/miravel_bench --benchmark_color=false "$@"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Instructions per frame: builds the bench preset (Release, native), runs a fixed sequence of
+# 10,000 frames (or FRAMES) through each plug-in's Elapse entry point under valgrind's callgrind
+# tool and prints the instructions executed per frame: the do-nothing plug-in (the floor), Miravel
+# in its three steady protection states, and Korvane. Only the frames are counted; loading and
+# reaching the state are not. The figures do not drift with the machine's load, so they compare
+# across changes.
+#   bash scripts/callgrind.sh [FRAMES]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+frames=${1:-10000}
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target miravel_frame_sequence >/dev/null
+sequence=build/bench/bench/miravel_frame_sequence
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+printf '%-10s %14s %12s %14s\n' subject instructions frames "per frame"
+for subject in floor normal warning emergency korvane; do
+  if ! valgrind --tool=callgrind --callgrind-out-file="$out/$subject.out" \
+      --collect-atstart=no --toggle-collect='Measured*' \
+      "$sequence" "$subject" "$frames" >"$out/$subject.log" 2>&1; then
+    printf '%-10s %s\n' "$subject" "failed: $(grep -v '^==' "$out/$subject.log" | tail -1)"
+    continue
+  fi
+  total=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$out/$subject.out")
+  awk -v s="$subject" -v t="${total:-0}" -v f="$frames" \
+    'BEGIN { printf "%-10s %14d %12d %14.1f\n", s, t, f, t / f }'
+done
