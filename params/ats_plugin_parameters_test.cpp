@@ -80,6 +80,15 @@ TEST_F(AtsPluginParametersTest, DefaultSectionIsTheLibraryFileNameInAnyLetterCas
     }
 }
 
+TEST_F(AtsPluginParametersTest, ShiftJisFileGivesUtf8Values) {
+    // "テスト" in Shift_JIS, announced by the header line.
+    WriteParameters(
+        "BveTs Plugin Parameters 1.00:shift_jis\r\n[Miravel.dll]\r\nName = "
+        "\x83\x65\x83\x58\x83\x67\r\n");
+    AtsPluginParameters parameters;
+    EXPECT_EQ(parameters.GetParameterAsString("Name"), "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88");
+}
+
 TEST_F(AtsPluginParametersTest, LibraryNameWithABlankIsNeverTheDefaultSection) {
     AtsModule::OverridePathForTesting(_folder.PathOf("My Plugin.dll"));
     WriteParameters("[My Plugin.dll]\nk=1\n");

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "params/ats_test_folder.h"
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 #include "runtime/ats_debug.h"
 #include "runtime/ats_errors.h"
 #include "runtime/ats_module.h"
@@ -214,5 +217,23 @@ TEST_F(AtsStorageTest, HeaderDropsOnlyItsOwnLineBreak) {
     EXPECT_EQ(Read("BveTs 1.00\r\n\r\nx"), "\r\nx");
     EXPECT_EQ(Read("BveTs 1.00\rx\r"), "x\r");
 }
+
+#if defined(_WIN32)
+// Reading shares the file with other programs: one writing it does not stop the read, and one
+// holding it without sharing makes the read fail with the system's I/O error.
+TEST_F(AtsStorageTest, ReadingSharesTheFileWithOtherPrograms) {
+    std::wstring path = std::filesystem::u8path(_folder.Write("file.txt", "k=v")).wstring();
+    HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(AtsStorage::ReadText("file.txt"), "k=v");
+    CloseHandle(writer);
+    HANDLE exclusive = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(AtsStorage::ReadText("file.txt"), AtsIoError);
+    CloseHandle(exclusive);
+}
+#endif
 
 }  // namespace
