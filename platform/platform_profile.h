@@ -1,0 +1,53 @@
+// The byte-string file functions of the notch indicator: its own module's file name, an existence
+// test and the INI profile reader and writer.
+//
+// On Windows these forward to the ANSI functions GetModuleFileNameA, FindFirstFileA/FindClose,
+// GetPrivateProfileIntA and WritePrivateProfileStringA, so paths, sections and keys are byte
+// strings in the process's ANSI code page, exactly as the indicator hands them over. Elsewhere they
+// are a small implementation of the same behaviour on plain files, as far as the indicator uses it:
+//
+// - A profile file is lines ending in "\r\n", "\n" or "\r" (a UTF-8 byte order mark is skipped).
+//   A line whose first non-blank character is '[' opens a section named by what lies before the
+//   next ']'; a line holding '=' is a key (the text before the first '=') and its value (the text
+//   after it); other lines are kept but mean nothing.
+// - Section and key names match without regard to ASCII letter case and with surrounding blanks
+//   ignored, on both sides. Only the first section of a name is searched, and in it the first key.
+// - Values lose their surrounding blanks and one pair of enclosing quotes (' or ").
+// - A write creates the file and the section when missing (the section is appended at the end of
+//   the file), replaces an existing key's value in place and keeps every other line byte for
+//   byte; a new key goes after the last non-blank line of its section. New lines end in "\r\n".
+//
+// Any thread; every call opens, works and closes within itself. Callers that write the same file
+// from several threads at once must order the calls themselves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class PlatformProfile {
+  public:
+    // Writes the full path of the module that `module` identifies into `buffer` (`size` bytes)
+    // and returns the length written. On Windows `module` is the module's handle; elsewhere it is
+    // any address inside the module. A path that does not fit is cut short to `size` - 1 bytes and
+    // terminated; with no module found the buffer holds the empty string.
+    static size_t ModuleFileName(const void* module, char* buffer, size_t size);
+
+    // True when a file-system entry (file or folder) exists at `path`.
+    static bool EntryExists(const char* path);
+
+    // The integer value of `key` in `section` of the profile file at `path`, or `defaultValue`
+    // when the file, the section or the key is missing or the value is empty. The value is read
+    // as the Windows reader reads it: leading blanks skipped, one optional sign, then digits in
+    // base 10, or in base 16, 8 or 2 after "0x", "0o" or "0b"; reading stops at the first other
+    // character (no digit at all gives 0); only the first 29 characters of the value count, and
+    // the result wraps around to 32 bits.
+    static int32_t ReadInt(const char* section, const char* key, int32_t defaultValue,
+                           const char* path);
+
+    // Sets `key` in `section` of the profile file at `path` to the string `value`. Returns false
+    // when the file cannot be read or written (for instance in a folder that does not exist).
+    static bool WriteString(const char* section, const char* key, const char* value,
+                            const char* path);
+
+    PlatformProfile() = delete;
+};
