@@ -59,22 +59,44 @@ std::string PlatformTestFolder::CreateFolder(const std::string& relative) const 
     return path;
 }
 
-std::optional<std::string> PlatformTestFolder::ReadFile(const std::string& path) {
+std::optional<std::string> PlatformTestFolder::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool PlatformTestFolder::WriteFile(const std::string& path, const std::string& content) {
+bool PlatformTestFolder::Write(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
     out.close();
     return static_cast<bool>(out);
 }
 
-bool PlatformTestFolder::CopyFile(const std::string& from, const std::string& to) {
+bool PlatformTestFolder::Copy(const std::string& from, const std::string& to) {
     std::error_code error;
     return fs::copy_file(fs::path(from), fs::path(to), fs::copy_options::overwrite_existing, error);
+}
+
+std::optional<std::string> PlatformTestFolder::ReadProfileLines(const std::string& path) {
+    std::optional<std::string> content = Read(path);
+    if (!content) return std::nullopt;
+    auto trimmed = [](const std::string& text) {
+        size_t begin = text.find_first_not_of(" \t");
+        if (begin == std::string::npos) return std::string();
+        return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
+    };
+    std::string result;
+    std::istringstream lines(*content);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t equals = line.find('=');
+        line = equals == std::string::npos
+                   ? trimmed(line)
+                   : trimmed(line.substr(0, equals)) + "=" + trimmed(line.substr(equals + 1));
+        if (!line.empty()) result += line + "\n";
+    }
+    return result;
 }
 
 std::string PlatformTestFolder::FromBuildPath(const std::string& path) {

@@ -23,10 +23,14 @@ class PlatformTestFolder {
     std::string CreateFolder(const std::string& relative) const;
 
     // The whole content of the file at `path`, or nothing when it cannot be read.
-    static std::optional<std::string> ReadFile(const std::string& path);
+    static std::optional<std::string> Read(const std::string& path);
     // Replaces the file at `path` with `content`, byte for byte; false when it cannot be written.
-    static bool WriteFile(const std::string& path, const std::string& content);
-    static bool CopyFile(const std::string& from, const std::string& to);
+    static bool Write(const std::string& path, const std::string& content);
+    static bool Copy(const std::string& from, const std::string& to);
+    // What a profile file at `path` holds, whatever layout its writer chose: its non-blank lines
+    // in order, each without the blanks at its ends and around its first '=', and ended by "\n".
+    // Nothing when the file cannot be read.
+    static std::optional<std::string> ReadProfileLines(const std::string& path);
 
     // A path handed over by the build (an absolute path of the build machine) in the form this
     // program can open: under Wine a POSIX absolute path is reached through drive Z:.
