@@ -24,3 +24,8 @@ for preset in native asan win32 win64; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# Every fuzz target for a short while from its seed corpus, so that CI keeps replaying the corpus
+# and finds regressions (scripts/fuzz.sh runs them longer by hand).
+echo "== fuzz: each target for 20 s"
+bash scripts/fuzz.sh 20
