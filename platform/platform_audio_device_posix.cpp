@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "platform/platform_audio_device.h"
+#include "platform/platform_software_audio_device.h"
+
+namespace {
+
+constexpr int32_t kErrorPriorityLevelNeeded = static_cast<int32_t>(0x88780046);
+constexpr uint32_t kMinimumBufferBytes = 4;
+constexpr uint32_t kMaximumBufferBytes = 0x0FFFFFFF;
+constexpr uint32_t kStatusLooping = 0x4;
+
+std::mutex g_faultsLock;
+PlatformSoftwareAudioDevice::Faults g_faults;
+int g_liveDevices = 0;
+
+PlatformSoftwareAudioDevice::Faults CurrentFaults() {
+    std::lock_guard<std::mutex> guard(g_faultsLock);
+    return g_faults;
+}
+
+// The format tag that decides how samples are coded: an extensible format's sub-format.
+uint16_t CodingOf(const PlatformWaveFormat& format) {
+    if (format.FormatTag != PlatformWaveFormat::FormatExtensible) return format.FormatTag;
+    if (format.Extension.size() < 22) return 0;
+    return static_cast<uint16_t>(format.Extension[6] | (format.Extension[7] << 8));
+}
+
+bool IsPlayableFormat(const PlatformWaveFormat& format) {
+    if (format.Channels == 0 || format.BitsPerSample % 8 != 0 || format.BitsPerSample == 0) {
+        return false;
+    }
+    if (format.BlockAlign != format.Channels * (format.BitsPerSample / 8)) return false;
+    if (format.SamplesPerSec < PlatformSoftwareAudioDevice::MinimumSampleRate ||
+        format.SamplesPerSec > PlatformSoftwareAudioDevice::MaximumSampleRate) {
+        return false;
+    }
+    switch (CodingOf(format)) {
+        case PlatformWaveFormat::FormatPcm:
+            return format.BitsPerSample <= 32;
+        case PlatformWaveFormat::FormatIeeeFloat:
+            return format.BitsPerSample == 32 || format.BitsPerSample == 64;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+struct PlatformSoftwareAudioDevice::State {
+    std::mutex lock;
+    Faults faults;
+    uint32_t cooperativeLevel = 0;
+    std::vector<PlatformSoftwareAudioBuffer*> buffers;
+};
+
+std::unique_ptr<PlatformAudioDevice> PlatformAudioDevice::CreateDefault() {
+    if (CurrentFaults().RefuseDevice) {
+        throw PlatformAudioError("Software audio: no playback device",
+                                 PlatformSoftwareAudioDevice::ErrorNoDriver);
+    }
+    return std::make_unique<PlatformSoftwareAudioDevice>();
+}
+
+void PlatformSoftwareAudioDevice::SetFaultsForTesting(const Faults& faults) {
+    std::lock_guard<std::mutex> guard(g_faultsLock);
+    g_faults = faults;
+}
+
+PlatformSoftwareAudioDevice::PlatformSoftwareAudioDevice() : _state(std::make_shared<State>()) {
+    _state->faults = CurrentFaults();
+    std::lock_guard<std::mutex> guard(g_faultsLock);
+    ++g_liveDevices;
+}
+
+PlatformSoftwareAudioDevice::~PlatformSoftwareAudioDevice() {
+    std::lock_guard<std::mutex> guard(g_faultsLock);
+    --g_liveDevices;
+}
+
+int PlatformSoftwareAudioDevice::LiveDeviceCount() {
+    std::lock_guard<std::mutex> guard(g_faultsLock);
+    return g_liveDevices;
+}
+
+bool PlatformSoftwareAudioDevice::SetCooperativeLevel(uint32_t level) {
+    if (_state->faults.RefuseCooperativeLevel || level < 1 || level > 4) return false;
+    _state->cooperativeLevel = level;
+    return true;
+}
+
+uint32_t PlatformSoftwareAudioDevice::CooperativeLevel() const {
+    return _state->cooperativeLevel;
+}
+
+std::unique_ptr<PlatformAudioBuffer> PlatformSoftwareAudioDevice::CreateBuffer(
+    const PlatformAudioBufferDescription& description) {
+    if (_state->faults.RefuseBuffers) {
+        throw PlatformAudioError("Software audio: buffer refused", ErrorInvalidParam);
+    }
+    if (_state->cooperativeLevel == 0) {
+        throw PlatformAudioError("Software audio: no cooperative level set",
+                                 kErrorPriorityLevelNeeded);
+    }
+    bool primary = (description.Flags & PlatformAudioBuffer::FlagPrimaryBuffer) != 0;
+    bool valid = primary ? !description.Format && description.BufferBytes == 0
+                         : description.Format && IsPlayableFormat(*description.Format) &&
+                               description.BufferBytes >= kMinimumBufferBytes &&
+                               description.BufferBytes <= kMaximumBufferBytes;
+    if (!valid) throw PlatformAudioError("Software audio: invalid buffer", ErrorInvalidParam);
+    return std::make_unique<PlatformSoftwareAudioBuffer>(_state, description);
+}
+
+PlatformAudioCaps PlatformSoftwareAudioDevice::GetCaps() {
+    return PlatformAudioCaps{MinimumSampleRate, MaximumSampleRate};
+}
+
+std::vector<const PlatformSoftwareAudioBuffer*> PlatformSoftwareAudioDevice::Buffers() const {
+    std::lock_guard<std::mutex> guard(_state->lock);
+    return std::vector<const PlatformSoftwareAudioBuffer*>(_state->buffers.begin(),
+                                                           _state->buffers.end());
+}
+
+std::vector<int16_t> PlatformSoftwareAudioDevice::MixPcm16(uint32_t outputRate, size_t frames) {
+    std::vector<float> mix(frames, 0.0f);
+    std::vector<PlatformSoftwareAudioBuffer*> buffers;
+    {
+        std::lock_guard<std::mutex> guard(_state->lock);
+        buffers = _state->buffers;
+    }
+    for (PlatformSoftwareAudioBuffer* buffer : buffers) buffer->MixInto(mix, outputRate);
+    std::vector<int16_t> pcm(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        float scaled = std::round(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f);
+        pcm[i] = static_cast<int16_t>(scaled);
+    }
+    return pcm;
+}
+
+PlatformSoftwareAudioBuffer::PlatformSoftwareAudioBuffer(
+    std::shared_ptr<PlatformSoftwareAudioDevice::State> device,
+    const PlatformAudioBufferDescription& description)
+    : _device(std::move(device)), _description(description), _data(description.BufferBytes, 0) {
+    if (description.Format) _frequency = description.Format->SamplesPerSec;
+    std::lock_guard<std::mutex> guard(_device->lock);
+    _device->buffers.push_back(this);
+}
+
+PlatformSoftwareAudioBuffer::~PlatformSoftwareAudioBuffer() {
+    std::lock_guard<std::mutex> guard(_device->lock);
+    auto& buffers = _device->buffers;
+    buffers.erase(std::remove(buffers.begin(), buffers.end(), this), buffers.end());
+}
+
+bool PlatformSoftwareAudioBuffer::Play(uint32_t /*priority*/, uint32_t flags) {
+    // A primary buffer plays only looping.
+    if (IsPrimary() && (flags & PlayLooping) == 0) return false;
+    if (!_playing) ++_startCount;
+    _playing = true;
+    _looping = (flags & PlayLooping) != 0;
+    return true;
+}
+
+bool PlatformSoftwareAudioBuffer::Stop() {
+    _playing = false;
+    return true;
+}
+
+bool PlatformSoftwareAudioBuffer::Write(const uint8_t* data, size_t size, uint32_t lockFlags) {
+    if (IsPrimary() || (lockFlags & LockEntireBuffer) == 0) return false;
+    std::memcpy(_data.data(), data, std::min(size, _data.size()));
+    return true;
+}
+
+bool PlatformSoftwareAudioBuffer::SetCurrentPosition(uint32_t position) {
+    if (IsPrimary() || position >= _data.size()) return false;
+    _position = position - position % _description.Format->BlockAlign;
+    _fraction = 0.0;
+    return true;
+}
+
+bool PlatformSoftwareAudioBuffer::SetVolume(int32_t volume) {
+    if ((_description.Flags & FlagCtrlVolume) == 0) return false;
+    if (volume < VolumeMinimum || volume > VolumeMaximum) return false;
+    _volume = volume;
+    return true;
+}
+
+bool PlatformSoftwareAudioBuffer::SetFrequency(uint32_t frequency) {
+    if (IsPrimary() || (_description.Flags & FlagCtrlFrequency) == 0) return false;
+    // 0 restores the format's own rate.
+    if (frequency == 0) frequency = _description.Format->SamplesPerSec;
+    if (frequency < PlatformSoftwareAudioDevice::MinimumSampleRate ||
+        frequency > PlatformSoftwareAudioDevice::MaximumSampleRate) {
+        return false;
+    }
+    _frequency = frequency;
+    return true;
+}
+
+uint32_t PlatformSoftwareAudioBuffer::GetStatus() {
+    if (!_playing) return 0;
+    return StatusPlaying | (_looping ? kStatusLooping : 0);
+}
+
+float PlatformSoftwareAudioBuffer::SampleAt(uint32_t frame) const {
+    const PlatformWaveFormat& format = *_description.Format;
+    uint32_t bytes = format.BitsPerSample / 8;
+    const uint8_t* at = _data.data() + static_cast<size_t>(frame) * format.BlockAlign;
+    bool isFloat = CodingOf(format) == PlatformWaveFormat::FormatIeeeFloat;
+    double sum = 0.0;
+    for (uint16_t channel = 0; channel < format.Channels; ++channel, at += bytes) {
+        if (isFloat && bytes == 4) {
+            float value;
+            std::memcpy(&value, at, 4);
+            sum += value;
+        } else if (isFloat) {
+            double value;
+            std::memcpy(&value, at, 8);
+            sum += value;
+        } else if (bytes == 1) {
+            sum += (at[0] - 128) / 128.0;
+        } else {
+            // Little-endian two's complement of 2 to 4 bytes, widened to 32 bits.
+            uint32_t raw = 0;
+            for (uint32_t i = 0; i < bytes; ++i) raw |= static_cast<uint32_t>(at[i]) << (8 * i);
+            raw <<= 8 * (4 - bytes);
+            sum += static_cast<int32_t>(raw) / 2147483648.0;
+        }
+    }
+    return static_cast<float>(sum / format.Channels);
+}
+
+void PlatformSoftwareAudioBuffer::MixInto(std::vector<float>& mix, uint32_t outputRate) {
+    if (IsPrimary() || !_playing || outputRate == 0) return;
+    const uint32_t blockAlign = _description.Format->BlockAlign;
+    const uint32_t frameCount = static_cast<uint32_t>(_data.size() / blockAlign);
+    if (frameCount == 0) return;
+    const float gain =
+        _volume <= VolumeMinimum ? 0.0f : static_cast<float>(std::pow(10.0, _volume / 2000.0));
+    const double step = static_cast<double>(_frequency) / outputRate;
+    uint32_t frame = _position / blockAlign;
+    for (float& out : mix) {
+        out += SampleAt(frame) * gain;
+        _fraction += step;
+        while (_fraction >= 1.0) {
+            _fraction -= 1.0;
+            if (++frame == frameCount) {
+                frame = 0;
+                if (!_looping) {
+                    _playing = false;
+                    _position = 0;
+                    return;
+                }
+            }
+        }
+    }
+    _position = frame * blockAlign;
+}
