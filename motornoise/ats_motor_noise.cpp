@@ -45,6 +45,9 @@ int32_t ToFrequency(float hertz) {
 
 }  // namespace
 
+AtsMotorNoise::ParameterTables::ParameterTables(const AtsTable& pitch, const AtsTable& volume)
+    : _pitch(pitch), _volume(volume) {}
+
 AtsMotorNoise::ParameterTables::ParameterTables(AtsMotorNoiseTable pitch, AtsMotorNoiseTable volume)
     : _pitch(std::move(pitch)), _volume(std::move(volume)) {}
 

@@ -7,16 +7,14 @@
 #include <dsound.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "motornoise/ats_motor_noise.h"
+#include "motornoise/ats_motor_noise_importer.h"
 #include "motornoise/ats_test_wave.h"
+#include "params/ats_test_folder.h"
 #include "platform/platform_direct_sound_audio_device.h"
+#include "runtime/ats_module.h"
 
 namespace {
-
-using Track = AtsMotorNoiseTable::Track;
-using Tables = AtsMotorNoise::ParameterTables;
 
 struct Reading {
     DWORD frequency = 0;
@@ -38,24 +36,34 @@ Reading Read(const AtsMotorNoise::MotorTrack& track) {
     return reading;
 }
 
-std::shared_ptr<AtsMotorNoise::MotorTrack> MakeTrack(int32_t index, uint32_t rate) {
-    std::istringstream stream(
-        AtsTestWave::AsString(AtsTestWave::Mono16(rate, AtsTestWave::Ramp(4096))));
-    return std::make_shared<AtsMotorNoise::MotorTrack>(
-        index, "memory.wav", std::make_unique<AtsMotorNoise::MotorAudio>(stream, "memory.wav"));
+// A vehicle's motor-noise files, written for the test: a description file, four tables, a sound
+// list and two waves. Sound 0 (22050 Hz): power pitch 1 to 2 and volume 0 to 1 over positions 0
+// to 100. Sound 1 (44100 Hz): power pitch and volume 0.5. Brake: pitch 0.8, volume 1 for both.
+void WriteVehicle(const AtsTestFolder& folder) {
+    folder.Write("motor/motornoise.txt",
+                 "[Power]\nFrequency = curves\\power_pitch.csv\nVolume = curves/power_volume.csv\n"
+                 "[Brake]\nFrequency = curves/brake_pitch.csv\nVolume = curves/brake_volume.csv\n");
+    folder.Write("motor/curves/power_pitch.csv", "0,1.0,0.5\n100,2.0\n");
+    folder.Write("motor/curves/power_volume.csv", "0,0,0.5\n100,1\n");
+    folder.Write("motor/curves/brake_pitch.csv", "0,0.8,0.8\n");
+    folder.Write("motor/curves/brake_volume.csv", "0,1,1\n");
+    folder.Write("motor/sound.txt", "[Motor]\n0 = wav\\low.wav\n1 = wav\\high.wav\n");
+    folder.Write("motor/wav/low.wav",
+                 AtsTestWave::AsString(AtsTestWave::Mono16(22050, AtsTestWave::Ramp(4096))));
+    folder.Write("motor/wav/high.wav",
+                 AtsTestWave::AsString(AtsTestWave::Mono16(44100, AtsTestWave::Ramp(4096))));
 }
 
-TEST(AtsMotorNoiseDirectSoundTest, UpdatesReachTheBuffers) {
+TEST(AtsMotorNoiseDirectSoundTest, AnImportedSynthesiserDrivesItsBuffers) {
+    AtsTestFolder folder;
+    AtsModule::OverridePathForTesting(folder.PathOf("Miravel.dll"));
+    WriteVehicle(folder);
     AtsMotorNoise::Startup();
-    // Sound 0: pitch 1 to 2 and volume 0 to 1 over positions 0 to 100. Sound 1: pitch 0.5,
-    // volume 0.5 throughout.
-    AtsMotorNoiseTable pitch({Track({{0.0f, 1.0f}, {100.0f, 2.0f}}), Track({{0.0f, 0.5f}})});
-    AtsMotorNoiseTable volume({Track({{0.0f, 0.0f}, {100.0f, 1.0f}}), Track({{0.0f, 0.5f}})});
-    AtsMotorNoise noise(
-        Tables(std::move(pitch), std::move(volume)),
-        Tables(AtsMotorNoiseTable(std::vector<Track>()), AtsMotorNoiseTable(std::vector<Track>())));
-    noise.SetMotorTracks({MakeTrack(0, 22050), MakeTrack(1, 44100)});
+    std::unique_ptr<AtsMotorNoise> loaded =
+        AtsMotorNoiseImporter::LoadAsset("motor\\motornoise.txt", "motor\\sound.txt", "motor");
+    AtsMotorNoise& noise = *loaded;
     const auto& tracks = noise.MotorTracks();
+    ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(Read(*tracks[0]).volume, -10000);
     EXPECT_FALSE(Read(*tracks[0]).playing);
 
@@ -83,12 +91,25 @@ TEST(AtsMotorNoiseDirectSoundTest, UpdatesReachTheBuffers) {
         EXPECT_EQ(second.volume, -601) << step.position;
         EXPECT_TRUE(second.playing) << step.position;
     }
+    // The brake direction alone.
+    noise.SetDirectionMixtureRatio(0.0f);
+    noise.Update();
+    EXPECT_EQ(Read(*tracks[0]).frequency, 17640u);
+    EXPECT_EQ(Read(*tracks[0]).volume, 0);
+    EXPECT_EQ(Read(*tracks[1]).frequency, 35280u);
+    EXPECT_EQ(Read(*tracks[1]).volume, 0);
+    // Silenced: stopped.
+    noise.SetVolume(0.0f);
+    noise.Update();
+    EXPECT_FALSE(Read(*tracks[0]).playing);
+    EXPECT_EQ(Read(*tracks[0]).volume, -10000);
 
     AtsMotorNoise::Cleanup();
     EXPECT_EQ(AtsMotorNoise::DeviceForTesting(), nullptr);
     for (const auto& track : tracks) {
         EXPECT_EQ(track->Audio().SecondaryBufferForTesting(), nullptr);
     }
+    AtsModule::OverridePathForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "params/ats_number_text.h"
+#include "params/ats_parametric_base.h"
+#include "params/ats_table.h"
 #include "runtime/ats_errors.h"
 
 AtsMotorNoiseTable::Track::Track(std::vector<Pair> pairs) : _pairs(std::move(pairs)) {}
@@ -26,6 +29,28 @@ float AtsMotorNoiseTable::Track::operator[](float x) const {
     const float upperValue = _pairs[i + 1].second;
     const float rise = (upperValue - lowerValue) * (x - lowerKey);
     return lowerValue + rise / (upperKey - lowerKey);
+}
+
+AtsMotorNoiseTable::AtsMotorNoiseTable(const AtsTable& table) {
+    const std::string fileName = AtsParametricBase::FileNameOf(table.Path());
+    _tracks.reserve(table.Tracks().size());
+    for (const AtsTable::Track& cells : table.Tracks()) {
+        std::vector<Track::Pair> pairs;
+        pairs.reserve(cells.Pairs().size());
+        for (const AtsTable::Track::Pair& cell : cells.Pairs()) {
+            const std::string where = fileName + ": " + cell.first + ": ";
+            float key = AtsNumberText::WithContext(
+                where, [&] { return AtsNumberText::ToFp32(cell.first); });
+            float value = AtsNumberText::WithContext(
+                where, [&] { return AtsNumberText::ToFp32(cell.second); });
+            pairs.emplace_back(key, value);
+        }
+        // Stable, so that points with equal keys keep their order from the file.
+        std::stable_sort(
+            pairs.begin(), pairs.end(),
+            [](const Track::Pair& a, const Track::Pair& b) { return a.first < b.first; });
+        _tracks.emplace_back(std::move(pairs));
+    }
 }
 
 AtsMotorNoiseTable::AtsMotorNoiseTable(std::vector<Track> tracks) : _tracks(std::move(tracks)) {}
