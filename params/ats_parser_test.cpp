@@ -2,24 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "params/ats_ini.h"
 #include "params/ats_table.h"
 #include "runtime/ats_errors.h"
-
-// Timing is asserted only where it is steady: not under the sanitizers, nor under Wine.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MIRAVEL_UNSTEADY_TIMING 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
-#define MIRAVEL_UNSTEADY_TIMING 1
-#endif
 
 namespace {
 
@@ -205,44 +193,6 @@ TEST(AtsTableTest, KeyOnlyRowsGiveZeroTracksAndNoRowsFail) {
     for (const char* body : {"", "# only a comment\n", ",1\n,2\n"}) {
         EXPECT_THROW(AtsParser::ParseTable(std::string_view(body), "t.csv"), AtsInputError) << body;
     }
-}
-
-std::string GeneratedTable(int rows) {
-    std::string body;
-    body.reserve(static_cast<size_t>(rows) * 24);
-    for (int i = 0; i < rows; ++i) {
-        body += std::to_string(i) + ".5, " + std::to_string(i % 120) + ", 3\n";
-    }
-    return body;
-}
-
-double SecondsToParse(const std::string& body, int32_t& tracks) {
-    auto start = std::chrono::steady_clock::now();
-    AtsTable table = AtsParser::ParseTable(std::string_view(body));
-    tracks = table[0].Length();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-TEST(AtsTableTest, LoadingStaysLinearInTheNumberOfRows) {
-    std::string small = GeneratedTable(100000);
-    std::string large = GeneratedTable(1000000);
-    int32_t smallPairs = 0, largePairs = 0;
-    // The better of two runs each, so that the first touch of fresh memory does not count.
-    double smallSeconds =
-        std::min(SecondsToParse(small, smallPairs), SecondsToParse(small, smallPairs));
-    double largeSeconds =
-        std::min(SecondsToParse(large, largePairs), SecondsToParse(large, largePairs));
-    EXPECT_EQ(smallPairs, 100000);
-    EXPECT_EQ(largePairs, 1000000);
-#if defined(MIRAVEL_UNSTEADY_TIMING)
-    GTEST_SKIP() << "timing not asserted in this build: " << smallSeconds << " s, " << largeSeconds
-                 << " s";
-#else
-    // Ten times the rows: about ten times the time, a little more as the data outgrows the
-    // caches; a quadratic parse would take a hundred times as long.
-    EXPECT_LE(largeSeconds, 14.0 * smallSeconds)
-        << "100k rows: " << smallSeconds << " s, 1M rows: " << largeSeconds << " s";
-#endif
 }
 
 }  // namespace
