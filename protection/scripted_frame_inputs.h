@@ -1,0 +1,16 @@
+// ScriptedFrameInputs: the frame as a test scripts it, for running the protection's parts without
+// an environment: the test sets the frame step, position and speed before each call.
+#pragma once
+
+#include "protection/sf_ats_frame_inputs.h"
+
+class ScriptedFrameInputs final : public SfAts::FrameInputs {
+  public:
+    double DeltaTime() const override { return Delta; }
+    double Location() const override { return Position; }
+    float AbsoluteVelocity() const override { return Speed; }
+
+    double Delta = 16.0;
+    double Position = 0.0;
+    float Speed = 0.0f;
+};

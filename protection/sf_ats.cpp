@@ -1,0 +1,173 @@
+#include "protection/sf_ats.h"
+
+#include "model/ats_control_handle.h"
+#include "model/ats_named_io_array.h"
+#include "model/ats_simulation_environment_extensions.h"
+#include "params/ats_plugin_parameters.h"
+#include "protection/sf_ats_beacon_translator.h"
+#include "protection/sf_ats_continuous_warning_chime.h"
+#include "protection/sf_ats_frame_inputs.h"
+#include "protection/sf_ats_type_s_controller.h"
+#include "protection/sf_ats_type_sn_controller.h"
+#include "protection/sf_ats_type_st_controller.h"
+#include "protection/sf_ats_warning_bell.h"
+#include "runtime/ats_debug.h"
+#include "runtime/ats_errors.h"
+#include "runtime/ats_simulation_environment.h"
+
+namespace {
+
+AtsSimulationEnvironment& Environment() {
+    return *AtsSimulationEnvironment::Instance();
+}
+
+// The frame as the environment sees it.
+class EnvironmentFrameInputs final : public SfAts::FrameInputs {
+  public:
+    double DeltaTime() const override { return Environment().DeltaTime(); }
+    double Location() const override { return Environment().CurrentStates().Location(); }
+    float AbsoluteVelocity() const override {
+        return Environment().CurrentStates().AbsoluteVelocityFromDeltaLocation();
+    }
+};
+
+// A boolean setting of the plug-in's section; false when it is absent.
+bool OptionalSwitch(const char* key) {
+    try {
+        return Environment().PluginParameters().GetParameterAsBoolean(key);
+    } catch (const AtsKeyNotFoundError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+const std::vector<SfAts::NamedConstant>& SfAts::PanelTypes::Constants() {
+    static const std::vector<NamedConstant> constants = {
+        {"WhiteLamp", WhiteLamp}, {"RedLamp", RedLamp}, {"LineE4", LineE4}, {"LineA4", LineA4}};
+    return constants;
+}
+
+const std::vector<SfAts::NamedConstant>& SfAts::SoundTypes::Constants() {
+    static const std::vector<NamedConstant> constants = {
+        {"Bell", Bell}, {"Chime", Chime}, {"ChimeLeft", ChimeLeft}, {"ChimeRight", ChimeRight}};
+    return constants;
+}
+
+const std::vector<SfAts::NamedConstant>& SfAts::BeaconTypes::Constants() {
+    static const std::vector<NamedConstant> constants = {
+        {"Long", Long},
+        {"Short", Short},
+        {"SpeedLimitBySignal", SpeedLimitBySignal},
+        {"SpeedLimitImmediately", SpeedLimitImmediately},
+        {"SpeedLimitByPoint", SpeedLimitByPoint},
+        {"IllegalDeparturePreventionTimerStart", IllegalDeparturePreventionTimerStart},
+        {"IllegalDeparturePrevention", IllegalDeparturePrevention},
+        {"InitializationMode", InitializationMode}};
+    return constants;
+}
+
+SfAts::SfAts()
+    : _frame(std::make_unique<EnvironmentFrameInputs>()),
+      SLogic(std::make_unique<TypeSController>(*_frame)),
+      SnLogic(std::make_unique<TypeSNController>(*_frame)),
+      StLogic(std::make_unique<TypeSTController>(*_frame)),
+      BeaconTranslation(std::make_unique<BeaconTranslator>()),
+      Bell(std::make_unique<WarningBell>(Environment().SoundOperations())),
+      Chime(std::make_unique<ContinuousWarningChime>(Environment().SoundOperations(), *_frame)) {}
+
+SfAts::~SfAts() = default;
+
+void SfAts::Awake(AtsSimulationEnvironment& environment) {
+    AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(environment.PanelOperations(),
+                                                                   PanelConstantsSet());
+    AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(environment.SoundOperations(),
+                                                                   SoundConstantsSet());
+    BeaconTranslation->SetupBeaconTranslationMap(
+        [this](const BeaconTranslator::BeaconTable& beaconTable, const AtsBeaconData& beaconData) {
+            ReceiveBeacon(beaconTable.BeaconTypeIndex, beaconData);
+        });
+    _supplyLineE4 = OptionalSwitch(SupplyLineE4Key);
+    _supplyLineA4 = OptionalSwitch(SupplyLineA4Key);
+}
+
+void SfAts::OnStart(AtsInitialHandlePosition) {
+    SLogic->Initialize();
+    SnLogic->Initialize();
+    StLogic->Initialize();
+}
+
+void SfAts::OnBeaconDataReceived(AtsBeaconData beaconData) {
+    BeaconTranslation->Dispatch(beaconData);
+}
+
+void SfAts::ReceiveBeacon(int32_t beaconTypeIndex, const AtsBeaconData& beaconData) {
+    const bool initializing = Environment().WasJustInitialized();
+    const bool atStop = beaconData.Signal == 0;
+    switch (beaconTypeIndex) {
+        case BeaconTypes::Long:
+            if (!initializing && atStop) SLogic->ReceiveS();
+            break;
+        case BeaconTypes::Short:
+            if (!initializing && atStop) SnLogic->ReceiveSn(*SLogic);
+            break;
+        case BeaconTypes::SpeedLimitBySignal:
+            if (!initializing && atStop) StLogic->ReceiveScs(beaconData, *SLogic);
+            break;
+        case BeaconTypes::SpeedLimitImmediately:
+            if (!initializing) SnLogic->ReceiveSc(beaconData, *SLogic);
+            break;
+        case BeaconTypes::SpeedLimitByPoint:
+            if (!initializing) SLogic->ReceiveSForSpeedLimit(beaconData);
+            break;
+        case BeaconTypes::IllegalDeparturePreventionTimerStart:
+            SnLogic->StartIllegalDeparturePrevention();
+            break;
+        case BeaconTypes::IllegalDeparturePrevention:
+            if (!initializing && atStop) SnLogic->ReceiveSnForIllegalDeparture(beaconData, *SLogic);
+            break;
+        case BeaconTypes::InitializationMode:
+            // Only the hundreds and above count: 200 to 299 is mode 2.
+            if (beaconData.Optional / 100 == 2) SLogic->SkipInitialization();
+            break;
+        default:
+            break;
+    }
+}
+
+void SfAts::Update() {
+    AtsSimulationEnvironment& environment = Environment();
+    AtsNamedIoArray& panel = environment.PanelOperations();
+    const AtsKeyStates& keys = environment.CurrentKeyStates();
+
+    SLogic->InAtsCPb = keys[AtsKey::S].IsDown();
+    // Line E4 is read only while the reset switch is operated.
+    SLogic->InAtsReSw = keys[AtsKey::B1].IsDown() && (_supplyLineE4 || panel["LineE4"] != 0);
+    SLogic->InAtsWrPb = AtsSimulationEnvironmentExtensions::IsTriggeredKey(environment, AtsKey::A1);
+    SLogic->InA4 = _supplyLineA4 || panel["LineA4"] != 0;
+
+    SLogic->Update();
+    SnLogic->Update();
+
+    if (SLogic->OutApplyBrake()) {
+        AtsControlHandle& handle = *environment.ControlHandle();
+        handle.SetBrakePosition(handle.EmergencyBrake());
+        handle.SetTractionPosition(0);
+    }
+
+    UpdatePanel();
+    UpdateSound();
+}
+
+void SfAts::UpdatePanel() {
+    AtsNamedIoArray& panel = Environment().PanelOperations();
+    panel["WhiteLamp"] = SLogic->OutWhiteLamp() ? 1 : 0;
+    panel["RedLamp"] = SLogic->OutRedLamp() ? 1 : 0;
+}
+
+void SfAts::UpdateSound() {
+    Bell->Enabled = SLogic->OutBell();
+    Chime->Enabled = SLogic->OutChime();
+    Bell->Update();
+    Chime->Update();
+}

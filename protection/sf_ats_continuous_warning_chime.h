@@ -1,0 +1,36 @@
+// SfAts::ContinuousWarningChime: drives the looping chime sound and, beside it, single strokes
+// that alternate between the left and right stroke slots, one after every 250 ms of chime time
+// (the smallest number of whole frames adding up to more than 250 ms; the excess is dropped).
+// Neither the stroke timer nor the side that strikes next is ever reset: when the chime sounds
+// again, the pattern resumes where it stopped.
+//
+// Host thread, inside Update, after SfAts has set Enabled from the ATS-S controller's chime
+// output. `sound` (the environment's sound view) and `frame` are borrowed and must outlive the
+// chime; `sound` must point at the host's array when Update runs.
+#pragma once
+
+#include <cstdint>
+
+#include "protection/sf_ats.h"
+
+class AtsNamedIoArray;
+
+class SfAts::ContinuousWarningChime {
+  public:
+    static constexpr double ChimeInterval = 250.0;  // ms
+
+    ContinuousWarningChime(AtsNamedIoArray& sound, const FrameInputs& frame)
+        : _sound(sound), _frame(frame) {}
+    ContinuousWarningChime(const ContinuousWarningChime&) = delete;
+    ContinuousWarningChime& operator=(const ContinuousWarningChime&) = delete;
+
+    void Update();
+
+    bool Enabled = false;
+
+  private:
+    AtsNamedIoArray& _sound;
+    const FrameInputs& _frame;
+    double ChimeTime = 0.0;  // chime time since the last stroke, ms
+    int32_t ChimeIndex = 0;  // the side that strikes next: 0 left, 1 right
+};

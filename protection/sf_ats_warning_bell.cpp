@@ -1,0 +1,8 @@
+#include "protection/sf_ats_warning_bell.h"
+
+#include "model/ats_named_io_array.h"
+
+void SfAts::WarningBell::Update() {
+    _sound["Bell"] =
+        Enabled ? AtsSoundControlInstruction::PlayLooping : AtsSoundControlInstruction::Stop;
+}
