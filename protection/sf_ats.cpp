@@ -2,6 +2,7 @@
 
 #include "model/ats_control_handle.h"
 #include "model/ats_named_io_array.h"
+#include "model/ats_named_io_array_extensions.h"
 #include "model/ats_simulation_environment_extensions.h"
 #include "params/ats_plugin_parameters.h"
 #include "protection/sf_ats_beacon_translator.h"
@@ -42,20 +43,22 @@ bool OptionalSwitch(const char* key) {
 
 }  // namespace
 
-const std::vector<SfAts::NamedConstant>& SfAts::PanelTypes::Constants() {
-    static const std::vector<NamedConstant> constants = {
+const AtsConstantsSet& SfAts::PanelTypes::Set() {
+    static constexpr AtsConstant constants[] = {
         {"WhiteLamp", WhiteLamp}, {"RedLamp", RedLamp}, {"LineE4", LineE4}, {"LineA4", LineA4}};
-    return constants;
+    static constexpr AtsConstantsSet set("PanelTypes", constants);
+    return set;
 }
 
-const std::vector<SfAts::NamedConstant>& SfAts::SoundTypes::Constants() {
-    static const std::vector<NamedConstant> constants = {
+const AtsConstantsSet& SfAts::SoundTypes::Set() {
+    static constexpr AtsConstant constants[] = {
         {"Bell", Bell}, {"Chime", Chime}, {"ChimeLeft", ChimeLeft}, {"ChimeRight", ChimeRight}};
-    return constants;
+    static constexpr AtsConstantsSet set("SoundTypes", constants);
+    return set;
 }
 
-const std::vector<SfAts::NamedConstant>& SfAts::BeaconTypes::Constants() {
-    static const std::vector<NamedConstant> constants = {
+const AtsConstantsSet& SfAts::BeaconTypes::Set() {
+    static constexpr AtsConstant constants[] = {
         {"Long", Long},
         {"Short", Short},
         {"SpeedLimitBySignal", SpeedLimitBySignal},
@@ -64,7 +67,8 @@ const std::vector<SfAts::NamedConstant>& SfAts::BeaconTypes::Constants() {
         {"IllegalDeparturePreventionTimerStart", IllegalDeparturePreventionTimerStart},
         {"IllegalDeparturePrevention", IllegalDeparturePrevention},
         {"InitializationMode", InitializationMode}};
-    return constants;
+    static constexpr AtsConstantsSet set("BeaconTypes", constants);
+    return set;
 }
 
 SfAts::SfAts()
@@ -80,9 +84,9 @@ SfAts::~SfAts() = default;
 
 void SfAts::Awake(AtsSimulationEnvironment& environment) {
     AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(environment.PanelOperations(),
-                                                                   PanelConstantsSet());
+                                                                   PanelTypes::Set());
     AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(environment.SoundOperations(),
-                                                                   SoundConstantsSet());
+                                                                   SoundTypes::Set());
     BeaconTranslation->SetupBeaconTranslationMap(
         [this](const BeaconTranslator::BeaconTable& beaconTable, const AtsBeaconData& beaconData) {
             ReceiveBeacon(beaconTable.BeaconTypeIndex, beaconData);

@@ -25,8 +25,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "model/ats_constants_set.h"
 #include "runtime/ats_behaviour.h"
 
 class SfAts final : public IAtsBehaviour {
@@ -40,19 +40,14 @@ class SfAts final : public IAtsBehaviour {
     class ContinuousWarningChime;
     class FrameInputs;
 
-    // One constant of a constants set: its name (a setting key) and value (the default).
-    struct NamedConstant {
-        const char* Name;
-        int32_t Value;
-    };
-
     // Slots of the host's panel array; the names are setting keys, the values their defaults.
     struct PanelTypes {
         static constexpr int32_t WhiteLamp = 0;  // written: 1 lit, 0 dark
         static constexpr int32_t RedLamp = 1;    // written: 1 lit, 0 dark
         static constexpr int32_t LineE4 = 241;   // read: non-zero energised; enables the reset
         static constexpr int32_t LineA4 = 242;   // read: non-zero energised; enables confirmation
-        static const std::vector<NamedConstant>& Constants();
+        // The set's name and its constants in declaration order.
+        static const AtsConstantsSet& Set();
     };
 
     // Slots of the host's sound array.
@@ -61,7 +56,8 @@ class SfAts final : public IAtsBehaviour {
         static constexpr int32_t Chime = 1;        // continuous chime, looping while on
         static constexpr int32_t ChimeLeft = 21;   // single strokes, alternating with ChimeRight
         static constexpr int32_t ChimeRight = 22;  // single strokes, alternating with ChimeLeft
-        static const std::vector<NamedConstant>& Constants();
+        // The set's name and its constants in declaration order.
+        static const AtsConstantsSet& Set();
     };
 
     // Logical beacon types; each value is also the host beacon number used when nothing else is
@@ -75,7 +71,8 @@ class SfAts final : public IAtsBehaviour {
         static constexpr int32_t IllegalDeparturePreventionTimerStart = 60;
         static constexpr int32_t IllegalDeparturePrevention = 61;
         static constexpr int32_t InitializationMode = 25;
-        static const std::vector<NamedConstant>& Constants();
+        // The set's name and its constants in declaration order.
+        static const AtsConstantsSet& Set();
     };
 
     // Setting keys of the plug-in's own section.

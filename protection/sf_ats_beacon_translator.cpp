@@ -7,7 +7,7 @@
 
 void SfAts::BeaconTranslator::SetupBeaconTranslationMap(
     const ReceivedAction& receivedBeaconAction) {
-    for (const auto& constant : BeaconTypes::Constants()) {
+    for (const AtsConstant& constant : BeaconTypes::Set()) {
         AddBeaconTypeIndex(_beaconMap, constant.Value, constant.Name, receivedBeaconAction);
     }
 }

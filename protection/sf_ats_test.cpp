@@ -1,0 +1,382 @@
+#include "protection/sf_ats.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/ats_behaviour_registry.h"
+#include "runtime/ats_core.h"
+#include "runtime/ats_module.h"
+#include "tests/log_capture.h"
+
+namespace {
+
+constexpr int32_t Stop = AtsSoundControlInstruction::Stop;
+constexpr int32_t Looping = AtsSoundControlInstruction::PlayLooping;
+
+const char* const Table = "0,0\n50,25\n100,45\n200,65\n400,95\n";
+
+// SfAts as the shipped registry creates it, in a vehicle folder of its own, driven through the
+// export layer with 16 ms frames.
+class SfAtsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AtsBehaviourRegistry::OverrideForTesting(nullptr);
+        _dir = std::filesystem::temp_directory_path() / "miravel_sf_ats_test";
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        AtsModule::OverridePathForTesting((_dir / "Miravel.dll").string());
+        Write("pattern.csv", Table);
+    }
+    void TearDown() override {
+        AtsCore::Dispose();
+        AtsModule::OverridePathForTesting(std::nullopt);
+        std::filesystem::remove_all(_dir);
+    }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(_dir / name, std::ios::binary) << text;
+    }
+    // The plug-in's section: the table path and `lines`.
+    void Settings(const std::string& lines = std::string()) {
+        Write("PluginParameters.txt",
+              "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\n" + lines);
+    }
+
+    // Load, vehicle and start of a run; `skip` sends a mode-2 beacon before the first frame.
+    void Start(bool skip = true) {
+        AtsCore::Load();
+        AtsCore::SetVehicleSpec(AtsVehicleSpec{8, 5, 1, 6, 10});
+        AtsCore::Initialize(0);
+        if (skip) AtsCore::SetBeaconData(AtsBeaconData{25, 0, 0.0f, 200});
+        ASSERT_FALSE(AtsCore::IsFailed());
+    }
+
+    // One frame of 16 ms at `_speed` km/h (negative: backwards).
+    AtsHandles Frame() {
+        _time += 16;
+        _location += _speed * 16.0 / 3600.0;
+        AtsVehicleState state{};
+        state.Time = _time;
+        state.Location = _location;
+        state.Speed = static_cast<float>(_speed);
+        return AtsCore::Elapse(state, _panel.data(), _sound.data());
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+
+    bool White() const { return _panel[0] == 1; }
+    bool Red() const { return _panel[1] == 1; }
+    bool Bell() const { return _sound[0] == Looping; }
+    bool Chime() const { return _sound[1] == Looping; }
+
+    std::filesystem::path _dir;
+    LogCapture _log;
+    std::vector<int32_t> _panel = std::vector<int32_t>(256, 0);
+    std::vector<int32_t> _sound = std::vector<int32_t>(256, 0);
+    int32_t _time = 100000;
+    double _location = 1000.0;
+    double _speed = 0.0;
+};
+
+TEST_F(SfAtsTest, LongBeaconWarnsOnlyAtAStopSignal) {
+    Settings();
+    Start();
+    Frame();
+    AtsCore::SetBeaconData(AtsBeaconData{0, 1, 600.0f, 0});
+    Frame();
+    EXPECT_TRUE(White());
+    EXPECT_FALSE(Bell());
+    EXPECT_EQ(_sound[0], Stop);
+    AtsCore::SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+    Frame();
+    EXPECT_TRUE(Bell());
+    EXPECT_TRUE(Red());
+    EXPECT_FALSE(White());
+    EXPECT_TRUE(Chime());
+}
+
+TEST_F(SfAtsTest, BeaconsRightAfterTheStartAreGatedExceptModeAndTimer) {
+    Settings();
+    AtsCore::Load();
+    AtsCore::SetVehicleSpec(AtsVehicleSpec{8, 5, 1, 6, 10});
+    AtsCore::Initialize(0);
+    AtsCore::SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});   // long: gated
+    AtsCore::SetBeaconData(AtsBeaconData{1, 0, 10.0f, 0});    // short: gated
+    AtsCore::SetBeaconData(AtsBeaconData{60, 3, 0.0f, 0});    // timer start: not gated
+    AtsCore::SetBeaconData(AtsBeaconData{25, 0, 0.0f, 250});  // mode 2: not gated
+    Frame();
+    EXPECT_TRUE(White());
+    EXPECT_FALSE(Bell());
+    EXPECT_FALSE(Chime());
+    EXPECT_TRUE(_log.Containing("ReceiveSn").empty());
+    EXPECT_EQ(_log.Containing("IllegalDeparturePreventSystem: Called: Start()").size(), 1u);
+    // After the first frame the gate is open.
+    AtsCore::SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+    Frame();
+    EXPECT_TRUE(Bell());
+    // The timer ran in both frames: 1 ms in the first (no previous frame), then 16 ms.
+    AtsCore::SetBeaconData(AtsBeaconData{61, 0, 0.0f, 16});
+    EXPECT_EQ(_log.Containing("Evaluate").back(),
+              "IllegalDeparturePreventSystem: Evaluate: Timer: 16, CurrentTime: 17");
+    EXPECT_EQ(Frame().Brake, 9);
+}
+
+struct ModeCase {
+    int32_t Optional;
+    bool Skips;
+};
+
+TEST_F(SfAtsTest, OnlyModeTwoSkipsTheStartUpTest) {
+    Settings();
+    const ModeCase cases[] = {{200, true}, {299, true}, {100, false}, {1200, false}, {-250, false}};
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.Optional);
+        Start(false);
+        AtsCore::SetBeaconData(AtsBeaconData{25, 3, 0.0f, c.Optional});
+        Frame();
+        EXPECT_EQ(White(), c.Skips);
+        Frame();
+        EXPECT_EQ(Bell(), !c.Skips);
+        AtsCore::Dispose();
+    }
+}
+
+TEST_F(SfAtsTest, ConfirmationNeedsLineA4AndResetNeedsLineE4) {
+    Settings();
+    Start();
+    Frame();
+    AtsCore::SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+    Frame();
+    AtsCore::KeyDown(static_cast<int32_t>(AtsKey::S));
+    Frames(10);
+    EXPECT_TRUE(Bell());  // slot 242 is 0
+    _panel[242] = -1;     // any non-zero value energises the line
+    Frame();
+    EXPECT_FALSE(Bell());
+    EXPECT_FALSE(White());
+    AtsCore::KeyUp(static_cast<int32_t>(AtsKey::S));
+    Frame();
+    EXPECT_TRUE(White());
+    EXPECT_TRUE(Chime());
+
+    AtsCore::SetBeaconData(AtsBeaconData{1, 0, 0.0f, 0});
+    Frame();
+    EXPECT_EQ(Frame().Brake, 9);
+    AtsCore::KeyDown(static_cast<int32_t>(AtsKey::B1));
+    Frames(5);
+    EXPECT_EQ(Frame().Brake, 9);  // slot 241 is 0
+    _panel[241] = 1;
+    EXPECT_EQ(Frame().Brake, 0);
+    EXPECT_FALSE(Bell());
+    EXPECT_TRUE(Chime());
+}
+
+TEST_F(SfAtsTest, SupplySettingsEnergiseTheLinesWhateverTheirSlots) {
+    Settings("SupplyLineE4 = true\nSupplyLineA4 = TRUE\n");
+    Start();
+    Frame();
+    AtsCore::SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+    Frame();
+    AtsCore::KeyDown(static_cast<int32_t>(AtsKey::S));
+    Frame();
+    EXPECT_FALSE(Bell());
+    AtsCore::KeyUp(static_cast<int32_t>(AtsKey::S));
+    AtsCore::SetBeaconData(AtsBeaconData{1, 0, 0.0f, 0});
+    EXPECT_EQ(Frame().Brake, 9);
+    AtsCore::KeyDown(static_cast<int32_t>(AtsKey::B1));
+    EXPECT_EQ(Frame().Brake, 0);
+}
+
+TEST_F(SfAtsTest, ChimeStopCountsOnceWhileA1IsHeld) {
+    Settings();
+    Start();
+    Frame();
+    AtsCore::SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+    Frame();
+    AtsCore::KeyDown(static_cast<int32_t>(AtsKey::A1));  // pressed while the bell rings
+    Frame();
+    _panel[242] = 1;
+    AtsCore::KeyDown(static_cast<int32_t>(AtsKey::S));
+    Frames(3);
+    AtsCore::KeyUp(static_cast<int32_t>(AtsKey::S));
+    Frames(20);
+    EXPECT_FALSE(Bell());
+    EXPECT_TRUE(Chime());  // A1 is still held, but its press is over
+    AtsCore::KeyUp(static_cast<int32_t>(AtsKey::A1));
+    Frame();
+    AtsCore::KeyDown(static_cast<int32_t>(AtsKey::A1));
+    Frame();
+    EXPECT_FALSE(Chime());
+}
+
+TEST_F(SfAtsTest, EmergencyOverridesBrakeAndPowerAndPassesTheReverser) {
+    Settings();
+    Start();
+    AtsCore::SetPower(3);
+    AtsCore::SetReverser(-1);
+    AtsHandles normal = Frame();
+    EXPECT_EQ(normal.Power, 3);
+    EXPECT_EQ(normal.Brake, 0);
+    AtsCore::SetBeaconData(AtsBeaconData{1, 0, 0.0f, 0});
+    AtsHandles braked = Frame();
+    EXPECT_EQ(braked.Brake, 9);
+    EXPECT_EQ(braked.Power, 0);
+    EXPECT_EQ(braked.Reverser, -1);
+    EXPECT_EQ(braked.ConstantSpeed, AtsCscInstruction::Continue);
+}
+
+// Both orders of the speed-check lines: the limit line first for the ATS-S and ATS-SN checks, the
+// ATS-S controller's line first for the stop-pattern check.
+TEST_F(SfAtsTest, SpeedChecksUseTheMagnitudeOfTheDerivedSpeed) {
+    Settings();
+    Start();
+    _speed = -56.25;  // 0.25 m backwards per frame
+    Frames(3);
+    _log.Lines.clear();
+    AtsCore::SetBeaconData(AtsBeaconData{56, 2, 0.0f, 56});
+    AtsCore::SetBeaconData(AtsBeaconData{55, 2, 0.0f, 57});
+    AtsCore::SetBeaconData(AtsBeaconData{50, 0, 150.0f, 0});
+    AtsCore::SetBeaconData(AtsBeaconData{50, 1, 150.0f, 0});  // not at a stop signal: ignored
+    EXPECT_EQ(_log.Containing("Type"),
+              (std::vector<std::string>{
+                  "TypeSController: ReceiveSForSpeedLimit: Limit: 56km/h, Actual: 56.25km/h",
+                  "TypeSController: Called: ReceiveLong()",
+                  "TypeSNController: ReceiveSc: Limit: 57km/h, Actual: 56.25km/h",
+                  "TypeSTController: ReceiveScs: Limit: 65km/h, Actual: 56.25km/h"}));
+    _speed = -112.5;
+    Frames(2);
+    _log.Lines.clear();
+    AtsCore::SetBeaconData(AtsBeaconData{55, 2, 0.0f, 60});
+    AtsCore::SetBeaconData(AtsBeaconData{50, 0, 150.0f, 0});
+    EXPECT_EQ(_log.Containing("Type"),
+              (std::vector<std::string>{
+                  "TypeSNController: ReceiveSc: Limit: 60km/h, Actual: 112.5km/h",
+                  "TypeSController: Called: RunImmediately()",
+                  "TypeSController: Called: RunImmediately()",
+                  "TypeSTController: ReceiveScs: Limit: 65km/h, Actual: 112.5km/h"}));
+}
+
+TEST_F(SfAtsTest, ConfiguredSlotsMoveLampsLinesAndSounds) {
+    // RedLamp asks for the white lamp's slot: it loses it and is neither written nor read.
+    Settings("WhiteLamp = 5\nRedLamp = 5\nLineA4 = 100\nBell = 30\n");
+    _panel.assign(256, 7);
+    _sound.assign(256, 7);
+    _panel[100] = 0;
+    Start();
+    Frame();
+    EXPECT_EQ(_panel[5], 1);
+    EXPECT_EQ(_panel[0], 7);
+    EXPECT_EQ(_panel[1], 7);
+    EXPECT_EQ(_sound[30], Stop);
+    EXPECT_EQ(_sound[0], 7);
+    AtsCore::SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+    Frame();
+    EXPECT_EQ(_panel[5], 0);
+    EXPECT_EQ(_sound[30], Looping);
+    AtsCore::KeyDown(static_cast<int32_t>(AtsKey::S));
+    Frame();
+    EXPECT_EQ(_sound[30], Looping);  // slot 242 holds 7, but line A4 is slot 100 now
+    _panel[100] = 1;
+    Frame();
+    EXPECT_EQ(_sound[30], Stop);
+    EXPECT_EQ(_panel[0], 7);
+    EXPECT_EQ(_sound[0], 7);
+}
+
+TEST_F(SfAtsTest, BeaconNumbersFollowTheSettings) {
+    Settings("Long = 3\nShort =\nInitializationMode = 3\n");
+    Start(false);
+    EXPECT_TRUE(_log.Containing("Beacon.Short").empty());
+    EXPECT_EQ(_log.Containing("Beacon.").size(), 5u);
+    _log.Lines.clear();
+    // Number 3 is both the long beacon (gated right after the start) and the mode beacon.
+    AtsCore::SetBeaconData(AtsBeaconData{3, 0, 0.0f, 200});
+    Frame();
+    EXPECT_TRUE(White());
+    AtsCore::SetBeaconData(AtsBeaconData{0, 0, 0.0f, 0});  // no longer the long beacon
+    Frame();
+    EXPECT_FALSE(Bell());
+    AtsCore::SetBeaconData(AtsBeaconData{1, 0, 0.0f, 0});  // empty value: the default 1
+    AtsCore::SetBeaconData(AtsBeaconData{3, 0, 0.0f, 0});
+    Frame();
+    EXPECT_TRUE(Bell());
+    EXPECT_EQ(_log.Containing(": Called: "),
+              (std::vector<std::string>{"TypeSNController: Called: ReceiveSn()",
+                                        "TypeSController: Called: RunImmediately()",
+                                        "TypeSController: Called: ReceiveLong()"}));
+}
+
+TEST_F(SfAtsTest, WithoutSettingsEveryDefaultIsLoggedInOrder) {
+    Settings();
+    AtsCore::Load();
+    std::vector<std::string> beacons = _log.Containing("BeaconTranslator");
+    EXPECT_EQ(beacons,
+              (std::vector<std::string>{
+                  "BeaconTranslator: Using default index: Beacon.Long: 0",
+                  "BeaconTranslator: Using default index: Beacon.Short: 1",
+                  "BeaconTranslator: Using default index: Beacon.SpeedLimitBySignal: 50",
+                  "BeaconTranslator: Using default index: Beacon.SpeedLimitImmediately: 55",
+                  "BeaconTranslator: Using default index: Beacon.SpeedLimitByPoint: 56",
+                  "BeaconTranslator: Using default index: "
+                  "Beacon.IllegalDeparturePreventionTimerStart: 60",
+                  "BeaconTranslator: Using default index: Beacon.IllegalDeparturePrevention: 61",
+                  "BeaconTranslator: Using default index: Beacon.InitializationMode: 25"}));
+    std::vector<std::string> slots = _log.Containing("AtsNamedIoArray");
+    ASSERT_EQ(slots.size(), 8u);
+    EXPECT_EQ(slots.front(), "AtsNamedIoArray: Using default index: PanelTypes.WhiteLamp: 0");
+    EXPECT_EQ(slots.back(), "AtsNamedIoArray: Using default index: SoundTypes.ChimeRight: 22");
+}
+
+struct FailureCase {
+    const char* Name;
+    const char* Settings;
+    const char* Message;  // part of the logged error
+};
+
+TEST_F(SfAtsTest, BadSettingsFailTheLoad) {
+    const FailureCase cases[] = {
+        {"no table path", "[Miravel.dll]\nLong = 0\n", "StStopPatternTablePath"},
+        {"missing table", "[Miravel.dll]\nStStopPatternTablePath = absent.csv\n", "absent.csv"},
+        {"beacon number a word",
+         "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nShort = short\n", "Short"},
+        {"slot out of range",
+         "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nBell = 99999999999\n", "Bell"},
+        {"supply not a boolean",
+         "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nSupplyLineA4 = yes\n",
+         "SupplyLineA4"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write("PluginParameters.txt", c.Settings);
+        std::vector<std::string> errors;
+        AtsDebug::SetSink([&](AtsDebug::LogLevelType level, std::string_view text) {
+            if (level == AtsDebug::LogLevelType::Error) errors.emplace_back(text);
+        });
+        AtsCore::Load();
+        AtsDebug::SetSink(nullptr);
+        EXPECT_TRUE(AtsCore::IsFailed());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.Message), std::string::npos) << errors[0];
+        AtsCore::Dispose();
+    }
+}
+
+TEST_F(SfAtsTest, StopPatternBeaconWithoutValuesFailsSafe) {
+    Write("pattern.csv", "0\n50\n");
+    Settings();
+    Start();
+    AtsCore::SetPower(2);
+    Frame();
+    AtsCore::SetBeaconData(AtsBeaconData{50, 0, 100.0f, 0});
+    EXPECT_TRUE(AtsCore::IsFailed());
+    AtsHandles handles = Frame();
+    EXPECT_EQ(handles.Brake, 9);
+    EXPECT_EQ(handles.Power, 0);
+}
+
+}  // namespace
