@@ -340,15 +340,15 @@ struct FailureCase {
 
 TEST_F(SfAtsTest, BadSettingsFailTheLoad) {
     const FailureCase cases[] = {
-        {"no table path", "[Miravel.dll]\nLong = 0\n", "StStopPatternTablePath"},
+        {"no table path", "[Miravel.dll]\nLong = 0\n", "'ststoppatterntablepath' does not exist"},
         {"missing table", "[Miravel.dll]\nStStopPatternTablePath = absent.csv\n", "absent.csv"},
         {"beacon number a word",
-         "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nShort = short\n", "Short"},
+         "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nShort = short\n", "short: "},
         {"slot out of range",
          "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nBell = 99999999999\n", "Bell"},
         {"supply not a boolean",
          "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nSupplyLineA4 = yes\n",
-         "SupplyLineA4"},
+         "supplylinea4: "},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.Name);
