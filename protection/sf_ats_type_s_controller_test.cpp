@@ -86,6 +86,13 @@ TEST_F(TypeSControllerTest, UnconfirmedWarningBrakesInThe314thFrameOf16Ms) {
                                                     "TypeSController: URTimer: 5008, EmR=true"}));
 }
 
+TEST_F(TypeSControllerTest, WarningTimeOfExactlyTheLimitBrakes) {
+    _frame.Delta = 10.0;  // frame 501 starts with 5000 ms of warning
+    Run({{1, 500, {}, Warning}, {501, 510, {}, Emergency}}, WarningFromFrameOne());
+    EXPECT_EQ(_log.Containing("URTimer"),
+              std::vector<std::string>{"TypeSController: URTimer: 5000, EmR=true"});
+}
+
 TEST_F(TypeSControllerTest, ConfirmationWithLineA4BeforeTheLimitStopsTheBell) {
     In confirm{true, true};
     In a1;
