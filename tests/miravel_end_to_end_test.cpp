@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,37 +13,13 @@
 #include "platform/ats_calling_convention.h"
 #include "platform/platform_environment.h"
 #include "runtime/ats_host_interface.h"
+#include "tests/plugin_exports.h"
 #include "tests/plugin_library.h"
+#include "tests/test_vehicle_folder.h"
 
 namespace {
 
 std::string g_libraryPath;
-
-// The sixteen exports with the host's signatures.
-struct Exports {
-    void(ATS_CALL* Load)();
-    void(ATS_CALL* Dispose)();
-    int32_t(ATS_CALL* GetPluginVersion)();
-    void(ATS_CALL* SetVehicleSpec)(AtsVehicleSpec);
-    void(ATS_CALL* Initialize)(int32_t);
-    AtsHandles(ATS_CALL* Elapse)(AtsVehicleState, int32_t*, int32_t*);
-    void(ATS_CALL* SetPower)(int32_t);
-    void(ATS_CALL* SetBrake)(int32_t);
-    void(ATS_CALL* SetReverser)(int32_t);
-    void(ATS_CALL* KeyDown)(int32_t);
-    void(ATS_CALL* KeyUp)(int32_t);
-    void(ATS_CALL* HornBlow)(int32_t);
-    void(ATS_CALL* DoorOpen)();
-    void(ATS_CALL* DoorClose)();
-    void(ATS_CALL* SetSignal)(int32_t);
-    void(ATS_CALL* SetBeaconData)(AtsBeaconData);
-};
-
-template <class F>
-void Bind(const PluginLibrary& library, const char* name, F& slot) {
-    slot = library.Get<F>(name);
-    EXPECT_NE(slot, nullptr) << "no export " << name;
-}
 
 constexpr int32_t Stop = AtsSoundControlInstruction::Stop;
 constexpr int32_t Looping = AtsSoundControlInstruction::PlayLooping;
@@ -84,65 +58,37 @@ class MiravelEndToEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(g_libraryPath.empty()) << "pass the plug-in library as the first argument";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir =
-            std::filesystem::temp_directory_path() / (std::string("miravel_e2e_") + info->name());
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
         // Named as the Windows plug-in is, so that its section is [Miravel.dll] on every system.
-        std::filesystem::copy_file(std::filesystem::u8path(g_libraryPath), _dir / "Miravel.dll");
-        Write("pattern.csv", "0,0\n50,25\n100,45\n200,65\n400,95\n");
-        _logPath = (_dir / "miravel.log").u8string();
-        PlatformEnvironment::SetVariable("MIRAVEL_LOG", _logPath);
+        _libraryCopy = _folder.CopyLibrary(g_libraryPath, "Miravel.dll");
+        _folder.Write("pattern.csv", "0,0\n50,25\n100,45\n200,65\n400,95\n");
+        _folder.AttachLog();
     }
 
     void TearDown() override {
-        if (_library && _library->IsLoaded() && _e.Dispose != nullptr) _e.Dispose();
-        _library.reset();
+        if (_loaded) _plugin->Dispose();
+        _plugin.reset();
         PlatformEnvironment::SetVariable("MIRAVEL_LOG", std::nullopt);
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
-    }
-
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(_dir / name, std::ios::binary) << text;
     }
 
     void LoadLibrary() {
-        _library = std::make_unique<PluginLibrary>((_dir / "Miravel.dll").u8string());
-        ASSERT_TRUE(_library->IsLoaded()) << _library->Error();
-        const PluginLibrary& l = *_library;
-        Bind(l, "Load", _e.Load);
-        Bind(l, "Dispose", _e.Dispose);
-        Bind(l, "GetPluginVersion", _e.GetPluginVersion);
-        Bind(l, "SetVehicleSpec", _e.SetVehicleSpec);
-        Bind(l, "Initialize", _e.Initialize);
-        Bind(l, "Elapse", _e.Elapse);
-        Bind(l, "SetPower", _e.SetPower);
-        Bind(l, "SetBrake", _e.SetBrake);
-        Bind(l, "SetReverser", _e.SetReverser);
-        Bind(l, "KeyDown", _e.KeyDown);
-        Bind(l, "KeyUp", _e.KeyUp);
-        Bind(l, "HornBlow", _e.HornBlow);
-        Bind(l, "DoorOpen", _e.DoorOpen);
-        Bind(l, "DoorClose", _e.DoorClose);
-        Bind(l, "SetSignal", _e.SetSignal);
-        Bind(l, "SetBeaconData", _e.SetBeaconData);
+        _plugin = std::make_unique<PluginExports>(_libraryCopy);
+        ASSERT_TRUE(_plugin->IsComplete()) << _plugin->Problem();
     }
 
     // The host's start: load, vehicle, run at the starting position with the start-up test
     // skipped, driver's power and reverser set.
     void StartRun() {
-        _e.Load();
-        ASSERT_EQ(_e.GetPluginVersion(), 0x00020000);
-        _e.SetVehicleSpec(Spec);
-        _e.Initialize(0);
-        _e.SetBeaconData(AtsBeaconData{25, 0, 0.0f, 200});
-        _e.DoorClose();
-        _e.SetSignal(0);
-        _e.SetReverser(DriverReverser);
-        _e.SetPower(DriverPower);
-        _e.SetBrake(0);
+        _plugin->Load();
+        _loaded = true;
+        ASSERT_EQ(_plugin->GetPluginVersion(), 0x00020000);
+        _plugin->SetVehicleSpec(Spec);
+        _plugin->Initialize(0);
+        _plugin->SetBeaconData(AtsBeaconData{25, 0, 0.0f, 200});
+        _plugin->DoorClose();
+        _plugin->SetSignal(0);
+        _plugin->SetReverser(DriverReverser);
+        _plugin->SetPower(DriverPower);
+        _plugin->SetBrake(0);
     }
 
     // Frame `frame` at 56.25 km/h (0.25 m per 16 ms); returns what the host sees.
@@ -151,13 +97,13 @@ class MiravelEndToEndTest : public ::testing::Test {
         state.Time = 16 * frame;
         state.Location = 500.0 + 0.25 * frame;
         state.Speed = 56.25f;
-        AtsHandles handles = _e.Elapse(state, _panel.data(), _sound.data());
+        AtsHandles handles = _plugin->Elapse(state, _panel.data(), _sound.data());
         return Seen{_panel[0],  _panel[1],     _sound[0],     _sound[1],       _sound[21],
                     _sound[22], handles.Brake, handles.Power, handles.Reverser};
     }
 
     std::vector<std::string> LogLines() const {
-        std::ifstream in(std::filesystem::u8path(_logPath), std::ios::binary);
+        std::istringstream in(_folder.LogSince(0));
         std::vector<std::string> lines;
         std::string line;
         while (std::getline(in, line)) {
@@ -174,21 +120,21 @@ class MiravelEndToEndTest : public ::testing::Test {
         return result;
     }
 
-    std::filesystem::path _dir;
-    std::string _logPath;
-    std::unique_ptr<PluginLibrary> _library;
-    Exports _e{};
+    TestVehicleFolder _folder;
+    std::string _libraryCopy;
+    std::unique_ptr<PluginExports> _plugin;
+    bool _loaded = false;  // Load was called and Dispose not yet
     std::vector<int32_t> _panel = std::vector<int32_t>(256, 0);
     std::vector<int32_t> _sound = std::vector<int32_t>(256, 0);
 };
 
 TEST_F(MiravelEndToEndTest, UnconfirmedLongBeaconAtAStopSignalBrakesAfterFiveSeconds) {
-    Write("PluginParameters.txt", "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\n");
+    _folder.Write("PluginParameters.txt", "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\n");
     LoadLibrary();
     StartRun();
     const int emergencyFrame = BeaconAfterFrame + 314;  // 5008 ms of warning at its start
     for (int frame = 1; frame <= 400; ++frame) {
-        if (frame == BeaconAfterFrame + 1) _e.SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+        if (frame == BeaconAfterFrame + 1) _plugin->SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
         Seen expected{1, 0, Stop, Stop, Continue, Continue, 0, DriverPower, DriverReverser};
         if (frame > BeaconAfterFrame) {
             expected.WhiteLamp = 0;
@@ -206,8 +152,8 @@ TEST_F(MiravelEndToEndTest, UnconfirmedLongBeaconAtAStopSignalBrakesAfterFiveSec
     }
     EXPECT_EQ(_panel[241], 0);  // the lines are never written
     EXPECT_EQ(_panel[242], 0);
-    _e.Dispose();
-    _e.Dispose = nullptr;
+    _plugin->Dispose();
+    _loaded = false;
     std::vector<std::string> lines = LogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Called: Load()");
@@ -217,17 +163,17 @@ TEST_F(MiravelEndToEndTest, UnconfirmedLongBeaconAtAStopSignalBrakesAfterFiveSec
 }
 
 TEST_F(MiravelEndToEndTest, ConfirmationWithLineA4SuppliedAvoidsTheBrake) {
-    Write("PluginParameters.txt",
-          "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nSupplyLineA4 = true\n");
+    _folder.Write("PluginParameters.txt",
+                  "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nSupplyLineA4 = true\n");
     LoadLibrary();
     StartRun();
     const int pressS = 100, releaseS = 106, pressA1 = 150;
     for (int frame = 1; frame <= 400; ++frame) {
-        if (frame == BeaconAfterFrame + 1) _e.SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
-        if (frame == pressS) _e.KeyDown(static_cast<int32_t>(AtsKey::S));
-        if (frame == releaseS) _e.KeyUp(static_cast<int32_t>(AtsKey::S));
-        if (frame == pressA1) _e.KeyDown(static_cast<int32_t>(AtsKey::A1));
-        if (frame == pressA1 + 1) _e.KeyUp(static_cast<int32_t>(AtsKey::A1));
+        if (frame == BeaconAfterFrame + 1) _plugin->SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+        if (frame == pressS) _plugin->KeyDown(static_cast<int32_t>(AtsKey::S));
+        if (frame == releaseS) _plugin->KeyUp(static_cast<int32_t>(AtsKey::S));
+        if (frame == pressA1) _plugin->KeyDown(static_cast<int32_t>(AtsKey::A1));
+        if (frame == pressA1 + 1) _plugin->KeyUp(static_cast<int32_t>(AtsKey::A1));
         Seen expected{1, 0, Stop, Stop, Continue, Continue, 0, DriverPower, DriverReverser};
         if (frame > BeaconAfterFrame && frame < pressA1) {
             expected.Chime = Looping;
@@ -246,14 +192,15 @@ TEST_F(MiravelEndToEndTest, ConfirmationWithLineA4SuppliedAvoidsTheBrake) {
 }
 
 TEST_F(MiravelEndToEndTest, MissingTablePathLeavesThePlugInFailSafe) {
-    Write("PluginParameters.txt", "[Miravel.dll]\nLong = 0\n");
+    _folder.Write("PluginParameters.txt", "[Miravel.dll]\nLong = 0\n");
     LoadLibrary();
-    _e.Load();
-    _e.SetVehicleSpec(Spec);
-    _e.Initialize(0);
-    _e.SetReverser(-1);
-    _e.SetPower(4);
-    _e.SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+    _plugin->Load();
+    _loaded = true;
+    _plugin->SetVehicleSpec(Spec);
+    _plugin->Initialize(0);
+    _plugin->SetReverser(-1);
+    _plugin->SetPower(4);
+    _plugin->SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
     _panel.assign(256, 7);
     _sound.assign(256, 7);
     for (int frame = 1; frame <= 3; ++frame) {
