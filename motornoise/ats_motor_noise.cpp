@@ -1,5 +1,6 @@
 #include "motornoise/ats_motor_noise.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -29,6 +30,8 @@ struct ClassWide {
     std::vector<std::unique_ptr<PlatformAudioBuffer>> earlierPrimaryBuffers;
     std::vector<std::unique_ptr<PlatformAudioDevice>> earlierDevices;
 };
+
+std::atomic<bool> g_releasing{false};
 
 ClassWide& Shared() {
     static ClassWide* shared = new ClassWide();
@@ -147,6 +150,7 @@ void AtsMotorNoise::Cleanup() {
         bool finished = false;
     };
     auto handshake = std::make_shared<Handshake>();
+    g_releasing = true;
     std::thread releaser([handshake] {
         {
             std::lock_guard<std::mutex> guard(handshake->lock);
@@ -159,6 +163,7 @@ void AtsMotorNoise::Cleanup() {
             handshake->finished = true;
         }
         handshake->changed.notify_all();
+        g_releasing = false;
     });
     bool finished;
     {
@@ -182,6 +187,10 @@ void AtsMotorNoise::DisposeThread() {
     shared.directSoundDevice.reset();
     shared.earlierDevices.clear();
     shared.disposeActionDelegate.clear();
+}
+
+bool AtsMotorNoise::IsReleasingForTesting() {
+    return g_releasing;
 }
 
 PlatformAudioDevice* AtsMotorNoise::DeviceForTesting() {

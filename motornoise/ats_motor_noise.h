@@ -155,6 +155,9 @@ class AtsMotorNoise {
 
     // The device Startup created (nothing when not started), for tests that inspect it.
     static PlatformAudioDevice* DeviceForTesting();
+    // True from the start of a Cleanup until its release thread has done all its work, for tests
+    // of a Cleanup that timed out.
+    static bool IsReleasingForTesting();
 
   private:
     static void DisposeThread();

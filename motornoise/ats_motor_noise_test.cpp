@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 #include "motornoise/ats_test_wave.h"
 #include "platform/platform_software_audio_device.h"
@@ -368,6 +370,29 @@ TEST(AtsMotorNoiseStartupTest, RepeatedStartupKeepsEarlierObjectsUntilCleanup) {
     noise.Update();
     AtsMotorNoise::Cleanup();
     EXPECT_EQ(PlatformSoftwareAudioDevice::LiveDeviceCount(), 0);
+}
+
+TEST(AtsMotorNoiseStartupTest, CleanupReturnsWhenTheReleaseHangs) {
+    // A buffer whose release takes 6.5 s: Cleanup gives up after its 5000 ms wait for the end
+    // and the release thread finishes on its own.
+    PlatformSoftwareAudioDevice::Faults slow;
+    slow.ReleaseDelayMilliseconds = 6500;
+    PlatformSoftwareAudioDevice::SetFaultsForTesting(slow);
+    AtsMotorNoise::Startup();
+    AtsMotorNoise noise(NoCurves(), NoCurves());
+    noise.SetMotorTracks({MakeTrack(0)});
+    auto start = std::chrono::steady_clock::now();
+    AtsMotorNoise::Cleanup();
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(5000));
+    EXPECT_LT(waited, std::chrono::milliseconds(6500));
+    EXPECT_TRUE(AtsMotorNoise::IsReleasingForTesting());
+    while (AtsMotorNoise::IsReleasingForTesting()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(PlatformSoftwareAudioDevice::LiveDeviceCount(), 0);
+    EXPECT_EQ(AtsMotorNoise::DeviceForTesting(), nullptr);
+    PlatformSoftwareAudioDevice::SetFaultsForTesting({});
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/platform_audio_device.h"
 #include "platform/platform_software_audio_device.h"
@@ -150,6 +152,8 @@ PlatformSoftwareAudioBuffer::PlatformSoftwareAudioBuffer(
 }
 
 PlatformSoftwareAudioBuffer::~PlatformSoftwareAudioBuffer() {
+    uint32_t delay = _device->faults.ReleaseDelayMilliseconds;
+    if (delay > 0 && !IsPrimary()) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     std::lock_guard<std::mutex> guard(_device->lock);
     auto& buffers = _device->buffers;
     buffers.erase(std::remove(buffers.begin(), buffers.end(), this), buffers.end());

@@ -28,6 +28,8 @@ class PlatformSoftwareAudioDevice : public PlatformAudioDevice {
         bool RefuseDevice = false;
         bool RefuseCooperativeLevel = false;
         bool RefuseBuffers = false;
+        // Each secondary buffer's release takes this long, as a driver that hangs would.
+        uint32_t ReleaseDelayMilliseconds = 0;
     };
     static void SetFaultsForTesting(const Faults& faults);
 
