@@ -9,10 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "notch/korvane_test_library.h"
+#include "platform/platform_folder.h"
 #include "platform/platform_test_folder.h"
 
 #if defined(_WIN32)
@@ -47,13 +49,14 @@ std::string ProfileLines(const Five& v) {
 // Makes a folder the current one for the life of the object.
 class CurrentFolder {
   public:
-    explicit CurrentFolder(const std::string& path) : _saved(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
+    explicit CurrentFolder(const std::string& path) : _saved(PlatformFolder::CurrentDirectory()) {
+        if (!PlatformFolder::ChangeDirectory(path))
+            throw std::runtime_error("cannot enter " + path);
     }
-    ~CurrentFolder() { std::filesystem::current_path(_saved); }
+    ~CurrentFolder() { PlatformFolder::ChangeDirectory(_saved); }
 
   private:
-    std::filesystem::path _saved;
+    std::string _saved;
 };
 
 // A copy of the built library as `relative` below a fresh folder, which is made current.
@@ -62,8 +65,8 @@ class LibraryCopy {
     explicit LibraryCopy(const std::string& relative)
         : _folder("korvane"), _path(_folder.PathOf(relative)), _current(_folder.Path()) {
         std::string directory = _path.substr(0, _path.find_last_of("/\\"));
-        std::filesystem::create_directories(directory);
-        if (!PlatformTestFolder::Copy(g_builtLibrary, _path)) {
+        PlatformFolder::MakeFolder(directory);
+        if (!PlatformFolder::Copy(g_builtLibrary, _path)) {
             throw std::runtime_error("cannot copy " + g_builtLibrary + " to " + _path);
         }
         _settings = directory + _path.substr(directory.size(), 1) + "Korvane.ini";
@@ -205,30 +208,30 @@ TEST(KorvaneLibraryTest, SettingsFileAtLoad) {
         SCOPED_TRACE(c.Name);
         LibraryCopy copy(c.Library);
         if (c.AtsIni) {
-            ASSERT_TRUE(PlatformTestFolder::Write(copy.Folder().PathOf("ATS.ini"), *c.AtsIni));
+            ASSERT_TRUE(PlatformFolder::WriteFile(copy.Folder().PathOf("ATS.ini"), *c.AtsIni));
         }
         if (c.SettingsIni) {
-            ASSERT_TRUE(PlatformTestFolder::Write(copy.SettingsPath(), *c.SettingsIni));
+            ASSERT_TRUE(PlatformFolder::WriteFile(copy.SettingsPath(), *c.SettingsIni));
         }
         if (c.AtsIniBesideLibrary) {
             std::string beside = copy.SettingsPath();
             beside.replace(beside.size() - std::strlen("Korvane.ini"), std::string::npos,
                            "ATS.ini");
-            ASSERT_TRUE(PlatformTestFolder::Write(beside, "[DATA]\r\nNotchLag=250\r\n"));
+            ASSERT_TRUE(PlatformFolder::WriteFile(beside, "[DATA]\r\nNotchLag=250\r\n"));
         }
-        auto libraryBytes = PlatformTestFolder::Read(copy.Path());
+        auto libraryBytes = PlatformFolder::ReadFile(copy.Path());
         {
             KorvaneTestLibrary library(copy.Path());
             ExpectShows(library, c.InMemory);
         }
         if (c.SettingsIni) {
-            EXPECT_EQ(PlatformTestFolder::Read(copy.SettingsPath()), *c.SettingsIni)
+            EXPECT_EQ(PlatformFolder::ReadFile(copy.SettingsPath()), *c.SettingsIni)
                 << "an existing settings file is only read";
         } else {
             EXPECT_EQ(PlatformTestFolder::ReadProfileLines(copy.SettingsPath()),
                       ProfileLines(c.InMemory));
         }
-        EXPECT_EQ(PlatformTestFolder::Read(copy.Path()), libraryBytes)
+        EXPECT_EQ(PlatformFolder::ReadFile(copy.Path()), libraryBytes)
             << "the library file itself is never written";
         // Nothing lands anywhere but beside the library.
         size_t files = 0;
@@ -244,11 +247,11 @@ TEST(KorvaneLibraryTest, SettingsFileAtLoad) {
 TEST(KorvaneLibraryTest, LoadAndUnloadEachRunTheRoutine) {
     LibraryCopy copy("plugins/Korvane" + KorvaneTestLibrary::FileExtension());
     const Five loaded{10, -1, -1, 1, 0};
-    ASSERT_TRUE(PlatformTestFolder::Write(copy.SettingsPath(), SettingsText(loaded)));
+    ASSERT_TRUE(PlatformFolder::WriteFile(copy.SettingsPath(), SettingsText(loaded)));
     KorvaneTestLibrary library(copy.Path());
     ExpectShows(library, loaded);
     // Removed while loaded: the unload finds no file and writes the values in force.
-    ASSERT_TRUE(std::filesystem::remove(copy.SettingsPath()));
+    ASSERT_TRUE(PlatformFolder::RemoveTree(copy.SettingsPath()));
     library.Unload();
     EXPECT_EQ(PlatformTestFolder::ReadProfileLines(copy.SettingsPath()), ProfileLines(loaded));
 }
@@ -274,17 +277,17 @@ struct HostThread {
 DWORD WINAPI HostThreadBody(void* argument) {
     auto* host = static_cast<HostThread*>(argument);
     host->SeenInside = ShownHolding(*host->Library, 20);
-    PlatformTestFolder::Write(host->SettingsPath, SettingsText({10, -1, -1, 3, 0}));
+    PlatformFolder::WriteFile(host->SettingsPath, SettingsText({10, -1, -1, 3, 0}));
     return 0;
 }
 
 // Process attach, thread attach, thread detach, process detach: four runs, each reading the file.
 TEST(KorvaneLibraryTest, AHostThreadRunsTheRoutineAtItsStartAndEnd) {
     LibraryCopy copy("plugins/Korvane.dll");
-    ASSERT_TRUE(PlatformTestFolder::Write(copy.SettingsPath(), SettingsText({10, -1, -1, 1, 0})));
+    ASSERT_TRUE(PlatformFolder::WriteFile(copy.SettingsPath(), SettingsText({10, -1, -1, 1, 0})));
     KorvaneTestLibrary library(copy.Path());
     EXPECT_EQ(ShownHolding(library, 1), 1) << "read at process attach";
-    ASSERT_TRUE(PlatformTestFolder::Write(copy.SettingsPath(), SettingsText({10, -1, -1, 2, 0})));
+    ASSERT_TRUE(PlatformFolder::WriteFile(copy.SettingsPath(), SettingsText({10, -1, -1, 2, 0})));
     EXPECT_EQ(ShownHolding(library, 2), 1) << "no run without a thread";
 
     HostThread host{&library, copy.SettingsPath(), 0};
@@ -295,7 +298,7 @@ TEST(KorvaneLibraryTest, AHostThreadRunsTheRoutineAtItsStartAndEnd) {
     EXPECT_EQ(host.SeenInside, 2) << "read at thread attach";
     EXPECT_EQ(ShownHolding(library, 30), 3) << "read at thread detach";
 
-    ASSERT_TRUE(std::filesystem::remove(copy.SettingsPath()));
+    ASSERT_TRUE(PlatformFolder::RemoveTree(copy.SettingsPath()));
     library.Unload();
     EXPECT_EQ(PlatformTestFolder::ReadProfileLines(copy.SettingsPath()),
               ProfileLines({10, -1, -1, 3, 0}))
@@ -321,7 +324,7 @@ DWORD WINAPI TogglerBody(void* argument) {
     auto* toggler = static_cast<Toggler*>(argument);
     for (int i = 0; i < 300; ++i) {
         // Replaced whole, so a run of the routine reads one set or the other.
-        PlatformTestFolder::Write(toggler->Scratch, SettingsText(i % 2 ? SetA : SetB));
+        PlatformFolder::WriteFile(toggler->Scratch, SettingsText(i % 2 ? SetA : SetB));
         MoveFileExA(toggler->Scratch.c_str(), toggler->SettingsPath.c_str(),
                     MOVEFILE_REPLACE_EXISTING);
         HANDLE thread = CreateThread(nullptr, 0, EmptyThreadBody, nullptr, 0, nullptr);
@@ -336,7 +339,7 @@ DWORD WINAPI TogglerBody(void* argument) {
 
 TEST(KorvaneLibraryTest, ElapseSeesOnlyWholeSettingsWhileThreadsComeAndGo) {
     LibraryCopy copy("plugins/Korvane.dll");
-    ASSERT_TRUE(PlatformTestFolder::Write(copy.SettingsPath(), SettingsText(SetA)));
+    ASSERT_TRUE(PlatformFolder::WriteFile(copy.SettingsPath(), SettingsText(SetA)));
     KorvaneTestLibrary library(copy.Path());
     library.SetPower(3);
     library.SetBrake(5);
@@ -402,6 +405,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Absolute, since the cases change the current folder.
-    g_builtLibrary = std::filesystem::absolute(PlatformTestFolder::FromBuildPath(argv[1])).string();
+    g_builtLibrary = PlatformFolder::Absolute(PlatformTestFolder::FromBuildPath(argv[1]));
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "notch/notch_entry_point.h"
+#include "platform/platform_folder.h"
 #include "platform/platform_profile.h"
 #include "platform/platform_test_folder.h"
 
@@ -45,7 +46,7 @@ TEST(NotchSettingsTest, LoadReadsThePresentKeysAndKeepsTheOthers) {
     PlatformTestFolder folder;
     std::string path = folder.PathOf("some.ini");
     const std::string content = "[DATA]\r\nBrakePanel=11\r\nNotchLag=-250\r\n";
-    ASSERT_TRUE(PlatformTestFolder::Write(path, content));
+    ASSERT_TRUE(PlatformFolder::WriteFile(path, content));
     NotchSettings settings(path);
     ExpectValues(settings, {-1, 11, -1, 0, -250});
 
@@ -56,7 +57,7 @@ TEST(NotchSettingsTest, LoadReadsThePresentKeysAndKeepsTheOthers) {
 
     EXPECT_TRUE(settings.LoadIfPresent(path));
     ExpectValues(settings, {4, 11, -1, 0, -250});
-    EXPECT_EQ(PlatformTestFolder::Read(path), content) << "loading never completes a file";
+    EXPECT_EQ(PlatformFolder::ReadFile(path), content) << "loading never completes a file";
 
     // An empty path falls back on the default path.
     EXPECT_FALSE(settings.LoadIfPresent(""));

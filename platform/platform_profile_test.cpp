@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/platform_folder.h"
 #include "platform/platform_test_folder.h"
 
 #if defined(_WIN32)
@@ -77,7 +78,7 @@ TEST(PlatformProfileTest, ReadsAValueTheWayWindowsDoes) {
     PlatformTestFolder folder;
     std::string path = folder.PathOf("values.ini");
     for (const ValueCase& c : ValueCases) {
-        ASSERT_TRUE(PlatformTestFolder::Write(path, std::string("[DATA]\r\nk=") + c.Text));
+        ASSERT_TRUE(PlatformFolder::WriteFile(path, std::string("[DATA]\r\nk=") + c.Text));
         EXPECT_EQ(Read(path, "DATA", "k"), c.Expected) << "value text [" << c.Text << "]";
     }
 }
@@ -111,10 +112,10 @@ TEST(PlatformProfileTest, FindsSectionsAndKeysAsWindowsDoes) {
     PlatformTestFolder folder;
     std::string path = folder.PathOf("layout.ini");
     for (const LayoutCase& c : LayoutCases) {
-        ASSERT_TRUE(PlatformTestFolder::Write(path, c.Content));
+        ASSERT_TRUE(PlatformFolder::WriteFile(path, c.Content));
         EXPECT_EQ(Read(path, "DATA", "k"), c.Expected) << c.Name;
     }
-    ASSERT_TRUE(PlatformTestFolder::Write(path, "[DATA]\r\nk=9\r\n"));
+    ASSERT_TRUE(PlatformFolder::WriteFile(path, "[DATA]\r\nk=9\r\n"));
     EXPECT_EQ(Read(path, " data ", "  K      "), 9) << "blanks and case of the names passed";
 }
 
@@ -140,7 +141,7 @@ TEST(PlatformProfileTest, WriteCreatesFileAndSectionAndReadsBack) {
 TEST(PlatformProfileTest, WriteReplacesAValueAndKeepsTheOtherKeys) {
     PlatformTestFolder folder;
     std::string path = folder.PathOf("edited.ini");
-    ASSERT_TRUE(PlatformTestFolder::Write(
+    ASSERT_TRUE(PlatformFolder::WriteFile(
         path,
         "; note\r\n\r\n[Other]\r\nx = 1\r\n\r\n[ data ]\r\n  powerpanel   =  7  \r\n"
         "BrakePanel=3\r\n\r\n[Last]\r\ny=2\r\n"));
@@ -184,9 +185,9 @@ TEST(PlatformProfileTest, OwnWriterKeepsEveryOtherLine) {
         {"only the first key of a name", "[DATA]\nk=1\nk=2\n", "k", "[DATA]\nk=12\nk=2\n"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(PlatformTestFolder::Write(path, c.Before));
+        ASSERT_TRUE(PlatformFolder::WriteFile(path, c.Before));
         Write(path, "DATA", c.Key, "12");
-        EXPECT_EQ(PlatformTestFolder::Read(path).value_or("<none>"), c.After) << c.Name;
+        EXPECT_EQ(PlatformFolder::ReadFile(path).value_or("<none>"), c.After) << c.Name;
     }
 }
 #endif
@@ -203,9 +204,9 @@ TEST(PlatformProfileTest, WritesTheWindowsLayoutFromScratch) {
     Write(path, "DATA", "NotchLag         ", "-2147483648");
     Write(path, "Other", "Name", "x");
     Write(path, "DATA", "NotchLag         ", "250");
-    auto fixture = PlatformTestFolder::Read(TestData("profile_written_by_windows.ini"));
+    auto fixture = PlatformFolder::ReadFile(TestData("profile_written_by_windows.ini"));
     ASSERT_TRUE(fixture.has_value());
-    EXPECT_EQ(PlatformTestFolder::Read(path).value_or("<none>"), *fixture);
+    EXPECT_EQ(PlatformFolder::ReadFile(path).value_or("<none>"), *fixture);
 }
 
 struct FixtureCase {
@@ -232,7 +233,7 @@ TEST(PlatformProfileTest, ReadsTheSharedFixtures) {
 TEST(PlatformProfileTest, EntryExistsForFilesAndFolders) {
     PlatformTestFolder folder;
     std::string file = folder.PathOf("file.ini");
-    ASSERT_TRUE(PlatformTestFolder::Write(file, ""));
+    ASSERT_TRUE(PlatformFolder::WriteFile(file, ""));
     EXPECT_TRUE(PlatformProfile::EntryExists(file.c_str()));
     EXPECT_TRUE(PlatformProfile::EntryExists(folder.CreateFolder("sub.dll").c_str()));
     EXPECT_FALSE(PlatformProfile::EntryExists(folder.PathOf("absent.ini").c_str()));

@@ -1,8 +1,9 @@
 // PlatformTestFolder: a fresh, empty folder under the system's temporary folder for one test,
-// removed with everything in it when the object goes. Test programs only.
+// removed with everything in it when the object goes. Test programs only; files in it are read
+// and written with PlatformFolder.
 //
-// Paths are byte strings in the form the platform's own functions take them (on Windows with
-// backslashes, in the ANSI code page; the folder names used are plain ASCII).
+// Paths are in the platform's form (backslashes on Windows). The folder names used are plain
+// ASCII, so the same paths serve the ANSI functions of PlatformProfile.
 #pragma once
 
 #include <optional>
@@ -19,14 +20,9 @@ class PlatformTestFolder {
     // `relative` (with '/' between its parts) below the folder, in the platform's form.
     std::string PathOf(const std::string& relative) const;
 
-    // Creates a folder `relative` below this one, with its parents, and returns its path.
+    // Creates the folder `relative` below this one (its parent must exist); returns its path.
     std::string CreateFolder(const std::string& relative) const;
 
-    // The whole content of the file at `path`, or nothing when it cannot be read.
-    static std::optional<std::string> Read(const std::string& path);
-    // Replaces the file at `path` with `content`, byte for byte; false when it cannot be written.
-    static bool Write(const std::string& path, const std::string& content);
-    static bool Copy(const std::string& from, const std::string& to);
     // What a profile file at `path` holds, whatever layout its writer chose: its non-blank lines
     // in order, each without the blanks at its ends and around its first '=', and ended by "\n".
     // Nothing when the file cannot be read.
