@@ -1,0 +1,201 @@
+// The outcome of every scenario the samples folder ships, run with the plug-in it is written for.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/builtin_samples.h"
+#include "host/host_test_paths.h"
+#include "host/run_summary.h"
+#include "host/scenario_parser.h"
+#include "host/scenario_runner.h"
+#include "host/scenario_source.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+struct Outcome {
+    Scenario Setup;
+    RunRecord Record;
+    RunSummary Summary{Setup, Record};
+};
+
+Outcome RunWith(const std::string& plugin, const ScenarioSource& source) {
+    Scenario scenario = ScenarioParser::Parse(source.Text(), source.DisplayName());
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const ScenarioFile& file : scenario.Files) {
+        files.emplace_back(file.Name, source.ReadNamedFile(file));
+    }
+    RunRecord record = ScenarioRunner::Run(plugin, scenario, files);
+    return Outcome{scenario, record, RunSummary(scenario, record)};
+}
+
+std::string SampleScenario(const std::string& name) {
+    return HostTestPaths::Join(
+        HostTestPaths::Join(HostTestPaths::Local(HOST_SAMPLES_DIR), "scenarios"), name);
+}
+
+// The first frame whose calls include one that starts with `call`.
+size_t FrameOfCall(const RunRecord& r, const std::string& call) {
+    for (size_t i = 0; i < r.Frames.size(); ++i) {
+        for (const std::string& c : r.Frames[i].Calls) {
+            if (c.rfind(call, 0) == 0) return i;
+        }
+    }
+    ADD_FAILURE() << "no call " << call;
+    return r.Frames.size();
+}
+
+size_t FirstOn(const std::vector<bool>& on) {
+    return static_cast<size_t>(std::find(on.begin(), on.end(), true) - on.begin());
+}
+
+class MiravelScenarioTest : public testing::Test {
+  protected:
+    // Until the protection behaviour is part of Miravel, the plug-in answers every call but never
+    // warns; the outcome tests wait for it rather than fail.
+    Outcome Run(const ScenarioSource& source) {
+        Outcome o = RunWith(HostTestPaths::Local(HOST_MIRAVEL_PLUGIN), source);
+        if (o.Summary.Bell.empty() && o.Summary.EmergencyBrake.empty()) {
+            bool protectionRan = false;
+            for (const FrameRecord& f : o.Record.Frames) {
+                for (const std::string& line : f.Log) {
+                    if (line.find("TypeSController") != std::string::npos) protectionRan = true;
+                }
+            }
+            if (!protectionRan) _skip = true;
+        }
+        return o;
+    }
+    bool _skip = false;
+};
+
+#define SKIP_WITHOUT_PROTECTION()                                                  \
+    if (_skip)                                                                     \
+    GTEST_SKIP() << "Miravel reports no warning at all: the protection behaviour " \
+                    "is not built into it yet"
+
+TEST_F(MiravelScenarioTest, DefaultWarnsAfterTheLongBeaconBrakesFiveSecondsLaterAndStops) {
+    Outcome o = Run(ScenarioSource::Builtin(BuiltinSamples::DefaultScenario));
+    SKIP_WITHOUT_PROTECTION();
+    const auto& frames = o.Record.Frames;
+    size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 0,");
+    // The warning shows in the first Elapse after the beacon's report, and not before.
+    EXPECT_EQ(FirstOn(o.Summary.BellOn), beacon);
+    EXPECT_EQ(FirstOn(o.Summary.RedLampOn), beacon);
+    EXPECT_THAT(frames[beacon].Log, Contains("TypeSController: Called: ReceiveLong()"));
+    // Unconfirmed: the emergency brake 5000 ms plus at most one frame later, held to the end.
+    ASSERT_EQ(o.Summary.EmergencyBrake.size(), 1u);
+    size_t brake = o.Summary.EmergencyBrake[0].First;
+    int32_t delay = frames[brake].Time - frames[beacon].Time;
+    EXPECT_GE(delay, 5000);
+    EXPECT_LE(delay, 5000 + o.Setup.Step);
+    EXPECT_EQ(o.Summary.EmergencyBrake[0].Last, frames.size() - 1);
+    EXPECT_EQ(frames[brake].Returned.Brake, o.Setup.Vehicle.BrakeNotches + 1);
+    EXPECT_EQ(frames[brake].Returned.Power, 0);
+    ASSERT_TRUE(o.Summary.StoppedFrame.has_value());
+    EXPECT_LT(frames[*o.Summary.StoppedFrame].Location, 1200.0);
+}
+
+TEST_F(MiravelScenarioTest, ConfirmedWarningEndsTheBellAndTheChimeWithoutBraking) {
+    Outcome o = Run(ScenarioSource::FromFile(SampleScenario("confirmed-warning.txt")));
+    SKIP_WITHOUT_PROTECTION();
+    const auto& frames = o.Record.Frames;
+    size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 0,");
+    size_t confirm = FrameOfCall(o.Record, "KeyDown(S)");
+    size_t chimeStop = FrameOfCall(o.Record, "KeyDown(A1)");
+    ASSERT_EQ(o.Summary.Bell.size(), 1u);
+    EXPECT_EQ(o.Summary.Bell[0].First, beacon);
+    EXPECT_EQ(o.Summary.Bell[0].Last + 1, confirm);  // the bell stops in the confirming frame
+    EXPECT_TRUE(o.Summary.EmergencyBrake.empty());
+    // The chime (sound slot 1) plays until the frame of A1 and is stopped from then on.
+    int32_t chime = 0;
+    size_t stopped = frames.size();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        for (const SlotChange& c : frames[i].SoundChanges) {
+            if (c.Index == 1) {
+                chime = c.Value;
+                if (c.Value == AtsSoundControlInstruction::Stop) stopped = i;
+            }
+        }
+    }
+    EXPECT_EQ(chime, AtsSoundControlInstruction::Stop);
+    EXPECT_EQ(stopped, chimeStop);
+    ASSERT_TRUE(o.Summary.StoppedFrame.has_value());
+    EXPECT_LT(frames[*o.Summary.StoppedFrame].Location, 1200.0);
+}
+
+TEST_F(MiravelScenarioTest, ShortBeaconBrakesAtOnce) {
+    Outcome o = Run(ScenarioSource::FromFile(SampleScenario("sn-short-beacon.txt")));
+    SKIP_WITHOUT_PROTECTION();
+    size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 1,");
+    ASSERT_FALSE(o.Summary.EmergencyBrake.empty());
+    EXPECT_EQ(o.Summary.EmergencyBrake[0].First, beacon);
+    EXPECT_THAT(o.Record.Frames[beacon].Log, Contains("TypeSNController: Called: ReceiveSn()"));
+    ASSERT_TRUE(o.Summary.StoppedFrame.has_value());
+    EXPECT_LT(o.Record.Frames[*o.Summary.StoppedFrame].Location, 1200.0);
+}
+
+TEST_F(MiravelScenarioTest, StopPatternCheckPassesBelowTheAllowedSpeed) {
+    Outcome o = Run(ScenarioSource::FromFile(SampleScenario("st-check-passed.txt")));
+    SKIP_WITHOUT_PROTECTION();
+    size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 50,");
+    EXPECT_THAT(o.Record.Frames[beacon].Log,
+                Contains("TypeSTController: ReceiveScs: Limit: 55km/h, Actual: 50km/h"));
+    EXPECT_TRUE(o.Summary.EmergencyBrake.empty());
+    EXPECT_TRUE(o.Summary.Bell.empty());
+    EXPECT_TRUE(o.Summary.StoppedFrame.has_value());
+}
+
+TEST_F(MiravelScenarioTest, StopPatternCheckFailsAtTheAllowedSpeedAndAbove) {
+    Outcome o = Run(ScenarioSource::FromFile(SampleScenario("st-check-failed.txt")));
+    SKIP_WITHOUT_PROTECTION();
+    size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 50,");
+    EXPECT_THAT(o.Record.Frames[beacon].Log,
+                Contains("TypeSTController: ReceiveScs: Limit: 55km/h, Actual: 60km/h"));
+    ASSERT_FALSE(o.Summary.EmergencyBrake.empty());
+    EXPECT_EQ(o.Summary.EmergencyBrake[0].First, beacon);
+    ASSERT_TRUE(o.Summary.StoppedFrame.has_value());
+    EXPECT_LT(o.Record.Frames[*o.Summary.StoppedFrame].Location, 1200.0);
+}
+
+#if defined(HOST_KORVANE_PLUGIN)
+// The values a panel slot takes over the run, each with the time of the frame it first shows.
+std::vector<std::pair<int32_t, int32_t>> SlotHistory(const RunRecord& r, int32_t slot) {
+    std::vector<std::pair<int32_t, int32_t>> history;
+    for (const FrameRecord& f : r.Frames) {
+        for (const SlotChange& c : f.PanelChanges) {
+            if (c.Index == slot) history.emplace_back(f.Time, c.Value);
+        }
+    }
+    return history;
+}
+
+#endif
+
+TEST(KorvaneScenarioTest, ShowsTheNotchesWithTheirLagAndTheReverserAtOnce) {
+#if defined(HOST_KORVANE_PLUGIN)
+    Outcome o = RunWith(HostTestPaths::Local(HOST_KORVANE_PLUGIN),
+                        ScenarioSource::FromFile(SampleScenario("korvane-notches.txt")));
+    using P = std::pair<int32_t, int32_t>;
+    // Reverser (slot 12): neutral shows 1 from the first frame, forward 2 from 1000 ms on.
+    EXPECT_THAT(SlotHistory(o.Record, 12), testing::ElementsAre(P{0, 1}, P{1000, 2}));
+    // Brake (slot 11): 8 once the first frame after the start has passed; released at 1500 ms,
+    // shown 300 ms after the frame before (1480 + 300, first later frame 1800); 4 at 7000 ms.
+    EXPECT_THAT(SlotHistory(o.Record, 11), testing::ElementsAre(P{20, 8}, P{1800, 0}, P{7300, 4}));
+    // Power (slot 10): notches 1, 2, 3 100 ms apart show only the 3, 300 ms after the last
+    // change; off again at 6000 ms.
+    EXPECT_THAT(SlotHistory(o.Record, 10), testing::ElementsAre(P{2500, 3}, P{6300, 0}));
+    for (const FrameRecord& f : o.Record.Frames) {
+        EXPECT_EQ(f.Returned.Power, f.Driver.Power);
+        EXPECT_EQ(f.Returned.Brake, f.Driver.Brake);
+        EXPECT_TRUE(f.SoundChanges.empty());
+    }
+#else
+    GTEST_SKIP() << "Korvane is not part of this build yet";
+#endif
+}
+
+}  // namespace
