@@ -8,8 +8,8 @@
 namespace {
 
 constexpr double kWidth = 1000;
-constexpr double kHeight = 600;
-constexpr double kLeft = 110;
+constexpr double kHeight = 550;
+constexpr double kLeft = 130;
 constexpr double kRight = 970;
 constexpr double kTop = 90;
 constexpr double kBottom = 420;
@@ -117,8 +117,8 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         std::string colour = p.IsSignal ? "#2ca02c" : "#9467bd";
         s += "<line x1=\"" + N(px) + "\" y1=\"" + N(kTop) + "\" x2=\"" + N(px) + "\" y2=\"" +
              N(kBottom) + "\" stroke=\"" + colour + "\" stroke-dasharray=\"4 3\"/>\n";
-        s += "<text transform=\"translate(" + N(px + 4) + " " + N(kTop + 4) +
-             ") rotate(90)\" fill=\"" + colour + "\" font-size=\"11\">" +
+        s += "<text transform=\"translate(" + N(px + 13) + " " + N(kBottom - 6) +
+             ") rotate(-90)\" fill=\"" + colour + "\" font-size=\"11\">" +
              Escaped(p.Label + " at " + NumberText::Fixed(p.Location, 0) + " m") + "</text>\n";
     }
 

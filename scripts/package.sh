@@ -10,6 +10,8 @@ stage=out/package/$name
 rm -rf out/package
 mkdir -p "$stage/win32" "$stage/win64" "$stage/tools"
 
+declare -A strip=([win32]=i686-w64-mingw32-strip [win64]=x86_64-w64-mingw32-strip)
+
 # The file of target $2 in build $1, as the build recorded it.
 built() { sed -n "s/^$2=//p" "build/$1/release-files.txt"; }
 
@@ -24,12 +26,15 @@ for preset in win32 win64; do
     file=$(built "$preset" "$plugin")
     if [ -n "$file" ]; then
       cp "$file" "$stage/$preset/$plugin.dll"
+      # The build keeps debugging information; the release does without it.
+      "${strip[$preset]}" --strip-unneeded "$stage/$preset/$plugin.dll"
     else
       echo "warning: $plugin is not part of the $preset build yet; the package lacks it" >&2
     fi
   done
 done
 cp "$(built win32 atshost)" "$stage/tools/atshost.exe"
+i686-w64-mingw32-strip --strip-unneeded "$stage/tools/atshost.exe"
 cp -r samples "$stage/samples"
 cp docs/vehicle-authors-guide.md "$stage/guide.md"
 
