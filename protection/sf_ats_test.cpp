@@ -214,6 +214,27 @@ TEST_F(SfAtsTest, ChimeStopCountsOnceWhileA1IsHeld) {
     EXPECT_FALSE(Chime());
 }
 
+TEST_F(SfAtsTest, ANewRunClearsRelaysAndDepartureTimer) {
+    Settings();
+    Start();
+    AtsCore::SetBeaconData(AtsBeaconData{60, 0, 0.0f, 0});
+    Frames(3);
+    AtsCore::SetBeaconData(AtsBeaconData{1, 0, 0.0f, 0});
+    EXPECT_EQ(Frame().Brake, 9);
+    AtsCore::Initialize(0);
+    EXPECT_EQ(Frame().Brake, 0);  // the first frame of a run: everything off
+    EXPECT_FALSE(White());
+    EXPECT_FALSE(Red());
+    EXPECT_EQ(_sound[0], Stop);
+    EXPECT_EQ(_sound[1], Stop);
+    Frame();
+    AtsCore::SetBeaconData(AtsBeaconData{61, 0, 0.0f, 0});
+    EXPECT_EQ(_log.Containing("Evaluate").back(),
+              "IllegalDeparturePreventSystem: Evaluate: Timer: 0, CurrentTime: 0");
+    EXPECT_TRUE(Bell());  // the start-up test of the new run
+    EXPECT_EQ(Frame().Brake, 0);
+}
+
 TEST_F(SfAtsTest, EmergencyOverridesBrakeAndPowerAndPassesTheReverser) {
     Settings();
     Start();

@@ -1,10 +1,13 @@
 // Miravel as the host sees it: the built library, copied into a vehicle folder beside its
 // settings, loaded by the operating system's loader and driven through its sixteen exports.
 //
-// Usage: miravel_end_to_end_test PATH/TO/Miravel.(so|dll) [gtest options]
+// Usage: miravel_end_to_end_test PATH/TO/Miravel.(so|dll) [SAMPLES_FOLDER] [gtest options]
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +23,7 @@
 namespace {
 
 std::string g_libraryPath;
+std::string g_samplesPath;  // the sample settings folder, when given
 
 constexpr int32_t Stop = AtsSoundControlInstruction::Stop;
 constexpr int32_t Looping = AtsSoundControlInstruction::PlayLooping;
@@ -213,11 +217,45 @@ TEST_F(MiravelEndToEndTest, MissingTablePathLeavesThePlugInFailSafe) {
         << errors[0];
 }
 
+// The sample settings for vehicle authors name every key the plug-in reads and supply both lines,
+// so a warning can be confirmed and an emergency brake reset with nothing else in the cab.
+TEST_F(MiravelEndToEndTest, SampleSettingsLoadAndLetTheDriverConfirmAndReset) {
+    if (g_samplesPath.empty()) GTEST_SKIP() << "no samples folder given";
+    for (const char* name : {"PluginParameters.txt", "StopPattern.txt"}) {
+        std::ifstream in(std::filesystem::u8path(g_samplesPath) / name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        _folder.Write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    LoadLibrary();
+    StartRun();
+    int frame = 1;
+    for (; frame <= BeaconAfterFrame; ++frame) Frame(frame);
+    _plugin->SetBeaconData(AtsBeaconData{0, 0, 600.0f, 0});
+    Frame(frame++);
+    _plugin->KeyDown(static_cast<int32_t>(AtsKey::S));
+    Seen confirmed = Frame(frame++);
+    EXPECT_EQ(confirmed.Bell, Stop);
+    EXPECT_EQ(confirmed.RedLamp, 0);
+    _plugin->KeyUp(static_cast<int32_t>(AtsKey::S));
+    _plugin->SetBeaconData(AtsBeaconData{1, 0, 0.0f, 0});
+    EXPECT_EQ(Frame(frame++).Brake, Spec.BrakeNotches + 1);
+    _plugin->KeyDown(static_cast<int32_t>(AtsKey::B1));
+    Seen reset = Frame(frame++);
+    EXPECT_EQ(reset.Brake, 0);
+    EXPECT_EQ(reset.Power, DriverPower);
+    EXPECT_EQ(_panel[241], 0);
+    EXPECT_EQ(_panel[242], 0);
+    EXPECT_TRUE(LogLinesStartingWith("Load: ").empty());
+    EXPECT_TRUE(LogLinesStartingWith("AtsNamedIoArray: Using default").empty());
+    EXPECT_TRUE(LogLinesStartingWith("BeaconTranslator: Using default").empty());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Under Wine the build passes the Linux path; the loader's form names Wine's drive for it.
     if (argc > 1) g_libraryPath = PluginLibrary::NativePath(argv[1]);
+    if (argc > 2) g_samplesPath = PluginLibrary::NativePath(argv[2]);
     return RUN_ALL_TESTS();
 }
