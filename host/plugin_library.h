@@ -14,6 +14,15 @@
 #include "runtime/ats_errors.h"
 #include "runtime/ats_host_interface.h"
 
+// Marks a function that calls a plug-in's entry points. The plug-in declares its records with
+// types of its own (same layout, other names), so the sanitizer's check that a call matches the
+// callee's C++ type does not apply across this boundary; the interface binds by layout.
+#if defined(__clang__)
+#define HOST_CALLS_PLUGIN __attribute__((no_sanitize("function")))
+#else
+#define HOST_CALLS_PLUGIN
+#endif
+
 // A plug-in that cannot be loaded or lacks an export.
 class HostPluginLoadError : public AtsError {
   public:

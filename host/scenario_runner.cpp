@@ -119,8 +119,9 @@ std::string ActionText(const DriverAction& a) {
 
 }  // namespace
 
-RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
-                              const std::vector<std::pair<std::string, std::string>>& files) {
+HOST_CALLS_PLUGIN RunRecord
+ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
+                    const std::vector<std::pair<std::string, std::string>>& files) {
     RunRecord record;
     std::string absolutePlugin = PlatformFolder::Absolute(pluginPath);
     VehicleFolder folder(absolutePlugin, files);
