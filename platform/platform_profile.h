@@ -15,7 +15,8 @@
 // - Values lose their surrounding blanks and one pair of enclosing quotes (' or ").
 // - A write creates the file and the section when missing (the section is appended at the end of
 //   the file), replaces an existing key's value in place and keeps every other line byte for
-//   byte; a new key goes after the last non-blank line of its section. New lines end in "\r\n".
+//   byte; a new key goes after the last non-blank line of its section. New lines end as the
+//   file's first line does ("\r\n" in a new file).
 //
 // Any thread; every call opens, works and closes within itself. Callers that write the same file
 // from several threads at once must order the calls themselves.

@@ -272,12 +272,14 @@ bool PlatformProfile::WriteString(const char* section, const char* key, const ch
     std::vector<ProfileLine>& lines = text.Lines;
     const std::string sectionName = Trimmed(section);
     const std::string keyName = Trimmed(key);
-    const ProfileLine keyLine{keyName + "=" + value, "\r\n"};
+    // New lines end as the file's lines do; a new file gets the Windows line end.
+    const std::string end = lines.empty() || lines.front().End.empty() ? "\r\n" : lines.front().End;
+    const ProfileLine keyLine{keyName + "=" + value, end};
 
     SectionSpan span = FindSection(lines, sectionName);
     if (!span.Found) {
-        if (!lines.empty() && lines.back().End.empty()) lines.back().End = "\r\n";
-        lines.push_back({"[" + sectionName + "]", "\r\n"});
+        if (!lines.empty() && lines.back().End.empty()) lines.back().End = end;
+        lines.push_back({"[" + sectionName + "]", end});
         lines.push_back(keyLine);
     } else if (size_t line = FindKey(lines, span, keyName); line != std::string::npos) {
         std::string& whole = lines[line].Text;
@@ -285,7 +287,7 @@ bool PlatformProfile::WriteString(const char* section, const char* key, const ch
     } else {
         size_t last = span.End - 1;
         while (last > span.Header && IsBlankLine(lines[last].Text)) --last;
-        if (lines[last].End.empty()) lines[last].End = "\r\n";
+        if (lines[last].End.empty()) lines[last].End = end;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), keyLine);
     }
 

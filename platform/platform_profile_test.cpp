@@ -180,7 +180,7 @@ TEST(PlatformProfileTest, OwnWriterKeepsEveryOtherLine) {
         {"new key after the section's last line", "[DATA]\r\nx=1\r\n\r\n[Last]\r\ny=2\r\n",
          "NotchLag         ", "[DATA]\r\nx=1\r\nNotchLag=12\r\n\r\n[Last]\r\ny=2\r\n"},
         {"new key into an empty last section", "[DATA]", "k", "[DATA]\r\nk=12\r\n"},
-        {"new section appended", "[Other]\nx=1", "k", "[Other]\nx=1\r\n[DATA]\r\nk=12\r\n"},
+        {"new section appended", "[Other]\nx=1", "k", "[Other]\nx=1\n[DATA]\nk=12\n"},
         {"byte order mark kept", "\xEF\xBB\xBF[DATA]\nk=1\n", "k", "\xEF\xBB\xBF[DATA]\nk=12\n"},
         {"only the first key of a name", "[DATA]\nk=1\nk=2\n", "k", "[DATA]\nk=12\nk=2\n"},
     };
@@ -209,24 +209,48 @@ TEST(PlatformProfileTest, WritesTheWindowsLayoutFromScratch) {
     EXPECT_EQ(PlatformFolder::ReadFile(path).value_or("<none>"), *fixture);
 }
 
+const char* const SettingsKeys[5] = {"PowerPanel       ", "BrakePanel       ", "ReverserPanel    ",
+                                     "HoldingSpeedNotchCount", "NotchLag         "};
+
+void ExpectSettings(const std::string& path, const int32_t (&expected)[5]) {
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Read(path, "DATA", SettingsKeys[i]), expected[i])
+            << path << " " << SettingsKeys[i];
+    }
+}
+
+// Edits of a hand-written file: both implementations agree on the values; ours gives exactly
+// the committed fixture, which the Windows functions then read (ReadsTheSharedFixtures).
+TEST(PlatformProfileTest, EditsAHandWrittenFile) {
+    PlatformTestFolder folder;
+    std::string path = folder.PathOf("edited.ini");
+    ASSERT_TRUE(PlatformFolder::Copy(TestData("profile_hand_edited.ini"), path));
+    Write(path, "DATA", "PowerPanel       ", "12");
+    Write(path, "DATA", "HoldingSpeedNotchCount", "-4");
+    Write(path, "Other", "Name", "5");
+    ExpectSettings(path, {12, 31, -3, -4, 250});
+    EXPECT_EQ(Read(path, "Other", "Name"), 5);
+#if !defined(_WIN32)
+    EXPECT_EQ(PlatformFolder::ReadFile(path),
+              PlatformFolder::ReadFile(TestData("profile_written_natively.ini")));
+#endif
+}
+
 struct FixtureCase {
     const char* File;
     int32_t Expected[5];
 };
 
 TEST(PlatformProfileTest, ReadsTheSharedFixtures) {
-    const char* keys[5] = {"PowerPanel       ", "BrakePanel       ", "ReverserPanel    ",
-                           "HoldingSpeedNotchCount", "NotchLag         "};
     const FixtureCase cases[] = {
         {"profile_written_by_windows.ini", {10, 11, -12, 2147483647, 250}},
         {"profile_hand_edited.ini", {7, 31, -3, -77, 250}},
+        {"profile_written_natively.ini", {12, 31, -3, -4, 250}},
     };
     for (const FixtureCase& c : cases) {
         std::string path = TestData(c.File);
         ASSERT_TRUE(PlatformProfile::EntryExists(path.c_str())) << path;
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(Read(path, "DATA", keys[i]), c.Expected[i]) << c.File << " " << keys[i];
-        }
+        ExpectSettings(path, c.Expected);
     }
 }
 
