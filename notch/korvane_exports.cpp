@@ -8,11 +8,6 @@
 #include "notch/notch_host_records.h"
 #include "platform/ats_calling_convention.h"
 
-using notch::AtsBeaconData;
-using notch::AtsHandles;
-using notch::AtsVehicleSpec;
-using notch::AtsVehicleState;
-
 namespace {
 
 // Constant-initialised (its constructor is constexpr): all zero when the library is loaded, before
@@ -26,7 +21,7 @@ ATS_EXPORT void ATS_CALL Load() noexcept {}
 ATS_EXPORT void ATS_CALL Dispose() noexcept {}
 
 ATS_EXPORT int32_t ATS_CALL GetPluginVersion() noexcept {
-    return notch::AtsPluginVersion;
+    return KorvanePluginVersion;
 }
 
 ATS_EXPORT void ATS_CALL SetVehicleSpec(AtsVehicleSpec) noexcept {}

@@ -89,7 +89,7 @@ void ExpectShows(KorvaneTestLibrary& library, const Five& v) {
     std::array<int32_t, 256> panel;
     std::array<int32_t, 256> sound;
     sound.fill(Untouched);
-    notch::AtsVehicleState state{};
+    AtsVehicleState state{};
     auto frame = [&](int32_t time, int32_t power, int32_t brake, int32_t reverser) {
         panel.fill(Untouched);
         state.Time = time;
@@ -128,8 +128,8 @@ TEST(KorvaneLibraryTest, ExportsAnswerAsTheHostExpects) {
     std::array<int32_t, 256> sound;
     panel.fill(Untouched);
     sound.fill(Untouched);
-    notch::AtsVehicleState state{12.5, 40.0f, 100, 1, 2, 3, 4, 5, 6};
-    notch::AtsHandles first = library.Elapse(state, panel.data(), sound.data());
+    AtsVehicleState state{12.5, 40.0f, 100, 1, 2, 3, 4, 5, 6};
+    AtsHandles first = library.Elapse(state, panel.data(), sound.data());
     EXPECT_EQ(first.Brake, 0);
     EXPECT_EQ(first.Power, 0);
     EXPECT_EQ(first.Reverser, 0);
@@ -145,7 +145,7 @@ TEST(KorvaneLibraryTest, ExportsAnswerAsTheHostExpects) {
     library.SetSignal(4);
     library.SetBeaconData({1, 2, 3.5f, 4});
     state.Time = 110;
-    notch::AtsHandles out = library.Elapse(state, panel.data(), sound.data());
+    AtsHandles out = library.Elapse(state, panel.data(), sound.data());
     EXPECT_EQ(out.Brake, 3);
     EXPECT_EQ(out.Power, 2);
     EXPECT_EQ(out.Reverser, 1);
@@ -262,7 +262,7 @@ TEST(KorvaneLibraryTest, LoadAndUnloadEachRunTheRoutine) {
 int32_t ShownHolding(KorvaneTestLibrary& library, int32_t time) {
     std::array<int32_t, 256> panel{};
     std::array<int32_t, 256> sound{};
-    notch::AtsVehicleState state{};
+    AtsVehicleState state{};
     state.Time = time;
     library.Elapse(state, panel.data(), sound.data());
     return panel[10];
@@ -350,7 +350,7 @@ TEST(KorvaneLibraryTest, ElapseSeesOnlyWholeSettingsWhileThreadsComeAndGo) {
     ASSERT_NE(thread, nullptr);
     std::array<int32_t, 256> panel;
     std::array<int32_t, 256> sound;
-    notch::AtsVehicleState state{};
+    AtsVehicleState state{};
     int framesA = 0;
     int framesB = 0;
     int faults = 0;
@@ -358,7 +358,7 @@ TEST(KorvaneLibraryTest, ElapseSeesOnlyWholeSettingsWhileThreadsComeAndGo) {
         panel.fill(Untouched);
         sound.fill(Untouched);
         state.Time = time;
-        notch::AtsHandles out = library.Elapse(state, panel.data(), sound.data());
+        AtsHandles out = library.Elapse(state, panel.data(), sound.data());
         bool handlesOk =
             out.Brake == 5 && out.Power == 3 && out.Reverser == 1 && out.ConstantSpeed == 0;
         // Each slot of a set shows its value or stays untouched; exactly one set's slot of each

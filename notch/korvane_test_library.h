@@ -25,9 +25,9 @@ class KorvaneTestLibrary {
     void(ATS_CALL* Load)();
     void(ATS_CALL* Dispose)();
     int32_t(ATS_CALL* GetPluginVersion)();
-    void(ATS_CALL* SetVehicleSpec)(notch::AtsVehicleSpec);
+    void(ATS_CALL* SetVehicleSpec)(AtsVehicleSpec);
     void(ATS_CALL* Initialize)(int32_t);
-    notch::AtsHandles(ATS_CALL* Elapse)(notch::AtsVehicleState, int32_t*, int32_t*);
+    AtsHandles(ATS_CALL* Elapse)(AtsVehicleState, int32_t*, int32_t*);
     void(ATS_CALL* SetPower)(int32_t);
     void(ATS_CALL* SetBrake)(int32_t);
     void(ATS_CALL* SetReverser)(int32_t);
@@ -37,7 +37,7 @@ class KorvaneTestLibrary {
     void(ATS_CALL* DoorOpen)();
     void(ATS_CALL* DoorClose)();
     void(ATS_CALL* SetSignal)(int32_t);
-    void(ATS_CALL* SetBeaconData)(notch::AtsBeaconData);
+    void(ATS_CALL* SetBeaconData)(AtsBeaconData);
 
     // The extension of a built library on this platform (".dll", ".so").
     static std::string FileExtension();

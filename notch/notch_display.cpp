@@ -36,9 +36,9 @@ void NotchDisplay::SetReverser(int32_t handlePosition) {
     _reverserValue = handlePosition;
 }
 
-notch::AtsHandles NotchDisplay::Elapse(const notch::AtsVehicleState& vehicleState, int32_t* panel) {
+AtsHandles NotchDisplay::Elapse(const AtsVehicleState& vehicleState, int32_t* panel) {
     _frameTime = vehicleState.Time;
-    _outputHandles = {_brakeNotch, _powerNotch, _reverserValue, notch::AtsCscInstructionContinue};
+    _outputHandles = {_brakeNotch, _powerNotch, _reverserValue, KorvaneCscInstructionContinue};
     if (_powerChangeTime < _frameTime) {
         _shownPower = WrappingSum(_powerNotch, Setting(_settings.HoldingSpeedNotchCount));
     }

@@ -35,7 +35,7 @@ class NotchDisplay {
     // One frame: writes the configured slots of `panel` (those in 0 to 255; the later of power,
     // brake and reverser wins a shared slot) and returns the last reported handles with
     // ConstantSpeed Continue. Only Time of the state is used.
-    notch::AtsHandles Elapse(const notch::AtsVehicleState& vehicleState, int32_t* panel);
+    AtsHandles Elapse(const AtsVehicleState& vehicleState, int32_t* panel);
 
     int32_t FrameTime() const { return _frameTime; }
     int32_t PowerChangeTime() const { return _powerChangeTime; }
@@ -53,5 +53,5 @@ class NotchDisplay {
     int32_t _brakeChangeTime = 0;
     int32_t _shownPower = 0;
     int32_t _shownBrake = 0;
-    notch::AtsHandles _outputHandles{};
+    AtsHandles _outputHandles{};
 };

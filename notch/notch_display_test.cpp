@@ -153,7 +153,7 @@ void RunCase(const DisplayCase& c) {
                 break;
             case Op::Frame: {
                 memory.fill(Untouched);
-                notch::AtsVehicleState state{};
+                AtsVehicleState state{};
                 state.Time = step.Value;
                 display.Elapse(state, panel);
                 ++frame;
@@ -183,14 +183,14 @@ TEST(NotchDisplayTest, HandlesPassThroughUnchanged) {
     settings.NotchLag = 1000;
     NotchDisplay display(settings);
     std::array<int32_t, NotchDisplay::PanelLength> panel{};
-    notch::AtsVehicleState state{};
+    AtsVehicleState state{};
 
     state.Time = 100;
-    notch::AtsHandles first = display.Elapse(state, panel.data());
+    AtsHandles first = display.Elapse(state, panel.data());
     EXPECT_EQ(first.Brake, 0);
     EXPECT_EQ(first.Power, 0);
     EXPECT_EQ(first.Reverser, 0);
-    EXPECT_EQ(first.ConstantSpeed, notch::AtsCscInstructionContinue);
+    EXPECT_EQ(first.ConstantSpeed, KorvaneCscInstructionContinue);
 
     // Shown values lag; the returned handles never do.
     const int32_t positions[][3] = {{3, 2, 1}, {-7, Min32, -1}, {Max32, 0, 0}};
@@ -199,7 +199,7 @@ TEST(NotchDisplayTest, HandlesPassThroughUnchanged) {
         display.SetPower(p[1]);
         display.SetReverser(p[2]);
         state.Time += 10;
-        notch::AtsHandles out = display.Elapse(state, panel.data());
+        AtsHandles out = display.Elapse(state, panel.data());
         EXPECT_EQ(out.Brake, p[0]);
         EXPECT_EQ(out.Power, p[1]);
         EXPECT_EQ(out.Reverser, p[2]);
@@ -207,7 +207,7 @@ TEST(NotchDisplayTest, HandlesPassThroughUnchanged) {
         EXPECT_EQ(panel[1], 5) << "power still shows the notch before the lag";
     }
     display.Initialize();
-    notch::AtsHandles kept = display.Elapse(state, panel.data());
+    AtsHandles kept = display.Elapse(state, panel.data());
     EXPECT_EQ(kept.Brake, Max32) << "Initialize keeps the reported handles";
 }
 

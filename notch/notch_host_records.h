@@ -4,12 +4,12 @@
 // Plain structs laid out exactly as the host lays them out: little-endian 32-bit fields, one
 // 64-bit field, natural alignment, no other padding; the static_asserts pin sizes and offsets.
 // The host owns every record; the indicator copies them by value and keeps no pointer into them.
+// They carry the interface's own names at global scope, so that a host declaring the same records
+// calls these entry points with exactly their parameter types.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-namespace notch {
 
 // The vehicle's handle and car data (SetVehicleSpec); the indicator does not keep it.
 struct AtsVehicleSpec {
@@ -50,10 +50,10 @@ struct AtsBeaconData {
 };
 
 // The constant-speed instruction that leaves the host's control as it is.
-constexpr int32_t AtsCscInstructionContinue = 0;
+constexpr int32_t KorvaneCscInstructionContinue = 0;
 
 // The interface version GetPluginVersion answers.
-constexpr int32_t AtsPluginVersion = 0x00020000;
+constexpr int32_t KorvanePluginVersion = 0x00020000;
 
 static_assert(sizeof(AtsVehicleSpec) == 20);
 static_assert(offsetof(AtsVehicleSpec, Cars) == 16);
@@ -70,5 +70,3 @@ static_assert(offsetof(AtsHandles, ConstantSpeed) == 12);
 static_assert(sizeof(AtsBeaconData) == 16);
 static_assert(offsetof(AtsBeaconData, Distance) == 8);
 static_assert(offsetof(AtsBeaconData, Optional) == 12);
-
-}  // namespace notch
