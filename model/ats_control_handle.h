@@ -37,7 +37,11 @@ class AtsControlHandle {
     // The highest notch below the emergency position.
     int32_t EmergencyServiceBrake() const { return _spec.BrakeNotches; }
     // The emergency position, one notch above the last service notch.
-    int32_t EmergencyBrake() const { return _spec.BrakeNotches + 1; }
+    int32_t EmergencyBrake() const { return EmergencyBrakeOf(_spec); }
+    // The same for any spec; a host's absurd INT32_MAX notches wrap instead of overflowing.
+    static int32_t EmergencyBrakeOf(const AtsVehicleSpec& spec) {
+        return static_cast<int32_t>(static_cast<uint32_t>(spec.BrakeNotches) + 1u);
+    }
     int32_t MaximumServiceBrake() const { return _spec.B67Notch; }
     int32_t ServiceBrakeCanConfirmAts() const { return _spec.AtsNotch; }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using Type = AtsSimulationEnvironment::ControlHandleType;
@@ -13,6 +15,11 @@ TEST(AtsControlHandleTest, NotchesDerivedFromTheSpec) {
     EXPECT_EQ(handle.MaximumServiceBrake(), 6);
     EXPECT_EQ(handle.ServiceBrakeCanConfirmAts(), 1);
     EXPECT_EQ(handle.MaximumTractionPosition(), 5);
+}
+
+TEST(AtsControlHandleTest, EmergencyBrakeOfTheLargestSpecWrapsWithoutOverflow) {
+    AtsControlHandle handle(AtsVehicleSpec{INT32_MAX, 5, 1, 6, 10});
+    EXPECT_EQ(handle.EmergencyBrake(), INT32_MIN);
 }
 
 TEST(AtsControlHandleTest, BrakePredicatesTestTheOutput) {

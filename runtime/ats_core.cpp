@@ -60,7 +60,8 @@ AtsHandles DriverPositions() {
 
 AtsHandles FailSafeHandles() {
     AtsHandles handles = DriverPositions();
-    handles.Brake = g_state.SpecKnown ? g_state.LastSpec.BrakeNotches + 1 : g_state.Driver.Brake;
+    handles.Brake = g_state.SpecKnown ? AtsControlHandle::EmergencyBrakeOf(g_state.LastSpec)
+                                      : g_state.Driver.Brake;
     handles.Power = 0;
     return handles;
 }
