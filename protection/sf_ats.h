@@ -19,7 +19,8 @@
 // Host thread only; created inside Load with AtsSimulationEnvironment::Instance() already set (the
 // ATS-ST controller reads its table then), and reaches the environment through Instance() from
 // then on. Creation fails when the stop-pattern table cannot be had (StStopPatternTablePath
-// missing, file missing or malformed); Awake fails on a slot or beacon setting that is no integer.
+// missing, file missing or malformed); Awake fails on a slot or beacon setting that is no
+// integer and on a supply setting that is no boolean.
 #pragma once
 
 #include <cstdint>

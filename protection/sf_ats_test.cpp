@@ -363,6 +363,7 @@ TEST_F(SfAtsTest, BadSettingsFailTheLoad) {
     const FailureCase cases[] = {
         {"no table path", "[Miravel.dll]\nLong = 0\n", "'ststoppatterntablepath' does not exist"},
         {"missing table", "[Miravel.dll]\nStStopPatternTablePath = absent.csv\n", "absent.csv"},
+        {"empty table path", "[Miravel.dll]\nStStopPatternTablePath =\n", "does not exist"},
         {"beacon number a word",
          "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nShort = short\n", "short: "},
         {"slot out of range",
