@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "runtime/ats_core.h"
 #include "runtime/ats_module.h"
 #include "tests/log_capture.h"
+#include "tests/test_vehicle_folder.h"
 
 namespace {
 
@@ -25,21 +24,15 @@ class SfAtsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         AtsBehaviourRegistry::OverrideForTesting(nullptr);
-        _dir = std::filesystem::temp_directory_path() / "miravel_sf_ats_test";
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        AtsModule::OverridePathForTesting((_dir / "Miravel.dll").string());
+        AtsModule::OverridePathForTesting(_folder.PathOf("Miravel.dll"));
         Write("pattern.csv", Table);
     }
     void TearDown() override {
         AtsCore::Dispose();
         AtsModule::OverridePathForTesting(std::nullopt);
-        std::filesystem::remove_all(_dir);
     }
 
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(_dir / name, std::ios::binary) << text;
-    }
+    void Write(const std::string& name, const std::string& text) { _folder.Write(name, text); }
     // The plug-in's section: the table path and `lines`.
     void Settings(const std::string& lines = std::string()) {
         Write("PluginParameters.txt",
@@ -74,7 +67,7 @@ class SfAtsTest : public ::testing::Test {
     bool Bell() const { return _sound[0] == Looping; }
     bool Chime() const { return _sound[1] == Looping; }
 
-    std::filesystem::path _dir;
+    TestVehicleFolder _folder;
     LogCapture _log;
     std::vector<int32_t> _panel = std::vector<int32_t>(256, 0);
     std::vector<int32_t> _sound = std::vector<int32_t>(256, 0);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "runtime/ats_errors.h"
 #include "runtime/ats_module.h"
 #include "tests/log_capture.h"
+#include "tests/test_vehicle_folder.h"
 
 namespace {
 
@@ -132,21 +131,11 @@ TEST(TypeSTControllerTest, BrakesAtOrAboveTheAllowedSpeedAndLogsAfterTheBrake) {
 // Tables read from files beside the plug-in, as a vehicle folder holds them.
 class PatternFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() / "miravel_pattern_test";
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        AtsModule::OverridePathForTesting((_dir / "Miravel.dll").string());
-    }
-    void TearDown() override {
-        AtsModule::OverridePathForTesting(std::nullopt);
-        std::filesystem::remove_all(_dir);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(_dir / name, std::ios::binary) << text;
-    }
+    void SetUp() override { AtsModule::OverridePathForTesting(_folder.PathOf("Miravel.dll")); }
+    void TearDown() override { AtsModule::OverridePathForTesting(std::nullopt); }
+    void Write(const std::string& name, const std::string& text) { _folder.Write(name, text); }
 
-    std::filesystem::path _dir;
+    TestVehicleFolder _folder;
 };
 
 TEST_F(PatternFileTest, LoadsEveryTrackFromARelativePath) {
