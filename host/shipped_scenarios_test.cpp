@@ -54,32 +54,13 @@ size_t FirstOn(const std::vector<bool>& on) {
 
 class MiravelScenarioTest : public testing::Test {
   protected:
-    // Until the protection behaviour is part of Miravel, the plug-in answers every call but never
-    // warns; the outcome tests wait for it rather than fail.
-    Outcome Run(const ScenarioSource& source) {
-        Outcome o = RunWith(HostTestPaths::Local(HOST_MIRAVEL_PLUGIN), source);
-        if (o.Summary.Bell.empty() && o.Summary.EmergencyBrake.empty()) {
-            bool protectionRan = false;
-            for (const FrameRecord& f : o.Record.Frames) {
-                for (const std::string& line : f.Log) {
-                    if (line.find("TypeSController") != std::string::npos) protectionRan = true;
-                }
-            }
-            if (!protectionRan) _skip = true;
-        }
-        return o;
+    static Outcome Run(const ScenarioSource& source) {
+        return RunWith(HostTestPaths::Local(HOST_MIRAVEL_PLUGIN), source);
     }
-    bool _skip = false;
 };
-
-#define SKIP_WITHOUT_PROTECTION()                                                  \
-    if (_skip)                                                                     \
-    GTEST_SKIP() << "Miravel reports no warning at all: the protection behaviour " \
-                    "is not built into it yet"
 
 TEST_F(MiravelScenarioTest, DefaultWarnsAfterTheLongBeaconBrakesFiveSecondsLaterAndStops) {
     Outcome o = Run(ScenarioSource::Builtin(BuiltinSamples::DefaultScenario));
-    SKIP_WITHOUT_PROTECTION();
     const auto& frames = o.Record.Frames;
     size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 0,");
     // The warning shows in the first Elapse after the beacon's report, and not before.
@@ -101,7 +82,6 @@ TEST_F(MiravelScenarioTest, DefaultWarnsAfterTheLongBeaconBrakesFiveSecondsLater
 
 TEST_F(MiravelScenarioTest, ConfirmedWarningEndsTheBellAndTheChimeWithoutBraking) {
     Outcome o = Run(ScenarioSource::FromFile(SampleScenario("confirmed-warning.txt")));
-    SKIP_WITHOUT_PROTECTION();
     const auto& frames = o.Record.Frames;
     size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 0,");
     size_t confirm = FrameOfCall(o.Record, "KeyDown(S)");
@@ -129,7 +109,6 @@ TEST_F(MiravelScenarioTest, ConfirmedWarningEndsTheBellAndTheChimeWithoutBraking
 
 TEST_F(MiravelScenarioTest, ShortBeaconBrakesAtOnce) {
     Outcome o = Run(ScenarioSource::FromFile(SampleScenario("sn-short-beacon.txt")));
-    SKIP_WITHOUT_PROTECTION();
     size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 1,");
     ASSERT_FALSE(o.Summary.EmergencyBrake.empty());
     EXPECT_EQ(o.Summary.EmergencyBrake[0].First, beacon);
@@ -140,7 +119,6 @@ TEST_F(MiravelScenarioTest, ShortBeaconBrakesAtOnce) {
 
 TEST_F(MiravelScenarioTest, StopPatternCheckPassesBelowTheAllowedSpeed) {
     Outcome o = Run(ScenarioSource::FromFile(SampleScenario("st-check-passed.txt")));
-    SKIP_WITHOUT_PROTECTION();
     size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 50,");
     EXPECT_THAT(o.Record.Frames[beacon].Log,
                 Contains("TypeSTController: ReceiveScs: Limit: 55km/h, Actual: 50km/h"));
@@ -151,7 +129,6 @@ TEST_F(MiravelScenarioTest, StopPatternCheckPassesBelowTheAllowedSpeed) {
 
 TEST_F(MiravelScenarioTest, StopPatternCheckFailsAtTheAllowedSpeedAndAbove) {
     Outcome o = Run(ScenarioSource::FromFile(SampleScenario("st-check-failed.txt")));
-    SKIP_WITHOUT_PROTECTION();
     size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 50,");
     EXPECT_THAT(o.Record.Frames[beacon].Log,
                 Contains("TypeSTController: ReceiveScs: Limit: 55km/h, Actual: 60km/h"));
