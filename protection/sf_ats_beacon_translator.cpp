@@ -5,8 +5,7 @@
 #include "runtime/ats_errors.h"
 #include "runtime/ats_simulation_environment.h"
 
-void SfAts::BeaconTranslator::SetupBeaconTranslationMap(
-    const ReceivedAction& receivedBeaconAction) {
+void SfAts::BeaconTranslator::SetupBeaconTranslationMap(const Action& receivedBeaconAction) {
     for (const AtsConstant& constant : BeaconTypes::Set()) {
         AddBeaconTypeIndex(_beaconMap, constant.Value, constant.Name, receivedBeaconAction);
     }
@@ -15,7 +14,7 @@ void SfAts::BeaconTranslator::SetupBeaconTranslationMap(
 void SfAts::BeaconTranslator::AddBeaconTypeIndex(std::vector<BeaconTable>& beaconMap,
                                                  int32_t beaconTypeIndex,
                                                  const std::string& keyName,
-                                                 const ReceivedAction& receivedAction) {
+                                                 const Action& receivedAction) {
     const AtsPluginParameters& parameters =
         AtsSimulationEnvironment::Instance()->PluginParameters();
     int32_t index = beaconTypeIndex;
@@ -33,6 +32,6 @@ void SfAts::BeaconTranslator::AddBeaconTypeIndex(std::vector<BeaconTable>& beaco
 
 void SfAts::BeaconTranslator::Dispatch(const AtsBeaconData& beaconData) const {
     for (const BeaconTable& entry : _beaconMap) {
-        if (entry.BeaconIndex == beaconData.Type) entry.Action(entry, beaconData);
+        if (entry.BeaconIndex == beaconData.Type) entry.ReceivedAction(entry, beaconData);
     }
 }

@@ -20,13 +20,13 @@
 class SfAts::BeaconTranslator {
   public:
     struct BeaconTable;
-    using ReceivedAction = std::function<void(const BeaconTable&, const AtsBeaconData&)>;
+    using Action = std::function<void(const BeaconTable&, const AtsBeaconData&)>;
 
     // One map entry, copied by value into the callback.
     struct BeaconTable {
         int32_t BeaconTypeIndex;  // the logical type: a BeaconTypes value
         int32_t BeaconIndex;      // the host beacon number that triggers it
-        ReceivedAction Action;
+        Action ReceivedAction;
     };
 
     BeaconTranslator() = default;
@@ -37,7 +37,7 @@ class SfAts::BeaconTranslator {
     // `receivedBeaconAction`. A missing key keeps the default and logs
     // "BeaconTranslator: Using default index: Beacon.<key>: <default>"; an empty value keeps it
     // silently; a value that is not a 32-bit integer throws AtsFormatError or AtsOverflowError.
-    void SetupBeaconTranslationMap(const ReceivedAction& receivedBeaconAction);
+    void SetupBeaconTranslationMap(const Action& receivedBeaconAction);
     // Calls the action of every entry whose BeaconIndex equals beaconData.Type, in map order.
     void Dispatch(const AtsBeaconData& beaconData) const;
 
@@ -45,8 +45,7 @@ class SfAts::BeaconTranslator {
 
   private:
     static void AddBeaconTypeIndex(std::vector<BeaconTable>& beaconMap, int32_t beaconTypeIndex,
-                                   const std::string& keyName,
-                                   const ReceivedAction& receivedAction);
+                                   const std::string& keyName, const Action& receivedAction);
 
     std::vector<BeaconTable> _beaconMap;
 };
