@@ -152,6 +152,15 @@ TEST(KorvaneLibraryTest, ExportsAnswerAsTheHostExpects) {
     EXPECT_EQ(out.ConstantSpeed, 0);
     library.Dispose();
     EXPECT_EQ(library.GetPluginVersion(), 131072);
+    // A new run within the same loaded library continues from the kept handles.
+    library.Load();
+    library.SetVehicleSpec({8, 5, 1, 7, 4});
+    state.Time = 120;
+    AtsHandles again = library.Elapse(state, panel.data(), sound.data());
+    EXPECT_EQ(again.Brake, 3);
+    EXPECT_EQ(again.Power, 2);
+    EXPECT_EQ(again.Reverser, 1);
+    library.Dispose();
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(panel[i], Untouched) << "a fresh settings file shows nothing, slot " << i;
         EXPECT_EQ(sound[i], Untouched) << "sound slot " << i;

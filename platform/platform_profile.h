@@ -18,6 +18,9 @@
 //   byte; a new key goes after the last non-blank line of its section. New lines end as the
 //   file's first line does ("\r\n" in a new file).
 //
+// Every string argument must be a terminated string, never null (the Windows functions give null
+// meanings of their own, such as deleting a key, which nothing here uses).
+//
 // Any thread; every call opens, works and closes within itself. Callers that write the same file
 // from several threads at once must order the calls themselves.
 #pragma once
