@@ -11,7 +11,7 @@ foreach(name IN LISTS files)
   string(APPEND entries "        {\"${name}\", std::string(kFile${index}, sizeof kFile${index} - 1)},\n")
   math(EXPR index "${index} + 1")
 endforeach()
-file(WRITE "${OUTPUT}.tmp" "// Generated from the samples folder at build time; do not edit.
+file(WRITE "${OUTPUT}" "// Generated from the samples folder at build time; do not edit.
 #include \"host/builtin_samples.h\"
 
 namespace {
@@ -23,5 +23,3 @@ ${entries}    };
     return files;
 }
 ")
-file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.tmp")

@@ -7,7 +7,8 @@
 
 namespace {
 
-std::string SystemMessage(DWORD code) {
+// The system's text for `code`; its "%1" placeholder stands for the library's path.
+std::string SystemMessage(DWORD code, const std::string& path) {
     wchar_t* buffer = nullptr;
     DWORD n = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -18,6 +19,7 @@ std::string SystemMessage(DWORD code) {
         text.pop_back();
     }
     std::string message = PlatformTextUtf::WideToUtf8(text);
+    for (size_t at; (at = message.find("%1")) != std::string::npos;) message.replace(at, 2, path);
     if (message.empty()) message = "the loader gave no reason";
     return message + " (error " + std::to_string(code) + ")";
 }
@@ -28,7 +30,7 @@ void* PlatformLibrary::Open(const std::string& path, std::string& error) {
     // Dependencies of the library are looked for beside it first, as for a plug-in in its folder.
     HMODULE library = LoadLibraryExW(PlatformTextUtf::Utf8ToWide(path).c_str(), nullptr,
                                      LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (library == nullptr) error = SystemMessage(GetLastError());
+    if (library == nullptr) error = SystemMessage(GetLastError(), path);
     return reinterpret_cast<void*>(library);
 }
 

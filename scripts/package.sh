@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the release package out/miravel-korvane.zip: Miravel.dll and Korvane.dll for 32-bit and
-# 64-bit hosts (folders win32/ and win64/), the sample settings and scenarios, atshost.exe to try
-# them, and the vehicle authors' guide. Needs what scripts/install-deps.sh installs.
+# 64-bit hosts (folders win32/ and win64/), the sample settings and scenarios, atshost.exe for
+# each to try them, and the vehicle authors' guide. Needs what scripts/install-deps.sh installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 name=miravel-korvane
 stage=out/package/$name
 rm -rf out/package
-mkdir -p "$stage/win32" "$stage/win64" "$stage/tools"
+mkdir -p "$stage/win32" "$stage/win64" "$stage/tools/win32" "$stage/tools/win64"
 
 declare -A strip=([win32]=i686-w64-mingw32-strip [win64]=x86_64-w64-mingw32-strip)
 
@@ -33,8 +33,10 @@ for preset in win32 win64; do
     fi
   done
 done
-cp "$(built win32 atshost)" "$stage/tools/atshost.exe"
-i686-w64-mingw32-strip --strip-unneeded "$stage/tools/atshost.exe"
+for preset in win32 win64; do
+  cp "$(built "$preset" atshost)" "$stage/tools/$preset/atshost.exe"
+  "${strip[$preset]}" --strip-unneeded "$stage/tools/$preset/atshost.exe"
+done
 cp -r samples "$stage/samples"
 cp docs/vehicle-authors-guide.md "$stage/guide.md"
 
