@@ -117,6 +117,20 @@ TEST_F(MiravelScenarioTest, ShortBeaconBrakesAtOnce) {
     EXPECT_LT(o.Record.Frames[*o.Summary.StoppedFrame].Location, 1200.0);
 }
 
+TEST_F(MiravelScenarioTest, DepartureAgainstTheSignalBrakesAtTheCheckBeacon) {
+    Outcome o = Run(ScenarioSource::FromFile(SampleScenario("sn-illegal-departure.txt")));
+    size_t check = FrameOfCall(o.Record, "SetBeaconData(type 61,");
+    EXPECT_THAT(o.Record.Frames[0].Log, Contains("IllegalDeparturePreventSystem: Called: Start()"));
+    ASSERT_FALSE(o.Summary.EmergencyBrake.empty());
+    EXPECT_EQ(o.Summary.EmergencyBrake[0].First, check);
+    EXPECT_THAT(
+        o.Record.Frames[check].Log,
+        Contains(testing::StartsWith("IllegalDeparturePreventSystem: Evaluate: Timer: 5000, "
+                                     "CurrentTime: ")));
+    ASSERT_TRUE(o.Summary.StoppedFrame.has_value());
+    EXPECT_LT(o.Record.Frames[*o.Summary.StoppedFrame].Location, 60.0);
+}
+
 TEST_F(MiravelScenarioTest, StopPatternCheckPassesBelowTheAllowedSpeed) {
     Outcome o = Run(ScenarioSource::FromFile(SampleScenario("st-check-passed.txt")));
     size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 50,");
