@@ -117,188 +117,239 @@ std::string ActionText(const DriverAction& a) {
     return std::string();
 }
 
+// One run in progress: the plug-in, the driver's handles, the train, the arrays and what is
+// still ahead on the line. The steps follow the host's order of calls; each call is noted with
+// the log lines it produced, and both go into the record of the frame they belong to.
+class Drive {
+  public:
+    Drive(const Scenario& scenario, HostPluginLibrary& plugin, LogFollower& follower,
+          RunRecord& record)
+        : _s(scenario),
+          _plugin(plugin),
+          _follower(follower),
+          _record(record),
+          _model(scenario),
+          _motion{scenario.StartLocation, scenario.StartSpeed},
+          _driver{scenario.StartBrake, scenario.StartPower, scenario.StartReverser, 0},
+          _done(scenario.Actions.size(), false) {
+        _panel.fill(HostInitialPanelValue);
+        _sound.fill(HostInitialSoundValue);
+        _lastPanel = _panel;
+        _lastSound = _sound;
+        // Trackside objects behind the start are never reported.
+        while (_nextSignal < _s.Signals.size() &&
+               _s.Signals[_nextSignal].Location < _motion.Location) {
+            ++_nextSignal;
+        }
+        while (_nextBeacon < _s.Beacons.size() &&
+               _s.Beacons[_nextBeacon].Location < _motion.Location) {
+            ++_nextBeacon;
+        }
+    }
+
+    // Presents the vehicle, the driver's handles and the signal ahead, and starts the run.
+    HOST_CALLS_PLUGIN void Start() {
+        _follower.ReadInto(_lines);  // what the library wrote while it was loaded
+        _record.PluginVersion = _plugin.GetPluginVersion();
+        Called("GetPluginVersion() = " + std::to_string(_record.PluginVersion));
+        _plugin.Load();
+        Called("Load()");
+        _plugin.SetVehicleSpec(_s.Vehicle);
+        const AtsVehicleSpec& v = _s.Vehicle;
+        Called("SetVehicleSpec(brake notches " + std::to_string(v.BrakeNotches) +
+               ", power notches " + std::to_string(v.PowerNotches) + ", ATS notch " +
+               std::to_string(v.AtsNotch) + ", B67 notch " + std::to_string(v.B67Notch) +
+               ", cars " + std::to_string(v.Cars) + ")");
+        _plugin.SetReverser(_driver.Reverser);
+        Called("SetReverser(" + std::to_string(_driver.Reverser) + ")");
+        _plugin.SetPower(_driver.Power);
+        Called("SetPower(" + std::to_string(_driver.Power) + ")");
+        _plugin.SetBrake(_driver.Brake);
+        Called("SetBrake(" + std::to_string(_driver.Brake) + ")");
+        _plugin.Initialize(_s.InitialHandlePosition);
+        Called("Initialize(" + std::to_string(_s.InitialHandlePosition) + ")");
+        if (_nextSignal < _s.Signals.size()) {
+            _plugin.SetSignal(_s.Signals[_nextSignal].Aspect);
+            Called("SetSignal(" + std::to_string(_s.Signals[_nextSignal].Aspect) + ")");
+        }
+    }
+
+    // One frame at `time`: what the train passed, what the driver did, the held slots, Elapse.
+    // Returns false when the run ends with this frame; otherwise the train moves on.
+    HOST_CALLS_PLUGIN bool Frame(int32_t time) {
+        ReportTrackside(time);
+        DoActions(time);
+        for (const HeldPanelSlot& held : _s.HeldPanel) _panel[held.Index] = held.Value;
+
+        AtsVehicleState state{};
+        state.Location = _motion.Location;
+        state.Speed = static_cast<float>(_motion.Speed);
+        state.Time = time;
+        FrameRecord frame;
+        frame.Time = time;
+        frame.Location = _motion.Location;
+        frame.Speed = state.Speed;
+        frame.Driver = _driver;
+        frame.Returned = _plugin.Elapse(state, _panel.data(), _sound.data());
+        _follower.ReadInto(_lines);
+        for (int32_t i = 0; i < AtsHostArrayLength; ++i) {
+            if (_panel[i] != _lastPanel[i]) frame.PanelChanges.push_back({i, _panel[i]});
+            if (_sound[i] != _lastSound[i]) frame.SoundChanges.push_back({i, _sound[i]});
+        }
+        _lastPanel = _panel;
+        _lastSound = _sound;
+        frame.Calls.swap(_calls);
+        frame.Log.swap(_lines);
+        AtsHandles returned = frame.Returned;
+        _record.Frames.push_back(std::move(frame));
+
+        if (IsLastFrame(time)) return false;
+        _motion = _model.Advance(_motion, returned, _s.Step);
+        return true;
+    }
+
+    HOST_CALLS_PLUGIN void Finish() {
+        _plugin.Dispose();
+        Called("Dispose()");
+    }
+
+    // After the library is unloaded (touches neither the plug-in nor its entry points): what it
+    // wrote meanwhile, and the calls after the last frame.
+    void Close() {
+        _follower.ReadInto(_lines);
+        _record.FinalCalls.swap(_calls);
+        _record.FinalLog.swap(_lines);
+    }
+
+  private:
+    void Called(std::string text) {
+        _calls.push_back(std::move(text));
+        _follower.ReadInto(_lines);
+    }
+
+    // The signals passed and the beacons reached since the previous frame, in location order.
+    HOST_CALLS_PLUGIN void ReportTrackside(int32_t time) {
+        for (;;) {
+            bool signalDue = _nextSignal < _s.Signals.size() &&
+                             _s.Signals[_nextSignal].Location < _motion.Location;
+            bool beaconDue = _nextBeacon < _s.Beacons.size() &&
+                             _s.Beacons[_nextBeacon].Location <= _motion.Location;
+            if (signalDue && (!beaconDue || _s.Signals[_nextSignal].Location <=
+                                                _s.Beacons[_nextBeacon].Location)) {
+                const ScenarioSignal& passed = _s.Signals[_nextSignal++];
+                _record.Passed.push_back(
+                    {true, time, passed.Location, "signal " + std::to_string(passed.Aspect)});
+                if (_nextSignal < _s.Signals.size()) {
+                    int32_t aspect = _s.Signals[_nextSignal].Aspect;
+                    _plugin.SetSignal(aspect);
+                    Called("SetSignal(" + std::to_string(aspect) + ") passing the signal at " +
+                           NumberText::Fixed(passed.Location, 1) + " m");
+                }
+            } else if (beaconDue) {
+                const ScenarioBeacon& beacon = _s.Beacons[_nextBeacon++];
+                _plugin.SetBeaconData(beacon.Data);
+                Called(BeaconText(beacon.Data) + " at " + NumberText::Fixed(beacon.Location, 1) +
+                       " m");
+                _record.Passed.push_back(
+                    {false, time, beacon.Location, "beacon " + std::to_string(beacon.Data.Type)});
+            } else {
+                return;
+            }
+        }
+    }
+
+    // The driver's actions that fell due, in file order, each once.
+    HOST_CALLS_PLUGIN void DoActions(int32_t time) {
+        for (size_t i = 0; i < _s.Actions.size(); ++i) {
+            const DriverAction& a = _s.Actions[i];
+            if (_done[i] || (a.AtLocation ? _motion.Location < a.At : time < a.At)) continue;
+            _done[i] = true;
+            switch (a.Kind) {
+                case DriverActionKind::Power:
+                    _driver.Power = a.Value;
+                    _plugin.SetPower(a.Value);
+                    break;
+                case DriverActionKind::Brake:
+                    _driver.Brake = a.Value;
+                    _plugin.SetBrake(a.Value);
+                    break;
+                case DriverActionKind::Reverser:
+                    _driver.Reverser = a.Value;
+                    _plugin.SetReverser(a.Value);
+                    break;
+                case DriverActionKind::KeyDown:
+                    _plugin.KeyDown(a.Value);
+                    break;
+                case DriverActionKind::KeyUp:
+                    _plugin.KeyUp(a.Value);
+                    break;
+                case DriverActionKind::Horn:
+                    _plugin.HornBlow(a.Value);
+                    break;
+                case DriverActionKind::DoorOpen:
+                    _plugin.DoorOpen();
+                    break;
+                case DriverActionKind::DoorClose:
+                    _plugin.DoorClose();
+                    break;
+            }
+            Called(ActionText(a));
+        }
+    }
+
+    // The end: the time limit, or the wait after the train, having moved, came to a stand.
+    bool IsLastFrame(int32_t time) {
+        if (_motion.Speed > 0) {
+            _moved = true;
+            _standing = false;
+        } else if (_moved && !_standing) {
+            _standing = true;
+            _stoppedAt = time;
+        }
+        if (time >= _s.EndTime) return true;
+        return _s.EndWhenStopped && _standing && time - _stoppedAt >= _s.EndAfterStop;
+    }
+
+    const Scenario& _s;
+    HostPluginLibrary& _plugin;
+    LogFollower& _follower;
+    RunRecord& _record;
+    TrainModel _model;
+    TrainModel::Motion _motion;
+    AtsHandles _driver;
+    std::vector<bool> _done;
+    size_t _nextSignal = 0;
+    size_t _nextBeacon = 0;
+    std::array<int32_t, AtsHostArrayLength> _panel;
+    std::array<int32_t, AtsHostArrayLength> _sound;
+    std::array<int32_t, AtsHostArrayLength> _lastPanel;
+    std::array<int32_t, AtsHostArrayLength> _lastSound;
+    std::vector<std::string> _calls;
+    std::vector<std::string> _lines;
+    bool _moved = false;
+    bool _standing = false;
+    int32_t _stoppedAt = 0;
+};
+
 }  // namespace
 
-HOST_CALLS_PLUGIN RunRecord
-ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
-                    const std::vector<std::pair<std::string, std::string>>& files) {
+RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
+                              const std::vector<std::pair<std::string, std::string>>& files) {
     RunRecord record;
-    std::string absolutePlugin = PlatformFolder::Absolute(pluginPath);
-    VehicleFolder folder(absolutePlugin, files);
+    VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
     record.PluginFileName = VehicleFolder::PluginFileName(pluginPath);
     ScopedVariable log(kLogVariable, folder.LogPath());
     ScopedDirectory directory(folder.VehiclePath());
     LogFollower follower(folder.LogPath(), folder.VehiclePath());
-
-    std::vector<std::string> calls;
-    std::vector<std::string> lines;
+    std::optional<Drive> drive;
     {
         HostPluginLibrary plugin(folder.PluginPath());
-        auto called = [&](std::string text) {
-            calls.push_back(std::move(text));
-            follower.ReadInto(lines);
-        };
-
-        // Presenting the vehicle and starting the run.
-        follower.ReadInto(lines);  // what the library wrote while it was loaded
-        record.PluginVersion = plugin.GetPluginVersion();
-        called("GetPluginVersion() = " + std::to_string(record.PluginVersion));
-        plugin.Load();
-        called("Load()");
-        plugin.SetVehicleSpec(scenario.Vehicle);
-        const AtsVehicleSpec& v = scenario.Vehicle;
-        called("SetVehicleSpec(brake notches " + std::to_string(v.BrakeNotches) +
-               ", power notches " + std::to_string(v.PowerNotches) + ", ATS notch " +
-               std::to_string(v.AtsNotch) + ", B67 notch " + std::to_string(v.B67Notch) +
-               ", cars " + std::to_string(v.Cars) + ")");
-        AtsHandles driver{scenario.StartBrake, scenario.StartPower, scenario.StartReverser, 0};
-        plugin.SetReverser(driver.Reverser);
-        called("SetReverser(" + std::to_string(driver.Reverser) + ")");
-        plugin.SetPower(driver.Power);
-        called("SetPower(" + std::to_string(driver.Power) + ")");
-        plugin.SetBrake(driver.Brake);
-        called("SetBrake(" + std::to_string(driver.Brake) + ")");
-        plugin.Initialize(scenario.InitialHandlePosition);
-        called("Initialize(" + std::to_string(scenario.InitialHandlePosition) + ")");
-
-        // Trackside objects behind the start are never reported; the signal ahead is.
-        size_t nextSignal = 0;
-        while (nextSignal < scenario.Signals.size() &&
-               scenario.Signals[nextSignal].Location < scenario.StartLocation) {
-            ++nextSignal;
+        drive.emplace(scenario, plugin, follower, record);
+        drive->Start();
+        for (int32_t time = scenario.StartTime; drive->Frame(time); time += scenario.Step) {
         }
-        if (nextSignal < scenario.Signals.size()) {
-            plugin.SetSignal(scenario.Signals[nextSignal].Aspect);
-            called("SetSignal(" + std::to_string(scenario.Signals[nextSignal].Aspect) + ")");
-        }
-        size_t nextBeacon = 0;
-        while (nextBeacon < scenario.Beacons.size() &&
-               scenario.Beacons[nextBeacon].Location < scenario.StartLocation) {
-            ++nextBeacon;
-        }
-        std::vector<bool> done(scenario.Actions.size(), false);
-
-        std::array<int32_t, AtsHostArrayLength> panel;
-        std::array<int32_t, AtsHostArrayLength> sound;
-        panel.fill(HostInitialPanelValue);
-        sound.fill(HostInitialSoundValue);
-        std::array<int32_t, AtsHostArrayLength> lastPanel = panel;
-        std::array<int32_t, AtsHostArrayLength> lastSound = sound;
-
-        TrainModel model(scenario);
-        TrainModel::Motion motion{scenario.StartLocation, scenario.StartSpeed};
-        bool moved = false;
-        bool standing = false;
-        int32_t stoppedAt = 0;
-        for (int32_t time = scenario.StartTime;; time += scenario.Step) {
-            // The signal passed and the beacons reached since the previous frame, in location
-            // order.
-            for (;;) {
-                bool signalDue = nextSignal < scenario.Signals.size() &&
-                                 scenario.Signals[nextSignal].Location < motion.Location;
-                bool beaconDue = nextBeacon < scenario.Beacons.size() &&
-                                 scenario.Beacons[nextBeacon].Location <= motion.Location;
-                if (signalDue && (!beaconDue || scenario.Signals[nextSignal].Location <=
-                                                    scenario.Beacons[nextBeacon].Location)) {
-                    const ScenarioSignal& passed = scenario.Signals[nextSignal++];
-                    record.Passed.push_back(
-                        {true, time, passed.Location, "signal " + std::to_string(passed.Aspect)});
-                    if (nextSignal < scenario.Signals.size()) {
-                        int32_t aspect = scenario.Signals[nextSignal].Aspect;
-                        plugin.SetSignal(aspect);
-                        called("SetSignal(" + std::to_string(aspect) + ") passing the signal at " +
-                               NumberText::Fixed(passed.Location, 1) + " m");
-                    }
-                } else if (beaconDue) {
-                    const ScenarioBeacon& beacon = scenario.Beacons[nextBeacon++];
-                    plugin.SetBeaconData(beacon.Data);
-                    called(BeaconText(beacon.Data) + " at " +
-                           NumberText::Fixed(beacon.Location, 1) + " m");
-                    record.Passed.push_back({false, time, beacon.Location,
-                                             "beacon " + std::to_string(beacon.Data.Type)});
-                } else {
-                    break;
-                }
-            }
-            // The driver's actions that fell due, in file order.
-            for (size_t i = 0; i < scenario.Actions.size(); ++i) {
-                const DriverAction& a = scenario.Actions[i];
-                if (done[i] || (a.AtLocation ? motion.Location < a.At : time < a.At)) continue;
-                done[i] = true;
-                switch (a.Kind) {
-                    case DriverActionKind::Power:
-                        driver.Power = a.Value;
-                        plugin.SetPower(a.Value);
-                        break;
-                    case DriverActionKind::Brake:
-                        driver.Brake = a.Value;
-                        plugin.SetBrake(a.Value);
-                        break;
-                    case DriverActionKind::Reverser:
-                        driver.Reverser = a.Value;
-                        plugin.SetReverser(a.Value);
-                        break;
-                    case DriverActionKind::KeyDown:
-                        plugin.KeyDown(a.Value);
-                        break;
-                    case DriverActionKind::KeyUp:
-                        plugin.KeyUp(a.Value);
-                        break;
-                    case DriverActionKind::Horn:
-                        plugin.HornBlow(a.Value);
-                        break;
-                    case DriverActionKind::DoorOpen:
-                        plugin.DoorOpen();
-                        break;
-                    case DriverActionKind::DoorClose:
-                        plugin.DoorClose();
-                        break;
-                }
-                called(ActionText(a));
-            }
-            for (const HeldPanelSlot& held : scenario.HeldPanel) panel[held.Index] = held.Value;
-
-            AtsVehicleState state{};
-            state.Location = motion.Location;
-            state.Speed = static_cast<float>(motion.Speed);
-            state.Time = time;
-            FrameRecord frame;
-            frame.Time = time;
-            frame.Location = motion.Location;
-            frame.Speed = state.Speed;
-            frame.Driver = driver;
-            frame.Returned = plugin.Elapse(state, panel.data(), sound.data());
-            follower.ReadInto(lines);
-            for (int32_t i = 0; i < AtsHostArrayLength; ++i) {
-                if (panel[i] != lastPanel[i]) frame.PanelChanges.push_back({i, panel[i]});
-                if (sound[i] != lastSound[i]) frame.SoundChanges.push_back({i, sound[i]});
-            }
-            lastPanel = panel;
-            lastSound = sound;
-            frame.Calls.swap(calls);
-            frame.Log.swap(lines);
-            AtsHandles returned = frame.Returned;
-            record.Frames.push_back(std::move(frame));
-
-            // The end: the time limit, or the wait after the train came to a stand.
-            if (motion.Speed > 0) {
-                moved = true;
-                standing = false;
-            } else if (moved && !standing) {
-                standing = true;
-                stoppedAt = time;
-            }
-            if (time >= scenario.EndTime) break;
-            if (scenario.EndWhenStopped && standing && time - stoppedAt >= scenario.EndAfterStop) {
-                break;
-            }
-            motion = model.Advance(motion, returned, scenario.Step);
-        }
-        plugin.Dispose();
-        called("Dispose()");
+        drive->Finish();
     }
-    follower.ReadInto(lines);  // what the library wrote while it was unloaded
-    record.FinalCalls.swap(calls);
-    record.FinalLog.swap(lines);
+    drive->Close();
     return record;
 }
