@@ -13,14 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/host_call_catalog.h"
 #include "tests/miravel_vehicle.h"
 
 namespace {
-
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
 
 enum class State { BeforeLoad, LoadedWithoutVehicle, Running, AfterDispose, Failed };
 
@@ -38,70 +34,6 @@ const char* Name(State state) {
             return "failed";
     }
     return "?";
-}
-
-struct Call {
-    std::string Name;
-    std::function<void(MiravelVehicle&)> Make;
-};
-
-AtsVehicleState StateAt(double location, int32_t time) {
-    AtsVehicleState state{};
-    state.Location = location;
-    state.Time = time;
-    return state;
-}
-
-// Every export, each with ordinary and out-of-range arguments.
-std::vector<Call> EveryCall() {
-    std::vector<Call> calls;
-    auto add = [&](std::string name, std::function<void(MiravelVehicle&)> make) {
-        calls.push_back({std::move(name), std::move(make)});
-    };
-    add("Load", [](MiravelVehicle& v) { v.Load(); });
-    add("Dispose", [](MiravelVehicle& v) { v.Dispose(); });
-    add("GetPluginVersion",
-        [](MiravelVehicle& v) { EXPECT_EQ(v.Exports().GetPluginVersion(), 131072); });
-    for (AtsVehicleSpec spec :
-         {AtsVehicleSpec{8, 5, 1, 6, 10}, AtsVehicleSpec{0, 0, 0, 0, 0},
-          AtsVehicleSpec{-1, -1, -1, -1, -1}, AtsVehicleSpec{kMax, kMax, kMax, kMax, kMax},
-          AtsVehicleSpec{kMin, kMin, kMin, kMin, kMin}}) {
-        add("SetVehicleSpec(" + std::to_string(spec.BrakeNotches) + ")",
-            [spec](MiravelVehicle& v) { v.SetVehicleSpec(spec); });
-    }
-    for (int32_t value : {0, 1, 2, -1, 3, kMin, kMax}) {
-        std::string arg = "(" + std::to_string(value) + ")";
-        add("Initialize" + arg, [value](MiravelVehicle& v) { v.Exports().Initialize(value); });
-        add("HornBlow" + arg, [value](MiravelVehicle& v) { v.Exports().HornBlow(value); });
-        add("SetSignal" + arg, [value](MiravelVehicle& v) { v.Exports().SetSignal(value); });
-    }
-    for (int32_t value : {0, 4, -1, kMin, kMax}) {
-        std::string arg = "(" + std::to_string(value) + ")";
-        add("SetPower" + arg, [value](MiravelVehicle& v) { v.SetPower(value); });
-        add("SetBrake" + arg, [value](MiravelVehicle& v) { v.SetBrake(value); });
-        add("SetReverser" + arg, [value](MiravelVehicle& v) { v.SetReverser(value); });
-    }
-    for (int32_t value : {0, 15, -1, 16, kMin, kMax}) {
-        std::string arg = "(" + std::to_string(value) + ")";
-        add("KeyDown" + arg, [value](MiravelVehicle& v) { v.Exports().KeyDown(value); });
-        add("KeyUp" + arg, [value](MiravelVehicle& v) { v.Exports().KeyUp(value); });
-    }
-    add("DoorOpen", [](MiravelVehicle& v) { v.Exports().DoorOpen(); });
-    add("DoorClose", [](MiravelVehicle& v) { v.Exports().DoorClose(); });
-    // Beacon types that no map entry carries, with every field out of range.
-    for (AtsBeaconData beacon :
-         {AtsBeaconData{999, 0, 10.0f, 0}, AtsBeaconData{-1, kMin, kNaN, kMax},
-          AtsBeaconData{kMin, kMax, kInf, kMin}, AtsBeaconData{kMax, -1, -kInf, -1}}) {
-        add("SetBeaconData(" + std::to_string(beacon.Type) + ")",
-            [beacon](MiravelVehicle& v) { v.Exports().SetBeaconData(beacon); });
-    }
-    for (AtsVehicleState state :
-         {StateAt(100.0, 1000), StateAt(std::nan(""), kMin), StateAt(1e308, kMax),
-          StateAt(-std::numeric_limits<double>::infinity(), 0)}) {
-        add("Elapse(time " + std::to_string(state.Time) + ")",
-            [state](MiravelVehicle& v) { v.Elapse(state); });
-    }
-    return calls;
 }
 
 // Brings a fresh vehicle into `state`. Returns false when the state cannot be reached with this
@@ -155,14 +87,14 @@ class MiravelCallMatrix : public ::testing::TestWithParam<State> {};
 
 TEST_P(MiravelCallMatrix, EveryCallReturnsAndTheNextElapseAnswersWhatTheStateAllows) {
     const State state = GetParam();
-    for (const Call& call : EveryCall()) {
+    for (const HostCallCatalog::Call& call : HostCallCatalog::Every()) {
         SCOPED_TRACE(std::string(Name(state)) + ", then " + call.Name);
         MiravelVehicle vehicle(MIRAVEL_LIBRARY_PATH);
         ASSERT_TRUE(vehicle.Exports().IsComplete()) << vehicle.Exports().Problem();
         if (!Enter(vehicle, state)) GTEST_SKIP() << "no shipped behaviour fails on a missing file";
         std::uintmax_t mark = vehicle.Folder().LogSize();
 
-        call.Make(vehicle);
+        call.Make(vehicle.Exports(), vehicle.Expected());
         MiravelVehicle::Frame frame = vehicle.Elapse(1100, 51.0);
 
         const ExpectedHandles& expected = vehicle.Expected();

@@ -33,27 +33,47 @@ class PluginExports {
     // Why IsComplete() is false: the loader's error or the names not found.
     std::string Problem() const { return _library->IsLoaded() ? _missing : _library->Error(); }
 
-    VoidFn Load = nullptr;
-    VoidFn Dispose = nullptr;
-    VersionFn GetPluginVersion = nullptr;
-    SpecFn SetVehicleSpec = nullptr;
-    IntFn Initialize = nullptr;
-    ElapseFn Elapse = nullptr;
-    IntFn SetPower = nullptr;
-    IntFn SetBrake = nullptr;
-    IntFn SetReverser = nullptr;
-    IntFn KeyDown = nullptr;
-    IntFn KeyUp = nullptr;
-    IntFn HornBlow = nullptr;
-    VoidFn DoorOpen = nullptr;
-    VoidFn DoorClose = nullptr;
-    IntFn SetSignal = nullptr;
-    BeaconFn SetBeaconData = nullptr;
+    // The sixteen calls. Each goes through the entry point's address as the host's own call does,
+    // knowing only the host's signature; UBSan's function-type check is off for these calls, since
+    // a plug-in declares its entry points with record types of its own that are the same bytes
+    // under another name.
+    void Load() const;
+    void Dispose() const;
+    int32_t GetPluginVersion() const;
+    void SetVehicleSpec(AtsVehicleSpec vehicleSpec) const;
+    void Initialize(int32_t initialHandlePosition) const;
+    AtsHandles Elapse(AtsVehicleState vehicleState, int32_t* panel, int32_t* sound) const;
+    void SetPower(int32_t handlePosition) const;
+    void SetBrake(int32_t handlePosition) const;
+    void SetReverser(int32_t handlePosition) const;
+    void KeyDown(int32_t keyIndex) const;
+    void KeyUp(int32_t keyIndex) const;
+    void HornBlow(int32_t hornIndex) const;
+    void DoorOpen() const;
+    void DoorClose() const;
+    void SetSignal(int32_t signalIndex) const;
+    void SetBeaconData(AtsBeaconData beaconData) const;
 
   private:
     template <class F>
     void Find(F& slot, const char* name);
 
     std::unique_ptr<PluginLibrary> _library;
+    VoidFn _load = nullptr;
+    VoidFn _dispose = nullptr;
+    VersionFn _getPluginVersion = nullptr;
+    SpecFn _setVehicleSpec = nullptr;
+    IntFn _initialize = nullptr;
+    ElapseFn _elapse = nullptr;
+    IntFn _setPower = nullptr;
+    IntFn _setBrake = nullptr;
+    IntFn _setReverser = nullptr;
+    IntFn _keyDown = nullptr;
+    IntFn _keyUp = nullptr;
+    IntFn _hornBlow = nullptr;
+    VoidFn _doorOpen = nullptr;
+    VoidFn _doorClose = nullptr;
+    IntFn _setSignal = nullptr;
+    BeaconFn _setBeaconData = nullptr;
     std::string _missing;
 };

@@ -1,9 +1,11 @@
-// Random call sequences through the exports of the built Miravel library with its default settings
-// files: for each fixed seed, 100,000 of the sixteen calls with random arguments, in random order
-// (Load and Dispose rare, Elapse frequent, time mostly running forward). After every Elapse the
-// record must be the driver's positions or the emergency brake with power 0, and only Miravel's own
-// slots (panel 0 and 1, sound 0, 1, 21 and 22) may have been written. With good files no call may
-// end in a contained error.
+// Random call sequences through the exports of the built libraries: for each fixed seed, 100,000
+// of the sixteen calls with random arguments, in random order (Load and Dispose rare, Elapse
+// frequent, time mostly running forward). After every Elapse:
+// - Miravel, with its default settings files: the record is the driver's positions or the
+//   emergency brake with power 0; only its own slots (panel 0 and 1, sound 0, 1, 21 and 22) were
+//   written; and with good files no call ends in a contained error.
+// - Korvane, with three panel slots configured: the record is the driver's positions; only those
+//   three slots were written, the reverser's showing the reverser plus one; no sound slot.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/korvane_vehicle.h"
 #include "tests/miravel_vehicle.h"
 
 namespace {
@@ -147,5 +150,77 @@ TEST_P(MiravelRandomCalls, EveryElapseAnswersAnAllowedRecordAndWritesOnlyOwnSlot
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MiravelRandomCalls, ::testing::Values(1u, 2u, 3u));
+
+class KorvaneRandomCalls : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(KorvaneRandomCalls, EveryElapsePassesTheHandlesThroughAndWritesOnlyTheConfiguredSlots) {
+    RandomArguments random(GetParam());
+    KorvaneVehicle vehicle(KORVANE_LIBRARY_PATH);
+    const KorvaneVehicle::Settings settings{10, 11, 12, 2, 100};
+    vehicle.Folder().Write("Korvane.ini", KorvaneVehicle::SettingsText(settings));
+    vehicle.LoadLibrary();
+    ASSERT_TRUE(vehicle.Exports().IsComplete()) << vehicle.Exports().Problem();
+    PluginExports& e = vehicle.Exports();
+    int32_t time = 0;
+    int32_t reverser = 0;
+    std::vector<int32_t> panel, sound;
+    for (int call = 0; call < kCallsPerSeed; ++call) {
+        int kind = random.Pick(100);
+        if (kind < 1) {
+            e.Load();
+        } else if (kind < 2) {
+            e.Dispose();
+        } else if (kind < 4) {
+            AtsVehicleSpec spec{random.Int(), random.Int(), random.Int(), random.Int(),
+                                random.Int()};
+            vehicle.Expected().OnSetVehicleSpec(spec);
+            e.SetVehicleSpec(spec);
+        } else if (kind < 6) {
+            e.Initialize(random.Int());
+        } else if (kind < 12) {
+            vehicle.SetPower(random.Int());
+        } else if (kind < 18) {
+            vehicle.SetBrake(random.Int());
+        } else if (kind < 22) {
+            reverser = random.Int();
+            vehicle.SetReverser(reverser);
+        } else if (kind < 28) {
+            e.KeyDown(random.Int());
+        } else if (kind < 34) {
+            e.KeyUp(random.Int());
+        } else if (kind < 36) {
+            e.HornBlow(random.Int());
+        } else if (kind < 38) {
+            e.DoorOpen();
+        } else if (kind < 40) {
+            e.DoorClose();
+        } else if (kind < 42) {
+            e.SetSignal(random.Int());
+        } else if (kind < 46) {
+            e.SetBeaconData(
+                AtsBeaconData{random.Int(), random.Int(), random.Float(), random.Int()});
+        } else if (kind < 48) {
+            EXPECT_EQ(e.GetPluginVersion(), 131072);
+        } else {
+            time = random.Chance(2) ? random.Int() : time + random.Pick(60);
+            AtsHandles handles = vehicle.Elapse(time, panel, sound);
+            ASSERT_TRUE(ExpectedHandles::Same(handles, vehicle.Expected().Driver()))
+                << "call " << call << ": " << ExpectedHandles::Describe(handles) << " instead of "
+                << ExpectedHandles::Describe(vehicle.Expected().Driver());
+            ASSERT_EQ(panel[12], static_cast<int32_t>(static_cast<uint32_t>(reverser) + 1u))
+                << "call " << call;
+            for (int slot = 0; slot < KorvaneVehicle::ArrayLength; ++slot) {
+                if (slot < 10 || slot > 12) {
+                    ASSERT_EQ(panel[slot], KorvaneVehicle::Sentinel)
+                        << "call " << call << ": panel " << slot;
+                }
+                ASSERT_EQ(sound[slot], KorvaneVehicle::Sentinel)
+                    << "call " << call << ": sound " << slot;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KorvaneRandomCalls, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace

@@ -1,12 +1,16 @@
-// Soak: thousands of Load/Dispose cycles of the built Miravel library with its files, each cycle a
-// short run. No cycle may fail, and the process must not grow: natively and under Wine its memory
-// after the cycles is compared with the memory after a warm-up; in the asan preset LeakSanitizer
-// checks at exit that everything a cycle allocated was released.
+// Soak: 10,000 Load/Dispose cycles of the built Miravel library with its files, each a short run,
+// and 10,000 times loading and unloading the built Korvane library itself (each load and unload
+// runs its entry point on its settings file). No cycle may fail, and the process must not grow:
+// natively and under Wine its memory after the cycles is compared with the memory after a
+// warm-up; in the asan preset LeakSanitizer checks at exit that every cycle released what it
+// allocated.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/korvane_vehicle.h"
 #include "tests/miravel_vehicle.h"
 #include "tests/process_memory.h"
 
@@ -35,6 +39,43 @@ TEST(MiravelSoak, TenThousandLoadDisposeCyclesNeitherFailNorGrow) {
     }
     std::uintmax_t after = ProcessMemory::Bytes();
     EXPECT_EQ(vehicle.ErrorLinesSince(mark), std::vector<std::string>{});
+    if (ProcessMemory::IsComparable() && warm != 0) {
+        EXPECT_LE(after, warm + kAllowedGrowth)
+            << "memory grew from " << warm << " to " << after << " bytes over "
+            << (kCycles - kWarmUpCycles) << " cycles";
+    }
+}
+
+TEST(KorvaneSoak, TenThousandLibraryLoadUnloadCyclesNeitherFailNorGrow) {
+    KorvaneVehicle vehicle(KORVANE_LIBRARY_PATH);
+    vehicle.Folder().Write("Korvane.ini", KorvaneVehicle::SettingsText(KorvaneVehicle::Good));
+    const std::vector<int32_t> expected = KorvaneVehicle::ExpectedPanel(KorvaneVehicle::Good);
+    std::uintmax_t warm = 0;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        if (cycle == kWarmUpCycles) warm = ProcessMemory::Bytes();
+        const bool probe = cycle % 1000 == 999;
+        if (cycle % 500 == 0) std::fprintf(stderr, "DEBUG cycle %d\n", cycle);
+        // Now and then the settings file is taken away: only a load that really runs the library's
+        // initialisation again writes it anew, which shows that the unload was one.
+        if (probe) vehicle.Folder().Remove("Korvane.ini");
+        vehicle.LoadLibrary();
+        ASSERT_TRUE(vehicle.Exports().IsComplete()) << "cycle " << cycle;
+        if (probe) {
+            ASSERT_TRUE(vehicle.Folder().Exists("Korvane.ini")) << "cycle " << cycle;
+            vehicle.UnloadLibrary();
+            vehicle.Folder().Write("Korvane.ini",
+                                   KorvaneVehicle::SettingsText(KorvaneVehicle::Good));
+            vehicle.LoadLibrary();
+            ASSERT_EQ(vehicle.DriveOneRun(), expected) << "cycle " << cycle;
+        } else {
+            std::vector<int32_t> panel, sound;
+            vehicle.Exports().Load();
+            vehicle.Elapse(cycle, panel, sound);
+            vehicle.Exports().Dispose();
+        }
+        vehicle.UnloadLibrary();
+    }
+    std::uintmax_t after = ProcessMemory::Bytes();
     if (ProcessMemory::IsComparable() && warm != 0) {
         EXPECT_LE(after, warm + kAllowedGrowth)
             << "memory grew from " << warm << " to " << after << " bytes over "
