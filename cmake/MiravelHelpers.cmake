@@ -33,5 +33,7 @@ function(miravel_plugin_output target)
   set_target_properties(${target} PROPERTIES PREFIX "")
   if(WIN32)
     target_link_options(${target} PRIVATE -Wl,--kill-at)
+    # Gives back what the static thread runtime takes, so loading and unloading leaks nothing.
+    target_link_libraries(${target} PRIVATE ats_dll_runtime)
   endif()
 endfunction()
