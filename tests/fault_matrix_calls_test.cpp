@@ -36,8 +36,7 @@ const char* Name(State state) {
     return "?";
 }
 
-// Brings a fresh vehicle into `state`. Returns false when the state cannot be reached with this
-// build (a failure needs a shipped behaviour that reads the files).
+// Brings a fresh vehicle into `state`. Returns false when the state was not reached.
 bool Enter(MiravelVehicle& vehicle, State state) {
     vehicle.WriteGoodFiles();
     switch (state) {
@@ -91,7 +90,7 @@ TEST_P(MiravelCallMatrix, EveryCallReturnsAndTheNextElapseAnswersWhatTheStateAll
         SCOPED_TRACE(std::string(Name(state)) + ", then " + call.Name);
         MiravelVehicle vehicle(MIRAVEL_LIBRARY_PATH);
         ASSERT_TRUE(vehicle.Exports().IsComplete()) << vehicle.Exports().Problem();
-        if (!Enter(vehicle, state)) GTEST_SKIP() << "no shipped behaviour fails on a missing file";
+        ASSERT_TRUE(Enter(vehicle, state)) << "a missing stop-pattern table must fail the Load";
         std::uintmax_t mark = vehicle.Folder().LogSize();
 
         call.Make(vehicle.Exports(), vehicle.Expected());

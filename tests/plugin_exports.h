@@ -33,10 +33,7 @@ class PluginExports {
     // Why IsComplete() is false: the loader's error or the names not found.
     std::string Problem() const { return _library->IsLoaded() ? _missing : _library->Error(); }
 
-    // The sixteen calls. Each goes through the entry point's address as the host's own call does,
-    // knowing only the host's signature; UBSan's function-type check is off for these calls, since
-    // a plug-in declares its entry points with record types of its own that are the same bytes
-    // under another name.
+    // The sixteen calls, each through the entry point's address with the host's signature.
     void Load() const;
     void Dispose() const;
     int32_t GetPluginVersion() const;
