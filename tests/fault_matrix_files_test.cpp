@@ -1,0 +1,245 @@
+// Miravel's fault matrix for the files it reads, end to end through the exports of the built
+// library: "PluginParameters.txt" and the stop-pattern table it names, each missing, empty, a
+// folder, unreadable, cut inside a multi-byte character, in a wrong or unknown encoding, with
+// malformed lines, with numbers out of range and huge. For each: every call returns; where a
+// Part's error occurred Load contains it, Elapse answers the fail-safe record (power 0, brake
+// notches
+// + 1, the driver's reverser) and writes nothing, and the log names the cause; elsewhere Miravel
+// works normally. After each case a Load with good files works again, in the same loaded library.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/miravel_vehicle.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr std::uintmax_t kHuge = 100u << 20;
+
+enum class Outcome { Works, FailSafe };
+
+struct FileFault {
+    std::string Name;
+    std::function<void(MiravelVehicle&)> Apply;
+    Outcome Expected;
+    // A text the log must hold where the case fails: the file it came from.
+    std::string Cause;
+    bool NeedsPermissions = false;
+    // The export whose call contained the error.
+    std::string FailingExport = "Load";
+};
+
+// Why a file cannot be made unreadable here, or nothing when it can (see the Korvane matrix).
+const char* NoUnreadableFiles() {
+#if defined(_WIN32)
+    return "Windows build: unreadable files are tested natively";
+#else
+    return geteuid() == 0 ? "running as root, which reads every file" : nullptr;
+#endif
+}
+
+std::string Utf16LeWithoutMark(const std::string& ascii) {
+    std::string bytes;
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+const std::string kParameters = "PluginParameters.txt";
+const std::string kPattern = "pattern.csv";
+
+std::vector<FileFault> ParameterFileFaults() {
+    auto write = [](std::function<std::string(MiravelVehicle&)> text) {
+        return [text](MiravelVehicle& v) { v.Folder().Write(kParameters, text(v)); };
+    };
+    auto section = [](MiravelVehicle& v) { return "[" + v.LibraryName() + "]\n"; };
+    const std::string table = "StStopPatternTablePath = pattern.csv\n";
+    return {
+        {"missing", [](MiravelVehicle& v) { v.Folder().Remove(kParameters); }, Outcome::FailSafe,
+         kParameters},
+        {"empty", write([](MiravelVehicle&) { return ""; }), Outcome::FailSafe, kParameters},
+        {"a folder", [](MiravelVehicle& v) { v.Folder().MakeFolder(kParameters); },
+         Outcome::FailSafe, kParameters},
+        {"unreadable",
+         [](MiravelVehicle& v) {
+             v.WriteGoodFiles();
+             v.Folder().MakeUnreadable(kParameters);
+         },
+         Outcome::FailSafe, kParameters, true},
+        {"cut inside a multi-byte character of a value",
+         write([=](MiravelVehicle& v) { return section(v) + table + "WhiteLamp = 0\xE3\x81"; }),
+         Outcome::FailSafe, kParameters},
+        {"cut inside a multi-byte character of a comment",
+         write([=](MiravelVehicle& v) { return section(v) + table + "; \xE6\xB3\xA8\xE6"; }),
+         Outcome::Works, ""},
+        {"UTF-16 without a byte order mark",
+         write([=](MiravelVehicle& v) { return Utf16LeWithoutMark(section(v) + table); }),
+         Outcome::FailSafe, kParameters},
+        {"header naming an unknown encoding", write([=](MiravelVehicle& v) {
+             return "BveTs Plugin Parameters 1.00:no-such-set\n" + section(v) + table;
+         }),
+         Outcome::FailSafe, kParameters},
+        {"header naming Shift_JIS, with Shift_JIS text", write([=](MiravelVehicle& v) {
+             return "BveTs Plugin Parameters 1.00:shift_jis\n; \x90\xdd\x92\xe8\n" + section(v) +
+                    table;
+         }),
+         Outcome::Works, ""},
+        {"a line without '='",
+         write([=](MiravelVehicle& v) { return section(v) + table + "WhiteLamp\n"; }),
+         Outcome::FailSafe, kParameters},
+        {"a key twice",
+         write([=](MiravelVehicle& v) { return section(v) + table + "Bell = 0\nbell = 3\n"; }),
+         Outcome::FailSafe, kParameters},
+        {"a slot beyond 32 bits",
+         write([=](MiravelVehicle& v) { return section(v) + table + "WhiteLamp = 4294967296\n"; }),
+         Outcome::FailSafe, kParameters},
+        {"a slot that is no number",
+         write([=](MiravelVehicle& v) { return section(v) + table + "Chime = one\n"; }),
+         Outcome::FailSafe, kParameters},
+        // The protection writes its lamps where the file puts them; slot 300 is beyond the 256
+        // the host offers, so the first frame's write fails the bounds check.
+        {"a slot beyond the panel",
+         write([=](MiravelVehicle& v) { return section(v) + table + "WhiteLamp = 300\n"; }),
+         Outcome::FailSafe, "out of range", false, "Elapse"},
+        {"huge",
+         [=](MiravelVehicle& v) {
+             v.Folder().WriteHuge(kParameters, section(v) + table,
+                                  "; " + std::string(200, '-') + "\n", kHuge);
+         },
+         Outcome::Works, ""},
+    };
+}
+
+std::vector<FileFault> PatternFileFaults() {
+    auto write = [](std::string text) {
+        return [text](MiravelVehicle& v) { v.Folder().Write(kPattern, text); };
+    };
+    return {
+        {"missing", [](MiravelVehicle& v) { v.Folder().Remove(kPattern); }, Outcome::FailSafe,
+         kPattern},
+        {"empty", write(""), Outcome::FailSafe, kPattern},
+        {"a folder", [](MiravelVehicle& v) { v.Folder().MakeFolder(kPattern); }, Outcome::FailSafe,
+         kPattern},
+        {"unreadable",
+         [](MiravelVehicle& v) {
+             v.WriteGoodFiles();
+             v.Folder().MakeUnreadable(kPattern);
+         },
+         Outcome::FailSafe, kPattern, true},
+        {"cut inside a multi-byte character of a cell", write("0,0\n50,25\n100,4\xE3\x81"),
+         Outcome::FailSafe, kPattern},
+        {"header naming an unknown encoding", write("BveTs Table 1.00:no-such-set\n0,0\n"),
+         Outcome::FailSafe, kPattern},
+        {"UTF-32 with a byte order mark",
+         write(std::string("\xFF\xFE\x00\x00", 4) + std::string("0\0\0\0,\0\0\0"
+                                                                "0\0\0\0\n\0\0\0",
+                                                                16)),
+         Outcome::Works, ""},
+        {"a cell that is no number", write("0,0\n50,fast\n"), Outcome::FailSafe, kPattern},
+        {"a speed beyond the range of a decimal", write("0,0\n50,1e400\n"), Outcome::FailSafe,
+         kPattern},
+        {"huge",
+         [](MiravelVehicle& v) {
+             v.Folder().WriteHuge(kPattern, MiravelVehicle::GoodPattern(),
+                                  "# " + std::string(200, '-') + "\n", kHuge);
+         },
+         Outcome::Works, ""},
+    };
+}
+
+const std::set<int> kOwnPanel{0, 1};
+const std::set<int> kOwnSound{0, 1, 21, 22};
+
+void ExpectWorks(MiravelVehicle& vehicle, std::uintmax_t mark, const std::string& where) {
+    MiravelVehicle::Frame frame = vehicle.DriveOneRun();
+    EXPECT_TRUE(ExpectedHandles::Same(frame.Handles, vehicle.Expected().Driver()))
+        << where << ": " << ExpectedHandles::Describe(frame.Handles);
+    EXPECT_EQ(frame.SoundWritten(), std::vector<int>(kOwnSound.begin(), kOwnSound.end()))
+        << where << ": the protection did not run";
+    for (int slot : frame.PanelWritten())
+        EXPECT_TRUE(kOwnPanel.count(slot)) << where << ": " << slot;
+    EXPECT_EQ(vehicle.ErrorLinesSince(mark), std::vector<std::string>{}) << where;
+    vehicle.Dispose();
+}
+
+void RunFaults(const std::vector<FileFault>& faults) {
+    MiravelVehicle vehicle(MIRAVEL_LIBRARY_PATH);
+    ASSERT_TRUE(vehicle.Exports().IsComplete()) << vehicle.Exports().Problem();
+    for (const FileFault& fault : faults) {
+        SCOPED_TRACE(fault.Name);
+        if (fault.NeedsPermissions && NoUnreadableFiles() != nullptr) {
+            std::printf("skipped \"%s\": %s\n", fault.Name.c_str(), NoUnreadableFiles());
+            continue;
+        }
+        vehicle.WriteGoodFiles();
+        fault.Apply(vehicle);
+        std::uintmax_t mark = vehicle.Folder().LogSize();
+        auto started = std::chrono::steady_clock::now();
+        if (fault.Expected == Outcome::Works) {
+            ExpectWorks(vehicle, mark, fault.Name);
+        } else {
+            MiravelVehicle::Frame frame = vehicle.DriveOneRun();
+            EXPECT_TRUE(ExpectedHandles::Same(frame.Handles, vehicle.Expected().Emergency()))
+                << ExpectedHandles::Describe(frame.Handles) << " instead of the fail-safe "
+                << ExpectedHandles::Describe(vehicle.Expected().Emergency());
+            EXPECT_TRUE(frame.PanelWritten().empty() && frame.SoundWritten().empty());
+            std::vector<std::string> errors = vehicle.ErrorLinesSince(mark);
+            ASSERT_FALSE(errors.empty()) << "no contained error was logged";
+            EXPECT_EQ(errors.front().rfind(fault.FailingExport + ": ", 0), 0u) << errors.front();
+            EXPECT_NE(vehicle.Folder().LogSince(mark).find(fault.Cause), std::string::npos)
+                << "the log does not name " << fault.Cause << ":\n"
+                << vehicle.Folder().LogSince(mark).substr(0, 2000);
+            vehicle.Dispose();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+
+        // Good files again: the same loaded library works with the next Load.
+        vehicle.Folder().Remove(kParameters);
+        vehicle.Folder().Remove(kPattern);
+        vehicle.WriteGoodFiles();
+        ExpectWorks(vehicle, vehicle.Folder().LogSize(), fault.Name + ", then good files");
+    }
+}
+
+TEST(MiravelFileFaults, ParameterFile) {
+    RunFaults(ParameterFileFaults());
+}
+
+TEST(MiravelFileFaults, StopPatternTable) {
+    RunFaults(PatternFileFaults());
+}
+
+// A table without a first track loads; the first stop-pattern beacon then finds no speed to
+// look up, and that error is contained in the beacon's call: fail-safe from there on.
+TEST(MiravelFileFaults, StopPatternBeaconOnATableWithoutSpeeds) {
+    MiravelVehicle vehicle(MIRAVEL_LIBRARY_PATH);
+    ASSERT_TRUE(vehicle.Exports().IsComplete()) << vehicle.Exports().Problem();
+    vehicle.WriteGoodFiles();
+    vehicle.Folder().Write(kPattern, "0\n50\n100\n");
+    std::uintmax_t mark = vehicle.Folder().LogSize();
+    MiravelVehicle::Frame before = vehicle.DriveOneRun();
+    EXPECT_TRUE(ExpectedHandles::Same(before.Handles, vehicle.Expected().Driver()));
+    EXPECT_EQ(vehicle.ErrorLinesSince(mark), std::vector<std::string>{});
+    vehicle.Exports().SetBeaconData(AtsBeaconData{50, 0, 120.0f, 0});
+    MiravelVehicle::Frame after = vehicle.Elapse(1032, 100.5);
+    EXPECT_TRUE(ExpectedHandles::Same(after.Handles, vehicle.Expected().Emergency()))
+        << ExpectedHandles::Describe(after.Handles);
+    std::vector<std::string> errors = vehicle.ErrorLinesSince(mark);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front().rfind("SetBeaconData: ", 0), 0u) << errors.front();
+    vehicle.Dispose();
+    vehicle.WriteGoodFiles();
+    ExpectWorks(vehicle, vehicle.Folder().LogSize(), "good files again");
+}
+
+}  // namespace
