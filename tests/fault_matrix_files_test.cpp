@@ -1,11 +1,11 @@
 // Miravel's fault matrix for the files it reads, end to end through the exports of the built
 // library: "PluginParameters.txt" and the stop-pattern table it names, each missing, empty, a
 // folder, unreadable, cut inside a multi-byte character, in a wrong or unknown encoding, with
-// malformed lines, with numbers out of range and huge. For each: every call returns; where a
-// Part's error occurred Load contains it, Elapse answers the fail-safe record (power 0, brake
-// notches
-// + 1, the driver's reverser) and writes nothing, and the log names the cause; elsewhere Miravel
-// works normally. After each case a Load with good files works again, in the same loaded library.
+// malformed lines, with numbers out of range and huge. For each: every call returns; where reading
+// or using a file raises an error, the export contains it, Elapse answers the fail-safe record
+// (power 0, brake notches + 1, the driver's reverser) and writes nothing, and the log names the
+// cause; elsewhere Miravel works normally. After each case a Load with good files works again, in
+// the same loaded library.
 #include <gtest/gtest.h>
 
 #include <chrono>

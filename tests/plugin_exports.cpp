@@ -1,6 +1,5 @@
 #include "tests/plugin_exports.h"
 
-
 template <class F>
 void PluginExports::Find(F& slot, const char* name) {
     slot = _library->Get<F>(name);
@@ -49,7 +48,7 @@ void PluginExports::Initialize(int32_t initialHandlePosition) const {
 }
 
 AtsHandles PluginExports::Elapse(AtsVehicleState vehicleState, int32_t* panel,
-                                           int32_t* sound) const {
+                                 int32_t* sound) const {
     return _elapse(vehicleState, panel, sound);
 }
 
