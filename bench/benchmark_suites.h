@@ -11,6 +11,10 @@
 // Frame/Floor, Frame/MiravelNormal, Frame/MiravelWarning, Frame/MiravelEmergency, Frame/Korvane.
 void RegisterFrameBenchmarks();
 
+// Ini/Inih and Ini/Ours on one generated 10 MB parameter file; Table/10000, Table/100000,
+// Table/1000000 on generated tables.
+void RegisterParseBenchmarks();
+
 // The loaded plug-ins and their folders.
 PluginSession& MiravelSession();
 const VehicleFolder& MiravelFolder();
