@@ -11,8 +11,25 @@
 
 namespace {
 
-bool IsBlankOrTab(char c) {
-    return c == ' ' || c == '\t';
+// What a character means to line preparation, looked up in one table rather than tested against
+// each kind in turn.
+enum CharKind : unsigned char { Plain = 0, BlankOrTab = 1, Equals = 2, CommentStart = 3 };
+
+struct CharKinds {
+    CharKind Of[256] = {};
+    constexpr CharKinds() {
+        Of[static_cast<unsigned char>(' ')] = BlankOrTab;
+        Of[static_cast<unsigned char>('\t')] = BlankOrTab;
+        Of[static_cast<unsigned char>('=')] = Equals;
+        Of[static_cast<unsigned char>('#')] = CommentStart;
+        Of[static_cast<unsigned char>('|')] = CommentStart;
+        Of[static_cast<unsigned char>(';')] = CommentStart;
+    }
+};
+constexpr CharKinds kCharKinds;
+
+CharKind KindOf(char c) {
+    return kCharKinds.Of[static_cast<unsigned char>(c)];
 }
 
 // Length of the white-space character at the start of `text`, 0 when there is none: the ASCII
@@ -26,12 +43,6 @@ size_t WhiteSpaceLength(std::string_view text) {
     return 0;
 }
 
-void AppendWithoutBlanks(std::string& out, std::string_view text) {
-    for (char c : text) {
-        if (!IsBlankOrTab(c)) out += c;
-    }
-}
-
 std::string Quoted(std::string_view line) {
     return "'" + std::string(line) + "'";
 }
@@ -41,24 +52,33 @@ std::string Quoted(std::string_view line) {
 std::string AtsParser::ToLower(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        // Branch-free, so that the loop vectorises.
+        c = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
     }
     return result;
 }
 
 void AtsParser::Trim(std::string_view line, std::string& prepared) {
     prepared.clear();
-    size_t comment = line.find_first_of("#|;");
-    if (comment == 0) return;
-    if (comment != std::string_view::npos) line = line.substr(0, comment);
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-        AppendWithoutBlanks(prepared, line);
-        return;
+    // One pass over the line: the key part loses its blanks and TABs (copied a run between two of
+    // them at a time) up to the first `=`; a comment start ends the line wherever it stands.
+    const size_t size = line.size();
+    size_t run = 0;
+    size_t i = 0;
+    for (;; ++i) {
+        while (i < size && KindOf(line[i]) == Plain) ++i;
+        prepared.append(line.data() + run, i - run);
+        if (i == size) return;
+        const CharKind kind = KindOf(line[i]);
+        if (kind == CommentStart) return;
+        run = i + 1;
+        if (kind == Equals) break;
     }
-    AppendWithoutBlanks(prepared, line.substr(0, equals));
     prepared += '=';
-    std::string_view value = line.substr(equals + 1);
+    std::string_view value = line.substr(i + 1);
+    size_t comment = 0;
+    while (comment < value.size() && KindOf(value[comment]) != CommentStart) ++comment;
+    value = value.substr(0, comment);
     for (size_t skip = WhiteSpaceLength(value); skip > 0; skip = WhiteSpaceLength(value)) {
         value.remove_prefix(skip);
     }
@@ -88,8 +108,12 @@ AtsIni AtsParser::ParseIni(std::string_view body, const std::string& path) {
 
     Parse(body, [&](std::string_view line) {
         if (line[0] == '[') {
+            // Sections of one file tend to be alike: room for as many keys as the last one had,
+            // so that filling it does not re-index again and again.
+            const size_t lastSize = currentPairs.Size();
             closeSection();
             currentPairs = AtsOrderedMap<std::string>();
+            currentPairs.Reserve(lastSize);
             std::string name;
             for (char c : line) {
                 if (c != '[' && c != ']') name += c;
@@ -103,13 +127,13 @@ AtsIni AtsParser::ParseIni(std::string_view body, const std::string& path) {
                 fileName +
                 ": The line is neither a section header nor a key line: " + Quoted(line));
         }
-        std::string key = ToLower(line.substr(0, equals));
-        std::string value(line.substr(equals + 1));
-        if (currentPairs.Contains(key)) {
-            throw AtsInputError(fileName + ": The key '" + key +
+        // Add looks the key up itself: one hash per line, and the key is only rebuilt for the
+        // error.
+        if (!currentPairs.Add(ToLower(line.substr(0, equals)),
+                              std::string(line.substr(equals + 1)))) {
+            throw AtsInputError(fileName + ": The key '" + ToLower(line.substr(0, equals)) +
                                 "' appears more than once in section '[" + currentName + "]'.");
         }
-        currentPairs.Add(std::move(key), std::move(value));
     });
     closeSection();
     return AtsIni(std::move(sections), path);

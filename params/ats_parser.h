@@ -8,6 +8,7 @@
 // Stateless; any thread. Letter case is folded for A to Z only; other characters compare exactly.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,15 @@ class AtsParser {
         size_t start = 0;
         const size_t size = body.size();
         while (start < size) {
-            size_t end = start;
-            while (end < size && body[end] != '\n' && body[end] != '\r') ++end;
+            // The line ends at its first LF or CR, each found by memchr.
+            const char* first = body.data() + start;
+            const void* lf = std::memchr(first, '\n', size - start);
+            size_t end = lf == nullptr
+                             ? size
+                             : static_cast<size_t>(static_cast<const char*>(lf) - body.data());
+            const void* cr = std::memchr(first, '\r', end - start);
+            if (cr != nullptr)
+                end = static_cast<size_t>(static_cast<const char*>(cr) - body.data());
             Trim(body.substr(start, end - start), prepared);
             if (!prepared.empty()) parseLine(std::string_view(prepared));
             if (end < size && body[end] == '\r' && end + 1 < size && body[end + 1] == '\n') ++end;

@@ -52,12 +52,28 @@ TEST(AtsParserTest, LinePreparation) {
         {"| comment", ""},
         {"  ; comment", ""},
         {"", ""},
+        {"a b;c=d", "ab"},  // a comment before the first `=` ends the line there
+        {"k e\ty = 1 = 2", "key=1 = 2"},
+        {"x =  \t", "x="},
+        {"=", "="},
+        {";=x", ""},
+        {"key;", "key"},
     };
     for (const TrimCase& c : cases) {
         Lines expected;
         if (*c.Prepared != '\0') expected.push_back(c.Prepared);
         EXPECT_EQ(PreparedLines(c.Line), expected) << c.Line;
     }
+}
+
+TEST(AtsParserTest, ToLowerFoldsOnlyAToZ) {
+    EXPECT_EQ(AtsParser::ToLower("@AZ[`az{ Key_9"), "@az[`az{ key_9");
+    // Bytes of multi-byte characters (here the no-break space and a capital A with grave) stay.
+    EXPECT_EQ(AtsParser::ToLower("\xC2\xA0\xC3\x80"
+                                 "A"),
+              "\xC2\xA0\xC3\x80"
+              "a");
+    EXPECT_EQ(AtsParser::ToLower(""), "");
 }
 
 TEST(AtsIniTest, SectionsAndKeysIgnoreLetterCase) {
