@@ -24,10 +24,27 @@ class AtsOrderedMap {
     bool Add(std::string key, Value value) {
         size_t hash = Hash(key);
         if (Slot(key, hash) != kNone) return false;
-        if ((_entries.size() + 1) * 2 > _slots.size()) Rehash((_entries.size() + 1) * 2);
-        _entries.emplace_back(std::move(key), std::move(value));
-        Place(_entries.size() - 1, hash);
+        Append(std::move(key), std::move(value), hash);
         return true;
+    }
+
+    // The hash the index files `key` under, for FindOrAdd and Prefetch.
+    static size_t HashOf(std::string_view key) { return Hash(key); }
+
+    // Asks the processor to fetch the index slot that `hash` starts at, so that a lookup shortly
+    // after does not wait for memory. A hint only: it changes nothing.
+    void Prefetch(size_t hash) const {
+        if (!_slots.empty()) __builtin_prefetch(&_slots[hash & (_slots.size() - 1)]);
+    }
+
+    // The value of `key` (whose HashOf is `hash`); when `key` is not there, it is first added at
+    // the end with the value `make()`. The flag is true when it was added. One probe either way.
+    template <class Make>
+    std::pair<Value*, bool> FindOrAdd(std::string_view key, size_t hash, Make&& make) {
+        size_t position = Slot(key, hash);
+        if (position != kNone) return {&_entries[position].second, false};
+        Append(std::string(key), make(), hash);
+        return {&_entries.back().second, true};
     }
 
     // Room for `count` entries, so that a parse of a known number of lines never re-indexes.
@@ -77,6 +94,12 @@ class AtsOrderedMap {
         uint32_t Position;
         uint32_t Tag;
     };
+
+    void Append(std::string key, Value value, size_t hash) {
+        if ((_entries.size() + 1) * 2 > _slots.size()) Rehash((_entries.size() + 1) * 2);
+        _entries.emplace_back(std::move(key), std::move(value));
+        Place(_entries.size() - 1, hash);
+    }
 
     void Place(size_t position, size_t hash) {
         size_t mask = _slots.size() - 1;

@@ -145,49 +145,93 @@ AtsTable AtsParser::ParseTable(const std::string& path, const ReadFunction& read
 }
 
 AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
-    using Row = std::vector<std::string>;
+    // A row is a run of cells in one store shared by all rows, so that a row costs no allocation
+    // of its own; a repeated key only shortens its row or fills its empty cells, in place.
+    struct Row {
+        size_t First;
+        size_t Count;
+    };
+    size_t lineBreaks = 0;
+    size_t commas = 0;
+    for (char c : body) {
+        lineBreaks += c == '\n';
+        commas += c == ',';
+    }
     AtsOrderedMap<Row> rows;
-    rows.Reserve(static_cast<size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
-    std::string key;
-    Row cells;
+    rows.Reserve(lineBreaks + 1);
+    std::vector<std::string> cellStore;
+    cellStore.reserve(commas);
 
-    Parse(body, [&](std::string_view line) {
-        if (line[0] == ',') return;
-        size_t comma = line.find(',');
-        key.assign(line.substr(0, comma));
-        cells.clear();
-        while (comma != std::string_view::npos) {
-            size_t start = comma + 1;
-            comma = line.find(',', start);
-            cells.emplace_back(line.substr(
-                start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        }
-        Row* earlier = rows.Find(key);
-        if (earlier == nullptr) {
-            rows.Add(key, cells);
+    // Lines wait in a short queue before their key is looked up, so that the index slot the key
+    // hashes to arrives from memory meanwhile (a large table's index fits in no cache). Keys are
+    // still looked up and added in file order.
+    struct PendingLine {
+        std::string Key;
+        size_t Hash = 0;
+        std::vector<std::string> Cells;
+    };
+    constexpr size_t QueueLength = 16;
+    std::vector<PendingLine> queue(QueueLength);
+    size_t queued = 0;
+
+    auto addRow = [&](PendingLine& line) {
+        auto [row, added] = rows.FindOrAdd(line.Key, line.Hash, [&] {
+            return Row{cellStore.size(), line.Cells.size()};
+        });
+        if (added) {
+            for (std::string& cell : line.Cells) cellStore.push_back(std::move(cell));
             return;
         }
         // A repeated key fills the earlier row's empty cells and cuts it to the shorter row.
-        if (cells.size() < earlier->size()) earlier->resize(cells.size());
-        for (size_t i = 0; i < earlier->size(); ++i) {
-            if ((*earlier)[i].empty()) (*earlier)[i] = std::move(cells[i]);
+        if (line.Cells.size() < row->Count) row->Count = line.Cells.size();
+        for (size_t i = 0; i < row->Count; ++i) {
+            std::string& earlier = cellStore[row->First + i];
+            if (earlier.empty()) earlier = std::move(line.Cells[i]);
         }
+    };
+
+    Parse(body, [&](std::string_view text) {
+        if (text[0] == ',') return;
+        PendingLine& line = queue[queued % QueueLength];
+        if (queued >= QueueLength) addRow(line);  // the line queued QueueLength lines ago
+        ++queued;
+        size_t comma = text.find(',');
+        line.Key.assign(text.substr(0, comma));
+        line.Cells.clear();
+        while (comma != std::string_view::npos) {
+            size_t start = comma + 1;
+            comma = text.find(',', start);
+            line.Cells.emplace_back(text.substr(
+                start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        }
+        line.Hash = AtsOrderedMap<Row>::HashOf(line.Key);
+        rows.Prefetch(line.Hash);
     });
+    for (size_t i = queued > QueueLength ? queued - QueueLength : 0; i < queued; ++i) {
+        addRow(queue[i % QueueLength]);
+    }
 
     if (rows.Empty()) {
         throw AtsInputError(AtsParametricBase::FileNameOf(path) + ": The table has no rows.");
     }
     size_t trackCount = 0;
+    for (const auto& row : rows) trackCount = std::max(trackCount, row.second.Count);
+    // Each track sized first, so that filling it copies no pair twice.
+    std::vector<size_t> trackLengths(trackCount, 0);
     for (const auto& row : rows) {
-        if (row.second.size() > trackCount) trackCount = row.second.size();
+        for (size_t column = 0; column < row.second.Count; ++column) {
+            if (!cellStore[row.second.First + column].empty()) ++trackLengths[column];
+        }
     }
     // One pass over the rows in map order: each row's cells join the tracks of their columns.
     std::vector<std::vector<AtsTable::Track::Pair>> pairs(trackCount);
+    for (size_t column = 0; column < trackCount; ++column) {
+        pairs[column].reserve(trackLengths[column]);
+    }
     for (const auto& row : rows) {
-        for (size_t column = 0; column < row.second.size(); ++column) {
-            if (!row.second[column].empty()) {
-                pairs[column].emplace_back(row.first, row.second[column]);
-            }
+        for (size_t column = 0; column < row.second.Count; ++column) {
+            std::string& cell = cellStore[row.second.First + column];
+            if (!cell.empty()) pairs[column].emplace_back(row.first, std::move(cell));
         }
     }
     std::vector<AtsTable::Track> tracks;

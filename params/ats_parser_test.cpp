@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,58 @@ TEST(AtsTableTest, RepeatedRowsMergeInPlace) {
     EXPECT_EQ(PairsOf(table, 0), (TablePairs{{"a", "1"}, {"b", "5"}, {"0", "7"}, {"0.0", "8"}}));
     EXPECT_EQ(PairsOf(table, 1), (TablePairs{{"a", "2"}}));
     EXPECT_EQ(PairsOf(table, 2), (TablePairs{{"a", "3"}}));
+}
+
+// The merge rules applied the plain way: every row searched for by a linear scan.
+std::vector<TablePairs> MergedTracksOf(const std::vector<std::vector<std::string>>& lines) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    for (const auto& line : lines) {
+        std::vector<std::string> cells(line.begin() + 1, line.end());
+        auto earlier = std::find_if(rows.begin(), rows.end(),
+                                    [&](const auto& row) { return row.first == line[0]; });
+        if (earlier == rows.end()) {
+            rows.emplace_back(line[0], cells);
+            continue;
+        }
+        if (cells.size() < earlier->second.size()) earlier->second.resize(cells.size());
+        for (size_t i = 0; i < earlier->second.size(); ++i) {
+            if (earlier->second[i].empty()) earlier->second[i] = cells[i];
+        }
+    }
+    std::vector<TablePairs> tracks;
+    for (const auto& row : rows) {
+        if (row.second.size() > tracks.size()) tracks.resize(row.second.size());
+    }
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < row.second.size(); ++i) {
+            if (!row.second[i].empty()) tracks[i].emplace_back(row.first, row.second[i]);
+        }
+    }
+    return tracks;
+}
+
+// Repeated keys near and far from their first line, over thousands of lines, merge as the plain
+// rules say (the parser looks keys up some lines after reading them; this covers every distance).
+TEST(AtsTableTest, RepeatedKeysAtEveryDistanceMergeAsThePlainRulesSay) {
+    std::mt19937 random(7);
+    std::vector<std::vector<std::string>> lines;
+    std::string text;
+    for (int n = 0; n < 3000; ++n) {
+        std::vector<std::string> line{"k" + std::to_string(random() % 400)};
+        const int cells = static_cast<int>(random() % 5);
+        for (int i = 0; i < cells; ++i) {
+            line.push_back(random() % 3 == 0 ? "" : std::to_string(random() % 1000));
+        }
+        for (size_t i = 0; i < line.size(); ++i) text += (i == 0 ? "" : ",") + line[i];
+        text += "\n";
+        lines.push_back(line);
+    }
+    AtsTable table = AtsParser::ParseTable(std::string_view(text));
+    std::vector<TablePairs> expected = MergedTracksOf(lines);
+    ASSERT_EQ(table.Length(), static_cast<int32_t>(expected.size()));
+    for (int32_t track = 0; track < table.Length(); ++track) {
+        EXPECT_EQ(PairsOf(table, track), expected[static_cast<size_t>(track)]) << track;
+    }
 }
 
 TEST(AtsTableTest, LinePreparationShapesCells) {
