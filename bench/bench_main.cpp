@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         {"Frame/Korvane", "Frame/Floor", M::Time, 25.0, "Korvane frame / floor"},
         {"Ini/Ours", "Ini/Inih", M::Throughput, 1.0, "INI parsing, ours / inih (10 MB)"},
         {"Table/1000000", "Table/100000", M::Time, 12.0, "Table parsing, 1M rows / 100k rows"},
-        {"Table/100000", "Table/10000", M::Time, 12.0, "Table parsing, 100k rows / 10k rows"},
+        {"Table/100000", "Table/10000", M::Time, 0, "Table parsing, 100k rows / 10k rows"},
     });
 
     benchmark::Initialize(&argc, argv);

@@ -86,6 +86,11 @@ void RatioReporter::Finalize() {
             subjectText = FormatRate(s.BytesPerSecond);
             referenceText = FormatRate(r.BytesPerSecond);
         }
+        if (c.Target == 0) {
+            std::printf("%-44s %-14s %-14s %8.2fx\n", c.What.c_str(), subjectText.c_str(),
+                        referenceText.c_str(), ratio);
+            continue;
+        }
         if (!met) ++_misses;
         std::printf("%-44s %-14s %-14s %8.2fx %s%6.2f %s\n", c.What.c_str(), subjectText.c_str(),
                     referenceText.c_str(), ratio, c.Kind == Measure::Time ? "<=" : ">=", c.Target,

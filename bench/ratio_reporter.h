@@ -24,7 +24,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::string Subject;    // benchmark name
         std::string Reference;  // benchmark name of the floor or peer
         Measure Kind;
-        double Target;  // the ratio to stay at or below (Time) or at or above (Throughput)
+        // The ratio to stay at or below (Time) or at or above (Throughput); 0: shown, no target.
+        double Target;
         std::string What;
     };
 
