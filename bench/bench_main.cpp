@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
     RegisterFrameBenchmarks();
     RegisterParseBenchmarks();
+    RegisterMotorNoiseBenchmarks();
 
     using M = RatioReporter::Measure;
     RatioReporter reporter({
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
         {"Ini/Ours", "Ini/Inih", M::Throughput, 1.0, "INI parsing, ours / inih (10 MB)"},
         {"Table/1000000", "Table/100000", M::Time, 12.0, "Table parsing, 1M rows / 100k rows"},
         {"Table/100000", "Table/10000", M::Time, 0, "Table parsing, 100k rows / 10k rows"},
+        {"MotorNoise/Update8", "MotorNoise/DeviceCalls8", M::Time, 0,
+         "Motor-noise Update, 8 sounds / device calls"},
     });
 
     benchmark::Initialize(&argc, argv);

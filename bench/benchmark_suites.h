@@ -15,6 +15,10 @@ void RegisterFrameBenchmarks();
 // Table/1000000 on generated tables.
 void RegisterParseBenchmarks();
 
+// MotorNoise/Update8 (the synthesiser with 8 sounds on the software audio device) and
+// MotorNoise/DeviceCalls8 (the device calls alone that such an update makes).
+void RegisterMotorNoiseBenchmarks();
+
 // The loaded plug-ins and their folders.
 PluginSession& MiravelSession();
 const VehicleFolder& MiravelFolder();

@@ -70,9 +70,6 @@ void MiravelScenario::PassLongBeacon() {
 }
 
 std::string MiravelScenario::Mismatch() const {
-#ifndef MIRAVEL_SHIPS_PROTECTION
-    return std::string();
-#endif
     const auto& panel = _session.Panel();
     const auto& sound = _session.Sound();
     const AtsHandles& handles = _session.LastHandles();
