@@ -27,6 +27,7 @@ void AtsNamedIoArray::Register(const std::string& key, int32_t index) {
         throw AtsDuplicateKeyError("AtsNamedIoArray: The name is already registered: " + key);
     }
     _takenIndices.insert(index);
+    ++_registrations;
 }
 
 void AtsNamedIoArray::Add(const std::string& key) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "model/ats_io_array.h"
 
@@ -31,6 +32,38 @@ class AtsNamedIoArray : public AtsIoArray {
 
         AtsNamedIoArray& _array;
         std::optional<int32_t> _index;
+    };
+
+    // A name looked up once and kept, for access in every frame: reads and writes as a
+    // NamedElement of the same name does, but looks the name up again only when a name was
+    // registered since its last lookup, so an access costs one comparison beside the indexer's.
+    // Valid while the view is.
+    class NamedSlot {
+      public:
+        NamedSlot(AtsNamedIoArray& array, std::string key) : _array(array), _key(std::move(key)) {}
+
+        operator int32_t() const {
+            const std::optional<int32_t>& index = Index();
+            return index ? static_cast<const AtsIoArray&>(_array)[*index] : 0;
+        }
+        NamedSlot& operator=(int32_t value) {
+            if (const std::optional<int32_t>& index = Index()) _array[*index] = value;
+            return *this;
+        }
+
+      private:
+        const std::optional<int32_t>& Index() const {
+            if (_registrations != _array._registrations) {
+                _index = _array.IndexOf(_key);
+                _registrations = _array._registrations;
+            }
+            return _index;
+        }
+
+        AtsNamedIoArray& _array;
+        std::string _key;
+        mutable std::optional<int32_t> _index;
+        mutable uint64_t _registrations = UINT64_MAX;  // no lookup yet
     };
 
     using AtsIoArray::AtsIoArray;
@@ -54,6 +87,7 @@ class AtsNamedIoArray : public AtsIoArray {
   private:
     void Register(const std::string& key, int32_t index);
 
+    uint64_t _registrations = 0;  // names registered so far
     std::unordered_map<std::string, int32_t> _arrayTable;
     std::unordered_set<int32_t> _takenIndices;
 };

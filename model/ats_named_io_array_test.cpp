@@ -29,6 +29,29 @@ TEST_F(AtsNamedIoArrayTest, NamedAccessGoesToTheRegisteredIndex) {
     EXPECT_EQ(_host[5], 3);
 }
 
+TEST_F(AtsNamedIoArrayTest, NamedSlotAccessesWhatTheNameAccessesEvenAfterLaterRegistrations) {
+    AtsNamedIoArray::NamedSlot lamp(_view, "Lamp");
+    lamp = 7;  // not registered yet: ignored, reads 0
+    EXPECT_EQ(static_cast<int32_t>(lamp), 0);
+    EXPECT_EQ(_host, std::vector<int32_t>(256, 0));
+    _view.Add("Lamp", 5);
+    lamp = 3;
+    EXPECT_EQ(_host[5], 3);
+    _host[5] = 4;
+    EXPECT_EQ(static_cast<int32_t>(lamp), 4);
+
+    AtsNamedIoArray::NamedSlot late(_view, "Late");
+    EXPECT_EQ(static_cast<int32_t>(late), 0);
+    _view.Add("Other", 9);  // a registration of another name changes nothing for either
+    _view.Add("Late", 5);   // index taken: stays unregistered
+    late = 1;
+    EXPECT_EQ(_host[5], 4);
+    _view.Add("Late", 6);
+    late = 2;
+    EXPECT_EQ(_host[6], 2);
+    EXPECT_EQ(static_cast<int32_t>(lamp), 4);
+}
+
 TEST_F(AtsNamedIoArrayTest, TakenIndexLeavesTheSecondNameUnregistered) {
     _view.Add("First", 4);
     _view.Add("Second", 4);
