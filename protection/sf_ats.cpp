@@ -78,7 +78,11 @@ SfAts::SfAts()
       StLogic(std::make_unique<TypeSTController>(*_frame)),
       BeaconTranslation(std::make_unique<BeaconTranslator>()),
       Bell(std::make_unique<WarningBell>(Environment().SoundOperations())),
-      Chime(std::make_unique<ContinuousWarningChime>(Environment().SoundOperations(), *_frame)) {}
+      Chime(std::make_unique<ContinuousWarningChime>(Environment().SoundOperations(), *_frame)),
+      _whiteLamp(Environment().PanelOperations(), "WhiteLamp"),
+      _redLamp(Environment().PanelOperations(), "RedLamp"),
+      _lineE4(Environment().PanelOperations(), "LineE4"),
+      _lineA4(Environment().PanelOperations(), "LineA4") {}
 
 SfAts::~SfAts() = default;
 
@@ -141,14 +145,13 @@ void SfAts::ReceiveBeacon(int32_t beaconTypeIndex, const AtsBeaconData& beaconDa
 
 void SfAts::Update() {
     AtsSimulationEnvironment& environment = Environment();
-    AtsNamedIoArray& panel = environment.PanelOperations();
     const AtsKeyStates& keys = environment.CurrentKeyStates();
 
     SLogic->InAtsCPb = keys[AtsKey::S].IsDown();
     // Line E4 is read only while the reset switch is operated.
-    SLogic->InAtsReSw = keys[AtsKey::B1].IsDown() && (_supplyLineE4 || panel["LineE4"] != 0);
+    SLogic->InAtsReSw = keys[AtsKey::B1].IsDown() && (_supplyLineE4 || _lineE4 != 0);
     SLogic->InAtsWrPb = AtsSimulationEnvironmentExtensions::IsTriggeredKey(environment, AtsKey::A1);
-    SLogic->InA4 = _supplyLineA4 || panel["LineA4"] != 0;
+    SLogic->InA4 = _supplyLineA4 || _lineA4 != 0;
 
     SLogic->Update();
     SnLogic->Update();
@@ -164,9 +167,8 @@ void SfAts::Update() {
 }
 
 void SfAts::UpdatePanel() {
-    AtsNamedIoArray& panel = Environment().PanelOperations();
-    panel["WhiteLamp"] = SLogic->OutWhiteLamp() ? 1 : 0;
-    panel["RedLamp"] = SLogic->OutRedLamp() ? 1 : 0;
+    _whiteLamp = SLogic->OutWhiteLamp() ? 1 : 0;
+    _redLamp = SLogic->OutRedLamp() ? 1 : 0;
 }
 
 void SfAts::UpdateSound() {

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "model/ats_constants_set.h"
+#include "model/ats_named_io_array.h"
 #include "runtime/ats_behaviour.h"
 
 class SfAts final : public IAtsBehaviour {
@@ -117,6 +118,11 @@ class SfAts final : public IAtsBehaviour {
     std::unique_ptr<BeaconTranslator> BeaconTranslation;
     std::unique_ptr<WarningBell> Bell;
     std::unique_ptr<ContinuousWarningChime> Chime;
+    // The panel slots by name, looked up once rather than in every frame.
+    AtsNamedIoArray::NamedSlot _whiteLamp;
+    AtsNamedIoArray::NamedSlot _redLamp;
+    AtsNamedIoArray::NamedSlot _lineE4;
+    AtsNamedIoArray::NamedSlot _lineA4;
     bool _supplyLineE4 = false;
     bool _supplyLineA4 = false;
 };

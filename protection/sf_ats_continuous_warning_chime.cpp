@@ -4,23 +4,23 @@
 #include "protection/sf_ats_frame_inputs.h"
 
 void SfAts::ContinuousWarningChime::Update() {
-    _sound["ChimeLeft"] = AtsSoundControlInstruction::Continue;
-    _sound["ChimeRight"] = AtsSoundControlInstruction::Continue;
+    _chimeLeft = AtsSoundControlInstruction::Continue;
+    _chimeRight = AtsSoundControlInstruction::Continue;
 
     if (Enabled) {
         ChimeTime += _frame.DeltaTime();
-        _sound["Chime"] = AtsSoundControlInstruction::PlayLooping;
+        _chime = AtsSoundControlInstruction::PlayLooping;
     } else {
-        _sound["Chime"] = AtsSoundControlInstruction::Stop;
+        _chime = AtsSoundControlInstruction::Stop;
     }
 
     if (ChimeTime > ChimeInterval) {
         if (ChimeIndex == 0) {
             ChimeIndex = 1;
-            _sound["ChimeLeft"] = AtsSoundControlInstruction::Play;
+            _chimeLeft = AtsSoundControlInstruction::Play;
         } else {
             ChimeIndex = 0;
-            _sound["ChimeRight"] = AtsSoundControlInstruction::Play;
+            _chimeRight = AtsSoundControlInstruction::Play;
         }
         ChimeTime = 0.0;
     }

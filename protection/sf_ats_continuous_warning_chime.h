@@ -11,16 +11,18 @@
 
 #include <cstdint>
 
+#include "model/ats_named_io_array.h"
 #include "protection/sf_ats.h"
-
-class AtsNamedIoArray;
 
 class SfAts::ContinuousWarningChime {
   public:
     static constexpr double ChimeInterval = 250.0;  // ms
 
     ContinuousWarningChime(AtsNamedIoArray& sound, const FrameInputs& frame)
-        : _sound(sound), _frame(frame) {}
+        : _chime(sound, "Chime"),
+          _chimeLeft(sound, "ChimeLeft"),
+          _chimeRight(sound, "ChimeRight"),
+          _frame(frame) {}
     ContinuousWarningChime(const ContinuousWarningChime&) = delete;
     ContinuousWarningChime& operator=(const ContinuousWarningChime&) = delete;
 
@@ -29,7 +31,9 @@ class SfAts::ContinuousWarningChime {
     bool Enabled = false;
 
   private:
-    AtsNamedIoArray& _sound;
+    AtsNamedIoArray::NamedSlot _chime;
+    AtsNamedIoArray::NamedSlot _chimeLeft;
+    AtsNamedIoArray::NamedSlot _chimeRight;
     const FrameInputs& _frame;
     double ChimeTime = 0.0;  // chime time since the last stroke, ms
     int32_t ChimeIndex = 0;  // the side that strikes next: 0 left, 1 right

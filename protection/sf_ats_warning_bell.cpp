@@ -3,6 +3,5 @@
 #include "model/ats_named_io_array.h"
 
 void SfAts::WarningBell::Update() {
-    _sound["Bell"] =
-        Enabled ? AtsSoundControlInstruction::PlayLooping : AtsSoundControlInstruction::Stop;
+    _bell = Enabled ? AtsSoundControlInstruction::PlayLooping : AtsSoundControlInstruction::Stop;
 }

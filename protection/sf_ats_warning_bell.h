@@ -6,13 +6,12 @@
 // long as the environment) and must point at the host's array when Update runs.
 #pragma once
 
+#include "model/ats_named_io_array.h"
 #include "protection/sf_ats.h"
-
-class AtsNamedIoArray;
 
 class SfAts::WarningBell {
   public:
-    explicit WarningBell(AtsNamedIoArray& sound) : _sound(sound) {}
+    explicit WarningBell(AtsNamedIoArray& sound) : _bell(sound, "Bell") {}
     WarningBell(const WarningBell&) = delete;
     WarningBell& operator=(const WarningBell&) = delete;
 
@@ -21,5 +20,5 @@ class SfAts::WarningBell {
     bool Enabled = false;
 
   private:
-    AtsNamedIoArray& _sound;
+    AtsNamedIoArray::NamedSlot _bell;
 };
