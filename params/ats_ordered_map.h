@@ -34,7 +34,10 @@ class AtsOrderedMap {
     // Asks the processor to fetch the index slot that `hash` starts at, so that a lookup shortly
     // after does not wait for memory. A hint only: it changes nothing.
     void Prefetch(size_t hash) const {
-        if (!_slots.empty()) __builtin_prefetch(&_slots[hash & (_slots.size() - 1)]);
+        if (_tags.empty()) return;
+        const size_t i = hash & (_tags.size() - 1);
+        __builtin_prefetch(&_tags[i]);
+        __builtin_prefetch(&_positions[i], 1);
     }
 
     // The value of `key` (whose HashOf is `hash`); when `key` is not there, it is first added at
@@ -50,7 +53,7 @@ class AtsOrderedMap {
     // Room for `count` entries, so that a parse of a known number of lines never re-indexes.
     void Reserve(size_t count) {
         _entries.reserve(count);
-        if (count * 2 > _slots.size()) Rehash(count * 2);
+        if (count * 2 > _tags.size()) Rehash(count * 2);
     }
 
     const Value* Find(std::string_view key) const {
@@ -76,48 +79,47 @@ class AtsOrderedMap {
 
     // The entry position holding `key`, or kNone.
     size_t Slot(std::string_view key, size_t hash) const {
-        if (_slots.empty()) return kNone;
-        size_t mask = _slots.size() - 1;
-        const uint32_t tag = static_cast<uint32_t>(hash >> 7);
+        if (_tags.empty()) return kNone;
+        size_t mask = _tags.size() - 1;
+        const uint8_t tag = TagOf(hash);
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const IndexSlot& slot = _slots[i];
-            if (slot.Position == 0) return kNone;
-            if (slot.Tag == tag && _entries[slot.Position - 1].first == key) {
-                return slot.Position - 1;
-            }
+            if (_tags[i] == 0) return kNone;
+            if (_tags[i] == tag && _entries[_positions[i]].first == key) return _positions[i];
         }
     }
 
-    // A slot holds an entry's position + 1 (0: free) and bits of its key's hash, so that most
-    // probes never touch the entries. At most half the slots are used.
-    struct IndexSlot {
-        uint32_t Position;
-        uint32_t Tag;
-    };
+    // The index is two arrays of slots: a byte of each key's hash (0: free), which is all that
+    // most probes read and which stays in the caches even for a million keys, and the entry's
+    // position, read only when the byte matches. At most half the slots are used.
+    static uint8_t TagOf(size_t hash) {
+        return static_cast<uint8_t>((hash >> (sizeof(size_t) * 8 - 8)) | 1);
+    }
 
     void Append(std::string key, Value value, size_t hash) {
-        if ((_entries.size() + 1) * 2 > _slots.size()) Rehash((_entries.size() + 1) * 2);
+        if ((_entries.size() + 1) * 2 > _tags.size()) Rehash((_entries.size() + 1) * 2);
         _entries.emplace_back(std::move(key), std::move(value));
         Place(_entries.size() - 1, hash);
     }
 
     void Place(size_t position, size_t hash) {
-        size_t mask = _slots.size() - 1;
+        size_t mask = _tags.size() - 1;
         size_t i = hash & mask;
-        while (_slots[i].Position != 0) i = (i + 1) & mask;
-        _slots[i] =
-            IndexSlot{static_cast<uint32_t>(position + 1), static_cast<uint32_t>(hash >> 7)};
+        while (_tags[i] != 0) i = (i + 1) & mask;
+        _tags[i] = TagOf(hash);
+        _positions[i] = static_cast<uint32_t>(position);
     }
 
     void Rehash(size_t minimum) {
         size_t size = 16;
         while (size < minimum) size *= 2;
-        _slots.assign(size, IndexSlot{0, 0});
+        _tags.assign(size, 0);
+        _positions.assign(size, 0);
         for (size_t position = 0; position < _entries.size(); ++position) {
             Place(position, Hash(_entries[position].first));
         }
     }
 
     std::vector<Entry> _entries;
-    std::vector<IndexSlot> _slots;
+    std::vector<uint8_t> _tags;
+    std::vector<uint32_t> _positions;
 };
