@@ -30,8 +30,10 @@ void AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(
         }
         int32_t index = constant.Value;
         if (!text.empty()) {
-            std::string where = std::string(AtsPluginParameters::PluginParametersFileName) + ": " +
-                                indexObjectType.Name + "." + constant.Name + ": ";
+            auto where = [&] {
+                return std::string(AtsPluginParameters::PluginParametersFileName) + ": " +
+                       indexObjectType.Name + "." + constant.Name + ": ";
+            };
             index = AtsNumberText::WithContext(where, [&] { return AtsNumberText::ToInt32(text); });
         }
         self.Add(constant.Name, index);

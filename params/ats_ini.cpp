@@ -29,13 +29,13 @@ const std::string& AtsIni::Section::operator[](std::string_view key) const {
 
 int32_t AtsIni::Section::GetAsInt(std::string_view key) const {
     const std::string& value = (*this)[key];
-    return AtsNumberText::WithContext(Where(*this, key),
+    return AtsNumberText::WithContext([&] { return Where(*this, key); },
                                       [&] { return AtsNumberText::ToInt32(value); });
 }
 
 float AtsIni::Section::GetAsFloat(std::string_view key) const {
     const std::string& value = (*this)[key];
-    return AtsNumberText::WithContext(Where(*this, key),
+    return AtsNumberText::WithContext([&] { return Where(*this, key); },
                                       [&] { return AtsNumberText::ToFp32(value); });
 }
 

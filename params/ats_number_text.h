@@ -30,17 +30,26 @@ class AtsNumberText {
     static bool ToBoolean(std::string_view text);
 
     // The result of `convert()`; a format or overflow error it throws is thrown again as the same
-    // kind with `where` (the file, section and key) in front of its message.
-    template <class Convert>
-    static auto WithContext(const std::string& where, Convert&& convert) -> decltype(convert()) {
+    // kind with `where` (the file, section and key) in front of its message. `where` is the text
+    // or a function returning it, called only for an error, so that a conversion that succeeds
+    // formats no message.
+    template <class Where, class Convert>
+    static auto WithContext(const Where& where, Convert&& convert) -> decltype(convert()) {
         try {
             return convert();
         } catch (const AtsOverflowError& e) {
-            throw AtsOverflowError(where + e.what());
+            throw AtsOverflowError(ContextText(where) + e.what());
         } catch (const AtsFormatError& e) {
-            throw AtsFormatError(where + e.what());
+            throw AtsFormatError(ContextText(where) + e.what());
         }
     }
 
     AtsNumberText() = delete;
+
+  private:
+    static const std::string& ContextText(const std::string& where) { return where; }
+    template <class Where>
+    static std::string ContextText(const Where& where) {
+        return where();
+    }
 };

@@ -149,3 +149,27 @@ TEST(AtsNumberTextTest, CommaDecimalLocaleDoesNotChangeTheRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AtsNumberTextTest, ContextIsFormattedOnlyForAnError) {
+    int formatted = 0;
+    auto where = [&] {
+        ++formatted;
+        return std::string("Settings.txt: [a] b: ");
+    };
+    EXPECT_EQ(AtsNumberText::WithContext(where, [] { return AtsNumberText::ToInt32("12"); }), 12);
+    EXPECT_EQ(formatted, 0);
+    try {
+        AtsNumberText::WithContext(where, [] { return AtsNumberText::ToInt32("x"); });
+        FAIL() << "no format error";
+    } catch (const AtsFormatError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Settings.txt: [a] b: ", 0), 0u) << e.what();
+    }
+    EXPECT_THROW(AtsNumberText::WithContext(std::string("Fixed: "),
+                                            [] { return AtsNumberText::ToInt32("99999999999"); }),
+                 AtsOverflowError);
+    EXPECT_EQ(formatted, 1);
+}
+
+}  // namespace

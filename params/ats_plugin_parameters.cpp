@@ -43,7 +43,7 @@ template <class Result, class Convert>
 Result AtsPluginParameters::Converted(const std::string& keyName, const std::string& sectionName,
                                       Convert convert) const {
     const std::string& value = Lookup(keyName, sectionName);
-    return AtsNumberText::WithContext(Where(keyName, sectionName),
+    return AtsNumberText::WithContext([&] { return Where(keyName, sectionName); },
                                       [&]() -> Result { return convert(value); });
 }
 
@@ -52,12 +52,14 @@ std::vector<Item> AtsPluginParameters::ConvertedArray(const std::string& keyName
                                                       const std::string& sectionName,
                                                       Convert convert) const {
     std::vector<std::string> items = GetParameterAsStringArray(keyName, sectionName);
-    return AtsNumberText::WithContext(Where(keyName, sectionName), [&] {
-        std::vector<Item> result;
-        result.reserve(items.size());
-        for (const std::string& item : items) result.push_back(convert(item));
-        return result;
-    });
+    return AtsNumberText::WithContext([&] { return Where(keyName, sectionName); },
+                                      [&] {
+                                          std::vector<Item> result;
+                                          result.reserve(items.size());
+                                          for (const std::string& item : items)
+                                              result.push_back(convert(item));
+                                          return result;
+                                      });
 }
 
 std::string AtsPluginParameters::GetParameterAsString(const std::string& keyName,

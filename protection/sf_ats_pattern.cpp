@@ -16,8 +16,10 @@ std::vector<SfAts::Pattern::Track> ConvertTable(const AtsTable& table, const std
         SfAts::Pattern::Track track;
         track.reserve(pairs.size());
         for (size_t r = 0; r < pairs.size(); ++r) {
-            const std::string context =
-                where + ": track " + std::to_string(t) + ", row " + std::to_string(r + 1) + ": ";
+            auto context = [&] {
+                return where + ": track " + std::to_string(t) + ", row " + std::to_string(r + 1) +
+                       ": ";
+            };
             double key = AtsNumberText::WithContext(
                 context, [&] { return AtsNumberText::ToFp64(pairs[r].first); });
             double value = AtsNumberText::WithContext(
