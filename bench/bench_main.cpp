@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
     RegisterFrameBenchmarks();
+    RegisterLoadBenchmarks();
     RegisterParseBenchmarks();
     RegisterMotorNoiseBenchmarks();
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         {"Frame/MiravelEmergency", "Frame/Floor", M::Time, 25.0,
          "Miravel frame, emergency / floor"},
         {"Frame/Korvane", "Frame/Floor", M::Time, 25.0, "Korvane frame / floor"},
+        {"Load/Miravel", "Load/ReadFiles", M::Time, 3.0, "Load with the samples / reading them"},
         {"Ini/Ours", "Ini/Inih", M::Throughput, 1.0, "INI parsing, ours / inih (10 MB)"},
         {"Table/1000000", "Table/100000", M::Time, 12.0, "Table parsing, 1M rows / 100k rows"},
         {"Table/100000", "Table/10000", M::Time, 0, "Table parsing, 100k rows / 10k rows"},

@@ -19,6 +19,13 @@ void RegisterParseBenchmarks();
 // MotorNoise/DeviceCalls8 (the device calls alone that such an update makes).
 void RegisterMotorNoiseBenchmarks();
 
+// Load/Miravel (the Load entry point with the sample files) and Load/ReadFiles (the same two files
+// through the text reader alone).
+void RegisterLoadBenchmarks();
+
+// The stop-pattern table the sample settings name.
+constexpr const char* StopPatternFileName = "StopPattern.txt";
+
 // The loaded plug-ins and their folders.
 PluginSession& MiravelSession();
 const VehicleFolder& MiravelFolder();
