@@ -1,5 +1,7 @@
 #include "bench/ratio_reporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -40,7 +42,8 @@ std::string FormatRate(double bytesPerSecond) {
 }  // namespace
 
 RatioReporter::RatioReporter(std::vector<Comparison> comparisons)
-    : _comparisons(std::move(comparisons)) {}
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular),
+      _comparisons(std::move(comparisons)) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
     ConsoleReporter::ReportRuns(reports);

@@ -4,7 +4,7 @@
 //
 // Used by bench_main.cpp only. A benchmark that did not run (filtered out, or its subject not
 // built) leaves its comparisons marked "not measured". With repetitions, the fastest repetition
-// of each benchmark is compared.
+// of each benchmark is compared. Colours only on a terminal.
 #pragma once
 
 #include <benchmark/benchmark.h>

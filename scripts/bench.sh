@@ -9,4 +9,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" --target miravel_bench >/dev/null
-exec build/bench/bench/miravel_bench --benchmark_color=false "$@"
+exec build/bench/bench/miravel_bench "$@"
