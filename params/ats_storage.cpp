@@ -89,7 +89,9 @@ std::string AtsStorage::ReadText(const std::string& path) {
     if (!PlatformFile::FileExists(resolved)) {
         throw AtsFileNotFoundError("AtsStorage: The file does not exist: " + resolved);
     }
-    AtsDebug::LogInfo("AtsStorage: ReadText: Load: " + resolved);
+    if (AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information)) {
+        AtsDebug::LogInfo("AtsStorage: ReadText: Load: " + resolved);
+    }
 
     PlatformFile::ReadResult file = PlatformFile::ReadAllShared(resolved);
     if (!file.Ok) throw AtsIoError("AtsStorage: " + file.ErrorMessage);
