@@ -1,6 +1,7 @@
 // The frame allocation guard: 10,000 frames of Miravel in each steady protection state, and of
 // Korvane, through the built plug-ins' Elapse entry points, allocate nothing and open no file,
-// both with the log discarded and with a log file attached (which the frames must not write).
+// both with the log discarded and with a log file attached (which the frames must not write);
+// and neither do 10,000 updates of the motor-noise synthesiser with 8 sounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/miravel_scenario.h"
+#include "bench/motor_noise_fixture.h"
 #include "bench/plugin_session.h"
 #include "bench/vehicle_folder.h"
 
@@ -99,6 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"MiravelEmergencyLogged", false, State::Emergency, true},
                     FrameCase{"Korvane", true, State::Normal, false}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.Name); });
+
+// A behaviour that drives the motor-noise synthesiser calls its Update in every frame.
+TEST(MotorNoiseAllocationTest, UpdatesWithEightSoundsAllocateNothingAndOpenNoFile) {
+    MotorNoiseFixture noise;
+    noise.Update(0);
+    AllocationCounter::Counts before = AllocationCounter::Snapshot();
+    for (int frame = 1; frame <= Frames; ++frame) noise.Update(frame);
+    AllocationCounter::Counts during = AllocationCounter::Snapshot() - before;
+    EXPECT_EQ(during.Allocations(), 0u) << during.ToString();
+    EXPECT_EQ(during.FileOpens, 0u) << during.ToString();
+}
 
 // The guard above proves nothing unless the counters see what the plug-ins do: Load allocates and,
 // with the log attached, opens the log file.
