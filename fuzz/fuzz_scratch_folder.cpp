@@ -1,23 +1,36 @@
 #include "fuzz/fuzz_scratch_folder.h"
 
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 namespace {
 
+std::filesystem::path& Folder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
 std::string MakeFolder() {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("miravel-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    static const std::string removeAtExit = folder.string();
+    std::random_device device;
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() /
+            ("miravel-fuzz-" + std::to_string(stamp) + "-" + std::to_string(device()));
+        if (std::filesystem::create_directory(candidate)) {
+            Folder() = candidate;
+            break;
+        }
+        if (attempt == 100) std::abort();
+    }
     std::atexit([] {
         std::error_code ignored;
-        std::filesystem::remove_all(removeAtExit, ignored);
+        std::filesystem::remove_all(Folder(), ignored);
     });
-    return folder.string();
+    return Folder().u8string();
 }
 
 }  // namespace

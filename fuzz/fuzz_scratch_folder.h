@@ -1,7 +1,7 @@
 // FuzzScratchFolder: the one temporary folder of a fuzz target process, where a target writes the
 // bytes of each input as a file before handing the file's path to the code under test (the readers
-// take paths, not buffers). Created at first use under the system's temporary directory, with the
-// process id in its name so that parallel fuzzing jobs never share one; removed at process exit.
+// take paths, not buffers). Created at first use under the system's temporary directory, with a
+// name of its own so that parallel fuzzing jobs never share one; removed at process exit.
 //
 // Fuzzer thread only. Paths are valid until the process ends.
 #pragma once
