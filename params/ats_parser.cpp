@@ -1,6 +1,7 @@
 #include "params/ats_parser.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,19 @@ size_t WhiteSpaceLength(std::string_view text) {
     if (text.size() >= 2 && text.substr(0, 2) == "\xC2\xA0") return 2;
     if (text.size() >= 3 && text.substr(0, 3) == "\xE3\x80\x80") return 3;
     return 0;
+}
+
+// Runs `parse` (reading and parsing the file at `path`). A file too large for the memory left to
+// the process (a 32-bit host has 2 GB for everything) fails as an input error that names it, like
+// any other file that cannot be read, rather than as an anonymous allocation failure.
+template <class Parse>
+auto NamingTheFileWhenMemoryRunsOut(const std::string& path, Parse&& parse) -> decltype(parse()) {
+    try {
+        return parse();
+    } catch (const std::bad_alloc&) {
+        throw AtsInputError(AtsParametricBase::FileNameOf(path) +
+                            ": The file is too large for the memory available.");
+    }
 }
 
 std::string Quoted(std::string_view line) {
@@ -86,8 +100,10 @@ void AtsParser::Trim(std::string_view line, std::string& prepared) {
 }
 
 AtsIni AtsParser::ParseIni(const std::string& path, const ReadFunction& readFunction) {
-    std::string body = readFunction(path);
-    return ParseIni(std::string_view(body), path);
+    return NamingTheFileWhenMemoryRunsOut(path, [&] {
+        std::string body = readFunction(path);
+        return ParseIni(std::string_view(body), path);
+    });
 }
 
 AtsIni AtsParser::ParseIni(std::string_view body, const std::string& path) {
@@ -140,8 +156,10 @@ AtsIni AtsParser::ParseIni(std::string_view body, const std::string& path) {
 }
 
 AtsTable AtsParser::ParseTable(const std::string& path, const ReadFunction& readFunction) {
-    std::string body = readFunction(path);
-    return ParseTable(std::string_view(body), path);
+    return NamingTheFileWhenMemoryRunsOut(path, [&] {
+        std::string body = readFunction(path);
+        return ParseTable(std::string_view(body), path);
+    });
 }
 
 AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {

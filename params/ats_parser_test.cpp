@@ -266,3 +266,29 @@ TEST(AtsTableTest, KeyOnlyRowsGiveZeroTracksAndNoRowsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file too large for the process's memory: reading it is one allocation of its size, which a
+// 32-bit host cannot make for a file of a gigabyte or more.
+std::string ReadTooLargeFile(const std::string&) {
+    throw std::bad_alloc();
+}
+
+TEST(AtsParserTest, AFileTooLargeForMemoryFailsAsAnInputErrorNamingIt) {
+    for (auto parse : {+[] { AtsParser::ParseTable("tables/pattern.csv", ReadTooLargeFile); },
+                       +[] { AtsParser::ParseIni("PluginParameters.txt", ReadTooLargeFile); }}) {
+        try {
+            parse();
+            ADD_FAILURE() << "no error";
+        } catch (const AtsInputError& error) {
+            std::string message = error.what();
+            EXPECT_TRUE(message.rfind("pattern.csv: ", 0) == 0 ||
+                        message.rfind("PluginParameters.txt: ", 0) == 0)
+                << message;
+            EXPECT_NE(message.find("too large"), std::string::npos) << message;
+        }
+    }
+}
+
+}  // namespace

@@ -24,7 +24,9 @@ namespace {
 
 constexpr std::uintmax_t kHuge = 100u << 20;
 
-enum class Outcome { Works, FailSafe };
+// WorksOrFailSafe: either is right, depending on what the platform can hold; a failure must still
+// name its cause.
+enum class Outcome { Works, FailSafe, WorksOrFailSafe };
 
 struct FileFault {
     std::string Name;
@@ -120,11 +122,28 @@ std::vector<FileFault> ParameterFileFaults() {
     };
 }
 
+// 100 MB of distinct rows (nine million of them): near what a 32-bit process can hold once parsed.
+// Load either holds it and works, or runs out of memory, which must then fail safe and name the
+// file like any other unreadable table (it was logged as a bare std::bad_alloc). A 64-bit build
+// holds it in some gigabytes, so the case is made for 32 bits only.
+void WriteTableOfDistinctRows(MiravelVehicle& vehicle) {
+    std::string rows;
+    rows.reserve(kHuge + 64);
+    for (int i = 0; rows.size() < kHuge; ++i)
+        rows += std::to_string(i) + "," + std::to_string(i % 300) + "\n";
+    vehicle.Folder().Write(kPattern, rows);
+}
+
 std::vector<FileFault> PatternFileFaults() {
     auto write = [](std::string text) {
         return [text](MiravelVehicle& v) { v.Folder().Write(kPattern, text); };
     };
-    return {
+    std::vector<FileFault> faults;
+    if (sizeof(void*) == 4) {
+        faults.push_back({"huge, of distinct rows, in a 32-bit process", WriteTableOfDistinctRows,
+                          Outcome::WorksOrFailSafe, kPattern + ": The file is too large"});
+    }
+    std::vector<FileFault> always = {
         {"missing", [](MiravelVehicle& v) { v.Folder().Remove(kPattern); }, Outcome::FailSafe,
          kPattern},
         {"empty", write(""), Outcome::FailSafe, kPattern},
@@ -155,6 +174,8 @@ std::vector<FileFault> PatternFileFaults() {
          },
          Outcome::Works, ""},
     };
+    faults.insert(faults.end(), always.begin(), always.end());
+    return faults;
 }
 
 const std::set<int> kOwnPanel{0, 1};
@@ -185,7 +206,17 @@ void RunFaults(const std::vector<FileFault>& faults) {
         fault.Apply(vehicle);
         std::uintmax_t mark = vehicle.Folder().LogSize();
         auto started = std::chrono::steady_clock::now();
-        if (fault.Expected == Outcome::Works) {
+        Outcome expected = fault.Expected;
+        if (expected == Outcome::WorksOrFailSafe) {
+            // Which one it was shows in the log only after the Load: find out on a copy of the run.
+            vehicle.Load();
+            expected = vehicle.ErrorLinesSince(mark).empty() ? Outcome::Works : Outcome::FailSafe;
+            vehicle.Dispose();
+            std::printf("\"%s\": %s\n", fault.Name.c_str(),
+                        expected == Outcome::Works ? "loaded" : "failed safe");
+            mark = vehicle.Folder().LogSize();
+        }
+        if (expected == Outcome::Works) {
             ExpectWorks(vehicle, mark, fault.Name);
         } else {
             MiravelVehicle::Frame frame = vehicle.DriveOneRun();
