@@ -1,10 +1,10 @@
 // AtsControlHandle: where the driver's handle positions meet the positions returned to the host.
 //
 // Made anew by the environment on every SetVehicleSpec and owned by it until the next one. It keeps
-// the vehicle spec, the positions the driver ordered (recorded after the behaviours saw the event)
-// and the output positions: reset to the ordered ones at the start of every frame (Update),
-// overridden by behaviours during the frame, returned by Elapse at its end. Nothing is checked or
-// clamped against the spec.
+// the vehicle's handle data, the positions the driver ordered (recorded after the behaviours saw
+// the event) and the output positions: reset to the ordered ones at the start of every frame
+// (Update), overridden by behaviours during the frame, returned by Elapse at its end. Nothing is
+// checked or clamped against the vehicle's notches.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,7 @@ class AtsControlHandle {
     int32_t EmergencyServiceBrake() const { return _spec.BrakeNotches; }
     // The emergency position, one notch above the last service notch.
     int32_t EmergencyBrake() const { return EmergencyBrakeOf(_spec); }
-    // The same for any spec; a host's absurd INT32_MAX notches wrap instead of overflowing.
+    // The same for any vehicle; a host's absurd INT32_MAX notches wrap instead of overflowing.
     static int32_t EmergencyBrakeOf(const AtsVehicleSpec& spec) {
         return static_cast<int32_t>(static_cast<uint32_t>(spec.BrakeNotches) + 1u);
     }

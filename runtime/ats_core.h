@@ -5,7 +5,7 @@
 // Containment, because an exception unwinding into the host's frames kills the simulator: every
 // function catches everything, logs the error's message at Error level ("<Export>: <message>") and
 // puts Miravel into the failed state until the next Load succeeds. While failed, Elapse returns
-// power 0, the emergency brake (brake notches + 1 of the last vehicle spec presented, else the
+// power 0, the emergency brake (brake notches + 1 of the last vehicle presented, else the
 // driver's brake) and the driver's reverser, and writes nothing into the panel and sound arrays;
 // every other event is dropped.
 //

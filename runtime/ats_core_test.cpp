@@ -114,11 +114,11 @@ TEST_F(CoreTest, DriverHandlesPassThrough) {
     EXPECT_EQ(next.Power, 2);
     EXPECT_EQ(next.Reverser, 1);
     EXPECT_EQ(next.ConstantSpeed, 0);
-    AtsCore::SetBrake(20);  // beyond the spec: stored and returned unchecked
+    AtsCore::SetBrake(20);  // beyond the vehicle's notches: stored and returned unchecked
     EXPECT_EQ(Frame(32).Brake, 20);
 }
 
-// Where the test behaviour throws, and whether a vehicle spec was presented before.
+// Where the test behaviour throws, and whether the vehicle was presented before.
 struct ContainmentCase {
     const char* throwIn;
     bool specBeforeFailure;
