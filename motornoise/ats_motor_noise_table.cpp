@@ -8,7 +8,13 @@
 #include "params/ats_table.h"
 #include "runtime/ats_errors.h"
 
-AtsMotorNoiseTable::Track::Track(std::vector<Pair> pairs) : _pairs(std::move(pairs)) {}
+AtsMotorNoiseTable::Track::Track(std::vector<Pair> pairs) : _pairs(std::move(pairs)) {
+    // Keys that are numbers in ascending order (as every converted table has them) allow a binary
+    // search for the segment; the comparison is false for a key that is not a number.
+    for (size_t k = 0; k + 1 < _pairs.size(); ++k) {
+        if (!(_pairs[k + 1].first >= _pairs[k].first)) _ascending = false;
+    }
+}
 
 float AtsMotorNoiseTable::Track::operator[](float x) const {
     const size_t count = _pairs.size();
@@ -17,10 +23,19 @@ float AtsMotorNoiseTable::Track::operator[](float x) const {
     // Below the first key a curve is silent (or at pitch 0), not held at its first value.
     if (x < _pairs[0].first) return 0.0f;
     size_t i = count - 2;
-    for (size_t k = 0; k + 1 < count; ++k) {
-        if (x <= _pairs[k].first || x <= _pairs[k + 1].first) {
-            i = k;
-            break;
+    if (_ascending) {
+        // In ascending keys the first segment whose upper key reaches `x` is the one found below;
+        // `x` beyond the last key (or not a number) keeps the last segment.
+        auto upper =
+            std::lower_bound(_pairs.begin() + 1, _pairs.end(), x,
+                             [](const Pair& pair, float value) { return pair.first < value; });
+        if (upper != _pairs.end()) i = static_cast<size_t>(upper - _pairs.begin()) - 1;
+    } else {
+        for (size_t k = 0; k + 1 < count; ++k) {
+            if (x <= _pairs[k].first || x <= _pairs[k + 1].first) {
+                i = k;
+                break;
+            }
         }
     }
     const float lowerKey = _pairs[i].first;

@@ -33,6 +33,7 @@ class AtsMotorNoiseTable {
 
       private:
         std::vector<Pair> _pairs;
+        bool _ascending = true;  // keys are numbers in ascending order
     };
 
     // Converts every track of `table`, in track order: each (key, value) cell pair is read by

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "motornoise/ats_motor_noise.h"
 #include "params/ats_parser.h"
@@ -73,6 +76,50 @@ TEST(AtsMotorNoiseTableTest, EvaluatesIn32BitArithmeticInItsOrder) {
     // one or two steps of the last bit higher.
     AtsMotorNoiseTable table = Convert("3,2.04267001\n10,0.476834297\n");
     EXPECT_EQ(table[0][8.91513252f], 0x1.70638p-1f);
+}
+
+// The segment rule as stated: the first segment whose lower or upper key reaches x, else the last.
+float ByTheRule(const std::vector<AtsMotorNoiseTable::Track::Pair>& pairs, float x) {
+    if (pairs.empty()) return 0.0f;
+    if (pairs.size() == 1) return pairs[0].second;
+    if (x < pairs[0].first) return 0.0f;
+    size_t i = pairs.size() - 2;
+    for (size_t k = 0; k + 1 < pairs.size(); ++k) {
+        if (x <= pairs[k].first || x <= pairs[k + 1].first) {
+            i = k;
+            break;
+        }
+    }
+    return pairs[i].second + (pairs[i + 1].second - pairs[i].second) * (x - pairs[i].first) /
+                                 (pairs[i + 1].first - pairs[i].first);
+}
+
+// Curves in ascending order (searched by halves) and in any other order (searched point by
+// point) both follow the rule, at keys, between them, on repeated keys and beyond both ends.
+TEST(AtsMotorNoiseTableTest, EverySegmentSearchFollowsTheRule) {
+    std::mt19937 random(11);
+    for (int curve = 0; curve < 200; ++curve) {
+        std::vector<AtsMotorNoiseTable::Track::Pair> pairs;
+        const int points = 2 + static_cast<int>(random() % 12);
+        float key = static_cast<float>(random() % 20);
+        for (int p = 0; p < points; ++p) {
+            pairs.emplace_back(key, static_cast<float>(random() % 100) / 10.0f);
+            key += static_cast<float>(random() % 4) * 2.5f;  // repeated keys now and then
+        }
+        if (curve % 4 == 3) std::shuffle(pairs.begin(), pairs.end(), random);
+        AtsMotorNoiseTable::Track track(pairs);
+        for (int step = -8; step <= 4 * (key + 8); ++step) {
+            const float x = static_cast<float>(step) / 4.0f;
+            const float expected = ByTheRule(pairs, x);
+            const float actual = track[x];
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(actual)) << curve << " at " << x;
+            } else {
+                EXPECT_EQ(actual, expected) << curve << " at " << x;
+            }
+        }
+        EXPECT_TRUE(std::isnan(track[std::nanf("")]));
+    }
 }
 
 TEST(AtsMotorNoiseTableTest, CellsThatDoNotConvertFail) {
