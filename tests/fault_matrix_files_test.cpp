@@ -113,6 +113,22 @@ std::vector<FileFault> ParameterFileFaults() {
         {"a slot beyond the panel",
          write([=](MiravelVehicle& v) { return section(v) + table + "WhiteLamp = 300\n"; }),
          Outcome::FailSafe, "out of range", false, "Elapse"},
+        // The table's path as the file gives it: quoted, holding a character no path may hold,
+        // empty (the plug-in's own folder, which is no file), or naming the folder above.
+        {"a quoted table path", write([=](MiravelVehicle& v) {
+             return section(v) + "StStopPatternTablePath = \"pattern.csv\"\n";
+         }),
+         Outcome::FailSafe, "pattern.csv"},
+        {"a table path with '<'", write([=](MiravelVehicle& v) {
+             return section(v) + "StStopPatternTablePath = <pattern.csv\n";
+         }),
+         Outcome::FailSafe, "<pattern.csv"},
+        {"an empty table path",
+         write([=](MiravelVehicle& v) { return section(v) + "StStopPatternTablePath =\n"; }),
+         Outcome::FailSafe, "The file does not exist"},
+        {"a table path naming a folder",
+         write([=](MiravelVehicle& v) { return section(v) + "StStopPatternTablePath = ..\n"; }),
+         Outcome::FailSafe, ".."},
         {"huge",
          [=](MiravelVehicle& v) {
              v.Folder().WriteHuge(kParameters, section(v) + table,
