@@ -192,19 +192,43 @@ AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
     std::vector<PendingLine> queue(QueueLength);
     size_t queued = 0;
 
+    // Kept up to date row by row, so that the tracks are sized without another pass over the
+    // rows: the number of rows of each length, and the number of non-empty cells of each column.
+    std::vector<size_t> rowsOfLength;
+    std::vector<size_t> trackLengths;
+    auto countRow = [&](size_t length) {
+        if (rowsOfLength.size() <= length) rowsOfLength.resize(length + 1, 0);
+        ++rowsOfLength[length];
+        if (trackLengths.size() < length) trackLengths.resize(length, 0);
+    };
+
     auto addRow = [&](PendingLine& line) {
         auto [row, added] = rows.FindOrAdd(line.Key, line.Hash, [&] {
             return Row{cellStore.size(), line.Cells.size()};
         });
         if (added) {
-            for (std::string& cell : line.Cells) cellStore.push_back(std::move(cell));
+            countRow(line.Cells.size());
+            for (size_t i = 0; i < line.Cells.size(); ++i) {
+                if (!line.Cells[i].empty()) ++trackLengths[i];
+                cellStore.push_back(std::move(line.Cells[i]));
+            }
             return;
         }
         // A repeated key fills the earlier row's empty cells and cuts it to the shorter row.
-        if (line.Cells.size() < row->Count) row->Count = line.Cells.size();
+        if (line.Cells.size() < row->Count) {
+            for (size_t i = line.Cells.size(); i < row->Count; ++i) {
+                if (!cellStore[row->First + i].empty()) --trackLengths[i];
+            }
+            --rowsOfLength[row->Count];
+            row->Count = line.Cells.size();
+            countRow(row->Count);
+        }
         for (size_t i = 0; i < row->Count; ++i) {
             std::string& earlier = cellStore[row->First + i];
-            if (earlier.empty()) earlier = std::move(line.Cells[i]);
+            if (earlier.empty() && !line.Cells[i].empty()) {
+                earlier = std::move(line.Cells[i]);
+                ++trackLengths[i];
+            }
         }
     };
 
@@ -232,16 +256,10 @@ AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
     if (rows.Empty()) {
         throw AtsInputError(AtsParametricBase::FileNameOf(path) + ": The table has no rows.");
     }
-    size_t trackCount = 0;
-    for (const auto& row : rows) trackCount = std::max(trackCount, row.second.Count);
-    // Each track sized first, so that filling it copies no pair twice.
-    std::vector<size_t> trackLengths(trackCount, 0);
-    for (const auto& row : rows) {
-        for (size_t column = 0; column < row.second.Count; ++column) {
-            if (!cellStore[row.second.First + column].empty()) ++trackLengths[column];
-        }
-    }
-    // One pass over the rows in map order: each row's cells join the tracks of their columns.
+    size_t trackCount = rowsOfLength.size() - 1;
+    while (trackCount > 0 && rowsOfLength[trackCount] == 0) --trackCount;
+    // Each track sized first, so that filling it copies no pair twice; then one pass over the
+    // rows in map order: each row's cells join the tracks of their columns.
     std::vector<std::vector<AtsTable::Track::Pair>> pairs(trackCount);
     for (size_t column = 0; column < trackCount; ++column) {
         pairs[column].reserve(trackLengths[column]);
