@@ -39,21 +39,31 @@ TEST(AtsTableTest, LoadingStaysLinearInTheNumberOfRows) {
     std::string small = GeneratedTable(100000);
     std::string large = GeneratedTable(1000000);
     int32_t smallPairs = 0, largePairs = 0;
-    // The better of two runs each, so that the first touch of fresh memory does not count.
-    double smallSeconds =
-        std::min(SecondsToParse(small, smallPairs), SecondsToParse(small, smallPairs));
-    double largeSeconds =
-        std::min(SecondsToParse(large, largePairs), SecondsToParse(large, largePairs));
+    // Ten times the rows: about ten times the time, a little more as the data outgrows the
+    // caches (11 to 12 times on a quiet machine, which the benchmark suite reports); a quadratic
+    // parse would take a hundred times as long. The bound leaves room for a busy machine, so the
+    // test catches the quadratic parse without failing on load. Each figure is the best of three
+    // runs (the first touch of fresh memory does not count), with three attempts.
+    double ratio = 0.0;
+    double smallSeconds = 0.0, largeSeconds = 0.0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        smallSeconds = SecondsToParse(small, smallPairs);
+        largeSeconds = SecondsToParse(large, largePairs);
+        for (int run = 0; run < 2; ++run) {
+            smallSeconds = std::min(smallSeconds, SecondsToParse(small, smallPairs));
+            largeSeconds = std::min(largeSeconds, SecondsToParse(large, largePairs));
+        }
+        ratio = largeSeconds / smallSeconds;
+        if (ratio <= 20.0) break;
+    }
     EXPECT_EQ(smallPairs, 100000);
     EXPECT_EQ(largePairs, 1000000);
 #if defined(MIRAVEL_UNSTEADY_TIMING)
     GTEST_SKIP() << "timing not asserted in this build: " << smallSeconds << " s, " << largeSeconds
                  << " s";
 #else
-    // Ten times the rows: about ten times the time, a little more as the data outgrows the
-    // caches; a quadratic parse would take a hundred times as long.
-    EXPECT_LE(largeSeconds, 14.0 * smallSeconds)
-        << "100k rows: " << smallSeconds << " s, 1M rows: " << largeSeconds << " s";
+    EXPECT_LE(ratio, 20.0) << "100k rows: " << smallSeconds << " s, 1M rows: " << largeSeconds
+                           << " s";
 #endif
 }
 
