@@ -37,8 +37,8 @@ void CheckPattern(const std::string& path, double position) {
         try {
             pattern.Create(position, distance, 0.0);
         } catch (const AtsIndexOutOfRangeError&) {
-            return;  // no first track, or an empty one: the beacon's error, which the export
-                     // contains
+            // No first track, or an empty one: the beacon's own error, which the export contains.
+            return;
         }
         const double speed = pattern.IndicatedVelocity();
         bool found = false;

@@ -1,5 +1,6 @@
 #include "tests/test_vehicle_folder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
