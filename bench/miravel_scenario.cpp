@@ -85,7 +85,7 @@ std::string MiravelScenario::Mismatch() const {
     const int32_t silent = AtsSoundControlInstruction::Stop;
     expect(sound[BellSound] == (warning ? ringing : silent), "bell");
     expect(sound[ChimeSound] == (warning ? ringing : silent), "chime");
-    expect(handles.Brake == (braking ? _session.Spec().BrakeNotches + 1 : 0), "brake");
+    expect(handles.Brake == (braking ? _session.VehicleSpec().BrakeNotches + 1 : 0), "brake");
     expect(handles.Power == (braking ? 0 : 2), "power");
     return differs;
 }

@@ -53,7 +53,7 @@ void PluginSession::SetSpeed(float kmh) {
 
 void PluginSession::StartRun() {
     Load();
-    SetVehicleSpec(_spec);
+    SetVehicleSpec(_vehicleSpec);
     Initialize(static_cast<int32_t>(AtsInitialHandlePosition::ServiceBrake));
     SetReverser(1);
     SetBrake(0);

@@ -32,7 +32,7 @@ class PluginSession {
 
     void Load() { _load(); }
     void Dispose() { _dispose(); }
-    void SetVehicleSpec(AtsVehicleSpec spec) { _setVehicleSpec(spec); }
+    void SetVehicleSpec(AtsVehicleSpec vehicleSpec) { _setVehicleSpec(vehicleSpec); }
     void Initialize(int32_t initialHandlePosition) { _initialize(initialHandlePosition); }
     void SetPower(int32_t position) { _setPower(position); }
     void SetBrake(int32_t position) { _setBrake(position); }
@@ -57,7 +57,7 @@ class PluginSession {
     }
 
     void SetSpeed(float kmh);
-    const AtsVehicleSpec& Spec() const { return _spec; }
+    const AtsVehicleSpec& VehicleSpec() const { return _vehicleSpec; }
     const AtsHandles& LastHandles() const { return _last; }
     const std::array<int32_t, ArrayLength>& Panel() const { return _panel; }
     const std::array<int32_t, ArrayLength>& Sound() const { return _sound; }
@@ -79,7 +79,7 @@ class PluginSession {
     BeaconFn _setBeaconData;
     ElapseFn _elapse;
 
-    AtsVehicleSpec _spec{8, 5, 2, 7, 10};
+    AtsVehicleSpec _vehicleSpec{8, 5, 2, 7, 10};
     AtsVehicleState _state{};
     double _stepDistance = 0;  // metres per frame at _state.Speed
     AtsHandles _last{};

@@ -107,14 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (AtsCore::GetPluginVersion() != 131072) Fail("version");
                 break;
             case 3: {
-                AtsVehicleSpec spec{};
-                spec.BrakeNotches = AnyInt(input);
-                spec.PowerNotches = AnyInt(input);
-                spec.AtsNotch = AnyInt(input);
-                spec.B67Notch = AnyInt(input);
-                spec.Cars = AnyInt(input);
-                expected.OnSetVehicleSpec(spec);
-                AtsCore::SetVehicleSpec(spec);
+                AtsVehicleSpec vehicleSpec{};
+                vehicleSpec.BrakeNotches = AnyInt(input);
+                vehicleSpec.PowerNotches = AnyInt(input);
+                vehicleSpec.AtsNotch = AnyInt(input);
+                vehicleSpec.B67Notch = AnyInt(input);
+                vehicleSpec.Cars = AnyInt(input);
+                expected.OnSetVehicleSpec(vehicleSpec);
+                AtsCore::SetVehicleSpec(vehicleSpec);
                 break;
             }
             case 4:

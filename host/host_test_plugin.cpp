@@ -19,7 +19,7 @@
 
 namespace {
 
-AtsVehicleSpec g_spec{};
+AtsVehicleSpec g_vehicleSpec{};
 AtsHandles g_handles{};
 bool g_emergency = false;
 int32_t g_beacons = 0;
@@ -54,10 +54,11 @@ ATS_EXPORT int32_t ATS_CALL GetPluginVersion() noexcept {
     Write("Call: GetPluginVersion()");
     return 0x00020000;
 }
-ATS_EXPORT void ATS_CALL SetVehicleSpec(AtsVehicleSpec spec) noexcept {
-    g_spec = spec;
-    Write("Call: SetVehicleSpec(" + I(spec.BrakeNotches) + "," + I(spec.PowerNotches) + "," +
-          I(spec.AtsNotch) + "," + I(spec.B67Notch) + "," + I(spec.Cars) + ")");
+ATS_EXPORT void ATS_CALL SetVehicleSpec(AtsVehicleSpec vehicleSpec) noexcept {
+    g_vehicleSpec = vehicleSpec;
+    Write("Call: SetVehicleSpec(" + I(vehicleSpec.BrakeNotches) + "," +
+          I(vehicleSpec.PowerNotches) + "," + I(vehicleSpec.AtsNotch) + "," +
+          I(vehicleSpec.B67Notch) + "," + I(vehicleSpec.Cars) + ")");
 }
 ATS_EXPORT void ATS_CALL Initialize(int32_t position) noexcept {
     Write("Call: Initialize(" + I(position) + ")");
@@ -67,7 +68,7 @@ ATS_EXPORT AtsHandles ATS_CALL Elapse(AtsVehicleState state, int32_t* panel,
     Write("Call: Elapse(" + I(state.Time) + ")");
     AtsHandles result = g_handles;
     if (g_emergency) {
-        result.Brake = g_spec.BrakeNotches + 1;
+        result.Brake = g_vehicleSpec.BrakeNotches + 1;
         result.Power = 0;
     }
     panel[5] = g_beacons;

@@ -14,11 +14,11 @@
 
 class AtsControlHandle {
   public:
-    explicit AtsControlHandle(const AtsVehicleSpec& vehicleSpec) : _spec(vehicleSpec) {}
+    explicit AtsControlHandle(const AtsVehicleSpec& vehicleSpec) : _vehicleSpec(vehicleSpec) {}
     AtsControlHandle(const AtsControlHandle&) = delete;
     AtsControlHandle& operator=(const AtsControlHandle&) = delete;
 
-    const AtsVehicleSpec& Spec() const { return _spec; }
+    const AtsVehicleSpec& Spec() const { return _vehicleSpec; }
     const AtsHandles& Ordered() const { return _ordered; }
     const AtsHandles& Operation() const { return _operation; }
 
@@ -33,17 +33,17 @@ class AtsControlHandle {
     int32_t ReverserPosition() const { return _operation.Reverser; }
     void SetReverserPosition(int32_t position) { _operation.Reverser = position; }
 
-    int32_t MaximumTractionPosition() const { return _spec.PowerNotches; }
+    int32_t MaximumTractionPosition() const { return _vehicleSpec.PowerNotches; }
     // The highest notch below the emergency position.
-    int32_t EmergencyServiceBrake() const { return _spec.BrakeNotches; }
+    int32_t EmergencyServiceBrake() const { return _vehicleSpec.BrakeNotches; }
     // The emergency position, one notch above the last service notch.
-    int32_t EmergencyBrake() const { return EmergencyBrakeOf(_spec); }
+    int32_t EmergencyBrake() const { return EmergencyBrakeOf(_vehicleSpec); }
     // The same for any vehicle; a host's absurd INT32_MAX notches wrap instead of overflowing.
-    static int32_t EmergencyBrakeOf(const AtsVehicleSpec& spec) {
-        return static_cast<int32_t>(static_cast<uint32_t>(spec.BrakeNotches) + 1u);
+    static int32_t EmergencyBrakeOf(const AtsVehicleSpec& vehicleSpec) {
+        return static_cast<int32_t>(static_cast<uint32_t>(vehicleSpec.BrakeNotches) + 1u);
     }
-    int32_t MaximumServiceBrake() const { return _spec.B67Notch; }
-    int32_t ServiceBrakeCanConfirmAts() const { return _spec.AtsNotch; }
+    int32_t MaximumServiceBrake() const { return _vehicleSpec.B67Notch; }
+    int32_t ServiceBrakeCanConfirmAts() const { return _vehicleSpec.AtsNotch; }
 
     // Predicates on the output positions.
     bool IsAppliedBrake() const { return BrakePosition() > 0; }
@@ -67,7 +67,7 @@ class AtsControlHandle {
                                   AtsSimulationEnvironment::ControlHandleType controlHandleType);
 
   private:
-    AtsVehicleSpec _spec;
+    AtsVehicleSpec _vehicleSpec;
     AtsHandles _ordered{};
     AtsHandles _operation{};
 };

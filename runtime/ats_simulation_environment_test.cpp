@@ -34,9 +34,9 @@ class EnvironmentTest : public ::testing::Test {
         TestJournal::Get().Reset();
     }
 
-    void LoadAndStart(AtsVehicleSpec spec = AtsVehicleSpec{8, 5, 1, 6, 10}) {
+    void LoadAndStart(AtsVehicleSpec vehicleSpec = AtsVehicleSpec{8, 5, 1, 6, 10}) {
         AtsCore::Load();
-        AtsCore::SetVehicleSpec(spec);
+        AtsCore::SetVehicleSpec(vehicleSpec);
         AtsCore::Initialize(0);
     }
 
@@ -190,7 +190,7 @@ TEST_F(EnvironmentTest, HandleTimingAndOutputReset) {
     EXPECT_EQ(fourth.Power, 2);
     EXPECT_EQ(fourth.Reverser, -1);
     EXPECT_EQ(fourth.ConstantSpeed, 0);
-    // A new vehicle spec resets the handle model.
+    // A new vehicle vehicleSpec resets the handle model.
     AtsCore::SetVehicleSpec(AtsVehicleSpec{4, 4, 1, 3, 2});
     AtsHandles fifth = Frame(StateAt(64));
     EXPECT_EQ(fifth.Brake, 0);

@@ -133,13 +133,13 @@ void CallInt(const char* name, FARPROC fn, int32_t value) {
 #endif
 }
 
-void CallSpec(FARPROC fn, const AtsVehicleSpec& spec) {
+void CallSpec(FARPROC fn, const AtsVehicleSpec& vehicleSpec) {
 #if defined(__i386__)
     std::vector<uint8_t> args;
-    Append(args, spec);
+    Append(args, vehicleSpec);
     Call("SetVehicleSpec", fn, args);
 #else
-    As<SpecFn>(fn)(spec);
+    As<SpecFn>(fn)(vehicleSpec);
 #endif
 }
 

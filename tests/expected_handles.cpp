@@ -1,8 +1,8 @@
 #include "tests/expected_handles.h"
 
-void ExpectedHandles::OnSetVehicleSpec(const AtsVehicleSpec& spec) {
+void ExpectedHandles::OnSetVehicleSpec(const AtsVehicleSpec& vehicleSpec) {
     _specKnown = true;
-    _spec = spec;
+    _vehicleSpec = vehicleSpec;
     if (_resetOnVehicleSpec) _driver = AtsHandles{};
 }
 
@@ -16,7 +16,7 @@ AtsHandles ExpectedHandles::Emergency() const {
     AtsHandles handles = Driver();
     handles.Power = 0;
     if (_specKnown)
-        handles.Brake = static_cast<int32_t>(static_cast<uint32_t>(_spec.BrakeNotches) + 1u);
+        handles.Brake = static_cast<int32_t>(static_cast<uint32_t>(_vehicleSpec.BrakeNotches) + 1u);
     return handles;
 }
 

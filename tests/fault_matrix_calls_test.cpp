@@ -47,14 +47,14 @@ bool Enter(MiravelVehicle& vehicle, State state) {
             return true;
         case State::Running:
             vehicle.Load();
-            vehicle.SetVehicleSpec(MiravelVehicle::Spec);
+            vehicle.SetVehicleSpec(MiravelVehicle::TestVehicleSpec);
             vehicle.Exports().Initialize(0);
             vehicle.SetPower(2);
             vehicle.Elapse(1000, 50.0);
             return true;
         case State::AfterDispose:
             vehicle.Load();
-            vehicle.SetVehicleSpec(MiravelVehicle::Spec);
+            vehicle.SetVehicleSpec(MiravelVehicle::TestVehicleSpec);
             vehicle.Exports().Initialize(0);
             vehicle.Elapse(1000, 50.0);
             vehicle.Dispose();
@@ -63,7 +63,7 @@ bool Enter(MiravelVehicle& vehicle, State state) {
             vehicle.Folder().Remove("pattern.csv");
             std::uintmax_t mark = vehicle.Folder().LogSize();
             vehicle.Load();
-            vehicle.SetVehicleSpec(MiravelVehicle::Spec);
+            vehicle.SetVehicleSpec(MiravelVehicle::TestVehicleSpec);
             vehicle.Exports().Initialize(0);
             vehicle.SetPower(2);
             return !vehicle.ErrorLinesSince(mark).empty();

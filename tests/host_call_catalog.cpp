@@ -31,14 +31,14 @@ std::vector<HostCallCatalog::Call> HostCallCatalog::Every() {
     add("Dispose", [](PluginExports& e, ExpectedHandles&) { e.Dispose(); });
     add("GetPluginVersion",
         [](PluginExports& e, ExpectedHandles&) { EXPECT_EQ(e.GetPluginVersion(), 131072); });
-    for (AtsVehicleSpec spec :
+    for (AtsVehicleSpec vehicleSpec :
          {AtsVehicleSpec{8, 5, 1, 6, 10}, AtsVehicleSpec{0, 0, 0, 0, 0},
           AtsVehicleSpec{-1, -1, -1, -1, -1}, AtsVehicleSpec{kMax, kMax, kMax, kMax, kMax},
           AtsVehicleSpec{kMin, kMin, kMin, kMin, kMin}}) {
-        add("SetVehicleSpec(" + std::to_string(spec.BrakeNotches) + ")",
-            [spec](PluginExports& e, ExpectedHandles& expected) {
-                expected.OnSetVehicleSpec(spec);
-                e.SetVehicleSpec(spec);
+        add("SetVehicleSpec(" + std::to_string(vehicleSpec.BrakeNotches) + ")",
+            [vehicleSpec](PluginExports& e, ExpectedHandles& expected) {
+                expected.OnSetVehicleSpec(vehicleSpec);
+                e.SetVehicleSpec(vehicleSpec);
             });
     }
     for (int32_t value : {0, 1, 2, -1, 3, kMin, kMax}) {

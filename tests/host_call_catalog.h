@@ -1,7 +1,7 @@
 // HostCallCatalog: every one of the sixteen host calls, each with ordinary and out-of-range
 // arguments (keys and horns that name no member, positions and notch counts at the ends of int32,
 // beacons and vehicle states with NaN and infinities), for the call-order matrices of both
-// plug-ins. Handle calls and vehicle specs are also fed to the ExpectedHandles passed in, so the
+// plug-ins. Handle calls and vehicle data are also fed to the ExpectedHandles passed in, so the
 // next Elapse can be judged.
 //
 // Test thread only; the entries borrow nothing and can be kept.

@@ -29,7 +29,7 @@ constexpr int32_t Stop = AtsSoundControlInstruction::Stop;
 constexpr int32_t Looping = AtsSoundControlInstruction::PlayLooping;
 constexpr int32_t Play = AtsSoundControlInstruction::Play;
 constexpr int32_t Continue = AtsSoundControlInstruction::Continue;
-constexpr AtsVehicleSpec Spec{8, 5, 1, 6, 10};  // emergency brake: notch 9
+constexpr AtsVehicleSpec TestVehicleSpec{8, 5, 1, 6, 10};  // emergency brake: notch 9
 constexpr int32_t DriverPower = 2;
 constexpr int32_t DriverReverser = 1;
 constexpr int BeaconAfterFrame = 10;  // the long beacon comes between frames 10 and 11
@@ -85,7 +85,7 @@ class MiravelEndToEndTest : public ::testing::Test {
         _plugin->Load();
         _loaded = true;
         ASSERT_EQ(_plugin->GetPluginVersion(), 0x00020000);
-        _plugin->SetVehicleSpec(Spec);
+        _plugin->SetVehicleSpec(TestVehicleSpec);
         _plugin->Initialize(0);
         _plugin->SetBeaconData(AtsBeaconData{25, 0, 0.0f, 200});
         _plugin->DoorClose();
@@ -148,7 +148,7 @@ TEST_F(MiravelEndToEndTest, UnconfirmedLongBeaconAtAStopSignalBrakesAfterFiveSec
             Strokes(frame, expected);
         }
         if (frame >= emergencyFrame) {
-            expected.Brake = Spec.BrakeNotches + 1;
+            expected.Brake = TestVehicleSpec.BrakeNotches + 1;
             expected.Power = 0;
         }
         Seen seen = Frame(frame);
@@ -200,7 +200,7 @@ TEST_F(MiravelEndToEndTest, MissingTablePathLeavesThePlugInFailSafe) {
     LoadLibrary();
     _plugin->Load();
     _loaded = true;
-    _plugin->SetVehicleSpec(Spec);
+    _plugin->SetVehicleSpec(TestVehicleSpec);
     _plugin->Initialize(0);
     _plugin->SetReverser(-1);
     _plugin->SetPower(4);
@@ -238,7 +238,7 @@ TEST_F(MiravelEndToEndTest, SampleSettingsLoadAndLetTheDriverConfirmAndReset) {
     EXPECT_EQ(confirmed.RedLamp, 0);
     _plugin->KeyUp(static_cast<int32_t>(AtsKey::S));
     _plugin->SetBeaconData(AtsBeaconData{1, 0, 0.0f, 0});
-    EXPECT_EQ(Frame(frame++).Brake, Spec.BrakeNotches + 1);
+    EXPECT_EQ(Frame(frame++).Brake, TestVehicleSpec.BrakeNotches + 1);
     _plugin->KeyDown(static_cast<int32_t>(AtsKey::B1));
     Seen reset = Frame(frame++);
     EXPECT_EQ(reset.Brake, 0);

@@ -45,9 +45,9 @@ void MiravelVehicle::Load() {
     _exports->Load();
 }
 
-void MiravelVehicle::SetVehicleSpec(const AtsVehicleSpec& spec) {
-    _expected.OnSetVehicleSpec(spec);
-    _exports->SetVehicleSpec(spec);
+void MiravelVehicle::SetVehicleSpec(const AtsVehicleSpec& vehicleSpec) {
+    _expected.OnSetVehicleSpec(vehicleSpec);
+    _exports->SetVehicleSpec(vehicleSpec);
 }
 
 void MiravelVehicle::SetPower(int32_t position) {
@@ -90,7 +90,7 @@ MiravelVehicle::Frame MiravelVehicle::Elapse(int32_t time, double location) {
 
 MiravelVehicle::Frame MiravelVehicle::DriveOneRun() {
     Load();
-    SetVehicleSpec(Spec);
+    SetVehicleSpec(TestVehicleSpec);
     _exports->Initialize(0);
     SetPower(3);
     SetReverser(1);

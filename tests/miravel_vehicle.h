@@ -23,7 +23,7 @@ class MiravelVehicle {
     static constexpr int32_t Sentinel = 0x5EED5EED;
     static constexpr int ArrayLength = 256;
     // The vehicle that DriveOneRun presents: 8 brake notches (emergency 9), 5 power notches.
-    static constexpr AtsVehicleSpec Spec{8, 5, 1, 6, 10};
+    static constexpr AtsVehicleSpec TestVehicleSpec{8, 5, 1, 6, 10};
 
     // `builtLibrary`: the path of the library the build produced (copied, never loaded in place).
     explicit MiravelVehicle(const std::string& builtLibrary);
@@ -44,7 +44,7 @@ class MiravelVehicle {
     // Host calls, recorded in Expected() where they move a handle or present a vehicle.
     void Load();
     void Dispose() { _exports->Dispose(); }
-    void SetVehicleSpec(const AtsVehicleSpec& spec);
+    void SetVehicleSpec(const AtsVehicleSpec& vehicleSpec);
     void SetPower(int32_t position);
     void SetBrake(int32_t position);
     void SetReverser(int32_t position);
@@ -60,8 +60,9 @@ class MiravelVehicle {
     Frame Elapse(const AtsVehicleState& state);
     Frame Elapse(int32_t time, double location = 0.0);
 
-    // Load, present Spec, start a run, driver at power 3 and reverser forward, two frames; returns
-    // the second frame. Used wherever a test asks "does Miravel work with these files".
+    // Load, present TestVehicleSpec, start a run, driver at power 3 and reverser forward, two
+    // frames; returns the second frame. Used wherever a test asks "does Miravel work with these
+    // files".
     Frame DriveOneRun();
 
     // Lines a contained error wrote ("<Export>: <message>") since the log offset `offset`.

@@ -76,10 +76,10 @@ TEST_P(MiravelRandomCalls, EveryElapseAnswersAnAllowedRecordAndWritesOnlyOwnSlot
         } else if (kind < 2) {
             vehicle.Dispose();
         } else if (kind < 4) {
-            AtsVehicleSpec spec{random.Int(), random.Int(), random.Int(), random.Int(),
-                                random.Int()};
-            if (random.Chance(70)) spec = MiravelVehicle::Spec;
-            vehicle.SetVehicleSpec(spec);
+            AtsVehicleSpec vehicleSpec{random.Int(), random.Int(), random.Int(), random.Int(),
+                                       random.Int()};
+            if (random.Chance(70)) vehicleSpec = MiravelVehicle::TestVehicleSpec;
+            vehicle.SetVehicleSpec(vehicleSpec);
         } else if (kind < 6) {
             e.Initialize(random.Int());
         } else if (kind < 10) {
@@ -171,10 +171,10 @@ TEST_P(KorvaneRandomCalls, EveryElapsePassesTheHandlesThroughAndWritesOnlyTheCon
         } else if (kind < 2) {
             e.Dispose();
         } else if (kind < 4) {
-            AtsVehicleSpec spec{random.Int(), random.Int(), random.Int(), random.Int(),
-                                random.Int()};
-            vehicle.Expected().OnSetVehicleSpec(spec);
-            e.SetVehicleSpec(spec);
+            AtsVehicleSpec vehicleSpec{random.Int(), random.Int(), random.Int(), random.Int(),
+                                       random.Int()};
+            vehicle.Expected().OnSetVehicleSpec(vehicleSpec);
+            e.SetVehicleSpec(vehicleSpec);
         } else if (kind < 6) {
             e.Initialize(random.Int());
         } else if (kind < 12) {

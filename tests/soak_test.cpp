@@ -63,7 +63,7 @@ TEST(MiravelSoak, TwoThousandLibraryLoadUnloadCyclesKeepWorking) {
         ASSERT_TRUE(library.IsComplete()) << "cycle " << cycle << ": " << library.Problem();
         if (cycle % 500 == 499) {
             library.Load();
-            library.SetVehicleSpec(MiravelVehicle::Spec);
+            library.SetVehicleSpec(MiravelVehicle::TestVehicleSpec);
             library.Initialize(0);
             library.SetPower(3);
             std::vector<int32_t> panel(256, 0), sound(256, 0);
