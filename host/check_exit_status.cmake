@@ -1,5 +1,6 @@
 # Runs a program and checks its exit status and what it wrote to standard error.
-# cmake -DCOMMAND="prog;arg;..." -DSTATUS=N -DERROR_MATCH=regex -P check_exit_status.cmake
+# cmake -DCOMMAND="prog;arg;..." -DSTATUS=N -DERROR_MATCH=regex [-DOUTPUT_MATCH=regex]
+#       -P check_exit_status.cmake
 execute_process(COMMAND ${COMMAND} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\nstdout: ${out}\nstderr: ${err}")
@@ -9,4 +10,7 @@ if(NOT err MATCHES "${ERROR_MATCH}")
 endif()
 if(DEFINED OUTPUT_EMPTY AND NOT out STREQUAL "")
   message(FATAL_ERROR "expected no standard output, got:\n${out}")
+endif()
+if(DEFINED OUTPUT_MATCH AND NOT out MATCHES "${OUTPUT_MATCH}")
+  message(FATAL_ERROR "standard output does not match '${OUTPUT_MATCH}':\n${out}")
 endif()

@@ -11,6 +11,7 @@
 #include "host/scenario_source.h"
 #include "host/svg_chart.h"
 #include "host/timeline_writer.h"
+#include "miravel_version.h"
 #include "platform/platform_folder.h"
 #include "runtime/ats_errors.h"
 
@@ -22,6 +23,8 @@ const char* kUsage =
     "      Loads PLUGIN (a copy of it, in a temporary vehicle folder) and drives it through\n"
     "      SCENARIO, or through the built-in default scenario. Prints the timeline and a\n"
     "      summary; --csv writes every frame, --svg a chart; --quiet prints the summary only.\n"
+    "  atshost --version\n"
+    "      Prints the version of atshost (the release it came with).\n"
     "  atshost samples FOLDER\n"
     "      Writes the built-in sample settings and scenarios into FOLDER (created if missing).\n";
 
@@ -58,6 +61,10 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     const std::string& command = arguments[0];
     if (command == "help" || command == "--help" || command == "-h") {
         out += kUsage;
+        return Ok;
+    }
+    if (command == "--version") {
+        out += "atshost " MIRAVEL_VERSION "\n";
         return Ok;
     }
     if (command == "samples") {

@@ -3,6 +3,7 @@
 //   atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--quiet]
 //   atshost samples FOLDER      writes the built-in samples (settings, scenarios) into FOLDER
 //   atshost help
+//   atshost --version           prints the release version
 //
 // Without SCENARIO the built-in default scenario runs with the built-in sample settings. Exit
 // status: 0 the run completed; 1 wrong command line; 2 the scenario is faulty (nothing ran);
