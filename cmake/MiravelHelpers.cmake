@@ -37,3 +37,38 @@ function(miravel_plugin_output target)
     target_link_libraries(${target} PRIVATE ats_dll_runtime)
   endif()
 endfunction()
+
+# miravel_version_resource(TARGET DESCRIPTION text [PRODUCT text])
+# Windows builds: gives TARGET (a DLL or a program) a version resource with the project version,
+# the description, the product name and the file's own name, and a test that reads it back from
+# the built file. Call it after the target's output name is settled (miravel_plugin_output).
+function(miravel_version_resource target)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(VR "" "DESCRIPTION;PRODUCT" "" ${ARGN})
+  if(NOT VR_DESCRIPTION)
+    message(FATAL_ERROR "miravel_version_resource(${target}) needs a DESCRIPTION")
+  endif()
+  if(NOT VR_PRODUCT)
+    set(VR_PRODUCT "Miravel and Korvane")
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(VR_FILETYPE VFT_APP)
+  else()
+    set(VR_FILETYPE VFT_DLL)
+  endif()
+  set(VR_TARGET ${target})
+  # Configured once for the texts, then generated for the file name the build gives the target.
+  set(template ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc.in)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version_resource.rc.in ${template} @ONLY)
+  file(GENERATE OUTPUT ${rc} INPUT ${template})
+  target_sources(${target} PRIVATE ${rc})
+  add_test(NAME ${target}_version_resource
+           COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${target}> -DWINDRES=${CMAKE_RC_COMPILER}
+                   -DVERSION=${PROJECT_VERSION} "-DDESCRIPTION=${VR_DESCRIPTION}"
+                   "-DPRODUCT=${VR_PRODUCT}"
+                   -P ${PROJECT_SOURCE_DIR}/tests/check_version_resource.cmake)
+endfunction()
