@@ -5,7 +5,7 @@ set -euo pipefail
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 packages=(
-  cmake g++ make git zip clang clang-format libclang-rt-14-dev valgrind
+  cmake g++ make git zip unzip clang clang-format libclang-rt-14-dev valgrind
   googletest libgtest-dev libgmock-dev libbenchmark-dev libinih-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine32:i386 wine64

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the release package out/miravel-korvane.zip: Miravel.dll and Korvane.dll for 32-bit and
-# 64-bit hosts (folders win32/ and win64/), the sample settings and scenarios, atshost.exe for
-# each to try them, and the vehicle authors' guide. Needs what scripts/install-deps.sh installs.
+# Builds the release package out/miravel-korvane-<version>.zip, the version being the project's
+# (CMakeLists.txt). At the zip's root: readme.txt (English and Japanese, for Notepad: UTF-8 with a
+# byte order mark, CR LF), CHANGELOG.md, the vehicle authors' guide in English and Japanese
+# (guide.md, guide.ja.md); Miravel.dll and Korvane.dll for 32-bit and 64-bit hosts (folders win32/
+# and win64/), the sample settings and scenarios (their commands written for Windows), and
+# atshost.exe for each (tools/) to try them. Checks the zip with scripts/check-package.sh.
+# Needs what scripts/install-deps.sh installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-name=miravel-korvane
-stage=out/package/$name
-rm -rf out/package
-mkdir -p "$stage/win32" "$stage/win64" "$stage/tools/win32" "$stage/tools/win64"
 
 declare -A strip=([win32]=i686-w64-mingw32-strip [win64]=x86_64-w64-mingw32-strip)
 
@@ -18,6 +18,18 @@ built() { sed -n "s/^$2=//p" "build/$1/release-files.txt"; }
 for preset in win32 win64; do
   echo "== $preset: building the plug-ins"
   cmake --preset "$preset" >/dev/null
+done
+version=$(built win32 version)
+if [ -z "$version" ] || [ "$version" != "$(built win64 version)" ]; then
+  echo "package: the win32 and win64 builds do not agree on the version ('$version')" >&2
+  exit 1
+fi
+name=miravel-korvane-$version
+stage=out/package/$name
+rm -rf out/package
+mkdir -p "$stage/win32" "$stage/win64" "$stage/tools/win32" "$stage/tools/win64"
+
+for preset in win32 win64; do
   targets=(atshost)
   grep -q '^Miravel=' "build/$preset/release-files.txt" && targets+=(Miravel)
   grep -q '^Korvane=' "build/$preset/release-files.txt" && targets+=(Korvane)
@@ -37,12 +49,34 @@ for preset in win32 win64; do
   cp "$(built "$preset" atshost)" "$stage/tools/$preset/atshost.exe"
   "${strip[$preset]}" --strip-unneeded "$stage/tools/$preset/atshost.exe"
 done
-cp -r samples "$stage/samples"
-cp docs/vehicle-authors-guide.md "$stage/guide.md"
 
-# Fixed dates and order, so the same sources give the same zip.
+cp -r samples "$stage/samples"
+# The scenarios' "Run with" comments name the repository's native build; in the package the same
+# command runs from the package's folder with the Windows files.
+for scenario in "$stage"/samples/scenarios/*.txt; do
+  sed -i -e "/^# Run with /s/the repository's root/the package's folder/" \
+    -e '/^#   build\/native\/host\/atshost run /{
+s|build/native/host/atshost|tools\\win32\\atshost.exe|
+s|build/native/runtime/Miravel\.so|win32\\Miravel.dll|
+s|build/native/notch/Korvane\.so|win32\\Korvane.dll|
+s|samples/scenarios/|samples\\scenarios\\|
+}' "$scenario"
+done
+
+cp docs/vehicle-authors-guide.md "$stage/guide.md"
+cp docs/vehicle-authors-guide.ja.md "$stage/guide.ja.md"
+cp CHANGELOG.md "$stage/CHANGELOG.md"
+# Notepad shows UTF-8 right with a byte order mark, and older Notepads need CR LF.
+{
+  printf '\xEF\xBB\xBF'
+  sed 's/$/\r/' docs/readme.txt
+} >"$stage/readme.txt"
+
+# Fixed dates and order, so the same sources give the same zip. The files sit at the zip's root:
+# Explorer's "Extract All" makes the folder named after the zip.
 find "$stage" -exec touch -h -d '2000-01-01 00:00:00 UTC' {} +
 rm -f "out/$name.zip"
-(cd out/package && find "$name" -print | LC_ALL=C sort | zip -X -q "../$name.zip" -@)
+(cd "$stage" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | zip -X -q "../../$name.zip" -@)
+bash scripts/check-package.sh "out/$name.zip"
 echo "package: out/$name.zip"
 (cd out && unzip -l "$name.zip" | sed 's/^/  /')

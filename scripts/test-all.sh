@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, checks the formatting, then configures, builds
 # and tests every preset: native, native under AddressSanitizer and UBSan, and the two Windows
-# presets under Wine.
+# presets under Wine; then builds and checks the release package and runs the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -24,6 +24,10 @@ for preset in native asan win32 win64; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The release zip from the two Windows builds, checked: its files, readme.txt, version resources.
+echo "== release package"
+bash scripts/package.sh
 
 # Every fuzz target for a short while from its seed corpus, so that CI keeps replaying the corpus
 # and finds regressions (scripts/fuzz.sh runs them longer by hand).
