@@ -169,10 +169,13 @@ AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
         size_t First;
         size_t Count;
     };
+    // Every LF, and every CR that no LF follows, ends a line.
     size_t lineBreaks = 0;
     size_t commas = 0;
-    for (char c : body) {
-        lineBreaks += c == '\n';
+    const size_t size = body.size();
+    for (size_t i = 0; i < size; ++i) {
+        const char c = body[i];
+        lineBreaks += c == '\n' || (c == '\r' && (i + 1 == size || body[i + 1] != '\n'));
         commas += c == ',';
     }
     AtsOrderedMap<Row> rows;

@@ -8,10 +8,11 @@
 // Stateless; any thread. Letter case is folded for A to Z only; other characters compare exactly.
 #pragma once
 
-#include <cstring>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class AtsIni;
 class AtsTable;
@@ -22,25 +23,30 @@ class AtsParser {
     using ReadFunction = std::function<std::string(const std::string&)>;
 
     // Calls `parseLine` once per non-empty prepared line of `body`, in file order. Line breaks
-    // are CR LF, LF and lone CR alike. The view passed is valid only during the call.
+    // are CR LF, LF and lone CR alike. The view passed is valid only during the call. A handler
+    // that also takes a uint32_t is given the line's number in the file, counted from
+    // `firstLineNumber` (the number of the body's first line: 2 when a header line was dropped).
     template <class LineHandler>
-    static void Parse(std::string_view body, LineHandler&& parseLine) {
+    static void Parse(std::string_view body, LineHandler&& parseLine,
+                      uint32_t firstLineNumber = 1) {
         std::string prepared;
-        size_t start = 0;
+        const char* const data = body.data();
         const size_t size = body.size();
-        while (start < size) {
-            // The line ends at its first LF or CR, each found by memchr.
-            const char* first = body.data() + start;
-            const void* lf = std::memchr(first, '\n', size - start);
-            size_t end = lf == nullptr
-                             ? size
-                             : static_cast<size_t>(static_cast<const char*>(lf) - body.data());
-            const void* cr = std::memchr(first, '\r', end - start);
-            if (cr != nullptr)
-                end = static_cast<size_t>(static_cast<const char*>(cr) - body.data());
+        uint32_t lineNumber = firstLineNumber;
+        for (size_t start = 0; start < size; ++lineNumber) {
+            // One scan finds the line's end, at its first CR or LF, whichever comes first, so
+            // every byte is looked at once whatever the line breaks are.
+            size_t end = start;
+            while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
             Trim(body.substr(start, end - start), prepared);
-            if (!prepared.empty()) parseLine(std::string_view(prepared));
-            if (end < size && body[end] == '\r' && end + 1 < size && body[end + 1] == '\n') ++end;
+            if (!prepared.empty()) {
+                if constexpr (std::is_invocable_v<LineHandler&, std::string_view, uint32_t>) {
+                    parseLine(std::string_view(prepared), lineNumber);
+                } else {
+                    parseLine(std::string_view(prepared));
+                }
+            }
+            if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ++end;
             start = end + 1;
         }
     }

@@ -30,6 +30,17 @@ TEST(AtsParserTest, LineBreaksOfAllThreeKindsGiveTheSameLines) {
     EXPECT_EQ(PreparedLines(""), Lines{});
 }
 
+TEST(AtsParserTest, LinesAreNumberedAsInTheFileWhateverTheirBreaks) {
+    // Skipped lines (empty, blank, comment) still count; CR LF is one break, LF CR two.
+    std::vector<std::pair<std::string, uint32_t>> lines;
+    AtsParser::Parse(
+        "a=1\r\n\r\n; note\rb=2\n\r[c]\r\n\n  \nd=4",
+        [&](std::string_view line, uint32_t number) { lines.emplace_back(line, number); }, 2);
+    const std::vector<std::pair<std::string, uint32_t>> expected = {
+        {"a=1", 2}, {"b=2", 5}, {"[c]", 7}, {"d=4", 10}};
+    EXPECT_EQ(lines, expected);
+}
+
 struct TrimCase {
     const char* Line;
     const char* Prepared;  // empty: the line is skipped

@@ -19,11 +19,11 @@
 
 namespace {
 
-std::string GeneratedTable(int rows) {
+std::string GeneratedTable(int rows, const std::string& lineBreak = "\n") {
     std::string body;
     body.reserve(static_cast<size_t>(rows) * 24);
     for (int i = 0; i < rows; ++i) {
-        body += std::to_string(i) + ".5, " + std::to_string(i % 120) + ", 3\n";
+        body += std::to_string(i) + ".5, " + std::to_string(i % 120) + ", 3" + lineBreak;
     }
     return body;
 }
@@ -33,6 +33,13 @@ double SecondsToParse(const std::string& body, int32_t& tracks) {
     AtsTable table = AtsParser::ParseTable(std::string_view(body));
     tracks = table[0].Length();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of `runs` parses of `body`.
+double BestSecondsToParse(const std::string& body, int32_t& tracks, int runs = 3) {
+    double best = SecondsToParse(body, tracks);
+    for (int run = 1; run < runs; ++run) best = std::min(best, SecondsToParse(body, tracks));
+    return best;
 }
 
 TEST(AtsTableTest, LoadingStaysLinearInTheNumberOfRows) {
@@ -64,6 +71,39 @@ TEST(AtsTableTest, LoadingStaysLinearInTheNumberOfRows) {
 #else
     EXPECT_LE(ratio, 20.0) << "100k rows: " << smallSeconds << " s, 1M rows: " << largeSeconds
                            << " s";
+#endif
+}
+
+TEST(AtsTableTest, LoadingTakesAsLongWithEveryKindOfLineBreak) {
+    // A line split that searched for LF to the end of the text for every line made a million
+    // rows with lone CR line breaks take minutes. CR LF adds a byte per row, so it takes a
+    // little longer than LF; twice the time of LF is the bound for each.
+    const std::string lf = GeneratedTable(1000000, "\n");
+    struct Case {
+        const char* Name;
+        std::string Body;
+    };
+    const Case cases[] = {{"CR LF", GeneratedTable(1000000, "\r\n")},
+                          {"lone CR", GeneratedTable(1000000, "\r")}};
+    for (const Case& c : cases) {
+        int32_t lfPairs = 0, pairs = 0;
+        double ratio = 0.0;
+        double lfSeconds = 0.0, seconds = 0.0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            lfSeconds = BestSecondsToParse(lf, lfPairs);
+            seconds = BestSecondsToParse(c.Body, pairs);
+            ratio = seconds / lfSeconds;
+            if (ratio <= 2.0) break;
+        }
+        EXPECT_EQ(pairs, 1000000) << c.Name;
+#if !defined(MIRAVEL_UNSTEADY_TIMING)
+        EXPECT_LE(ratio, 2.0) << c.Name << ": " << seconds << " s, LF: " << lfSeconds << " s";
+#else
+        (void)ratio;
+#endif
+    }
+#if defined(MIRAVEL_UNSTEADY_TIMING)
+    GTEST_SKIP() << "timing not asserted in this build";
 #endif
 }
 

@@ -57,6 +57,14 @@ std::string Utf16LeWithoutMark(const std::string& ascii) {
     return bytes;
 }
 
+// The three line breaks a file may use; the huge files are written with each, since a line split
+// that is fast for one can be slow for another.
+struct LineBreak {
+    const char* Name;
+    const char* Text;
+};
+constexpr LineBreak kLineBreaks[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"lone CR", "\r"}};
+
 const std::string kParameters = "PluginParameters.txt";
 const std::string kPattern = "pattern.csv";
 
@@ -66,7 +74,7 @@ std::vector<FileFault> ParameterFileFaults() {
     };
     auto section = [](MiravelVehicle& v) { return "[" + v.LibraryName() + "]\n"; };
     const std::string table = "StStopPatternTablePath = pattern.csv\n";
-    return {
+    std::vector<FileFault> faults = {
         {"missing", [](MiravelVehicle& v) { v.Folder().Remove(kParameters); }, Outcome::FailSafe,
          kParameters},
         {"empty", write([](MiravelVehicle&) { return ""; }), Outcome::FailSafe, kParameters},
@@ -129,16 +137,21 @@ std::vector<FileFault> ParameterFileFaults() {
         {"a table path naming a folder",
          write([=](MiravelVehicle& v) { return section(v) + "StStopPatternTablePath = ..\n"; }),
          Outcome::FailSafe, ".."},
-        {"huge",
-         [=](MiravelVehicle& v) {
-             v.Folder().WriteHuge(kParameters, section(v) + table,
-                                  "; " + std::string(200, '-') + "\n", kHuge);
-         },
-         Outcome::Works, ""},
     };
+    for (const LineBreak& lineBreak : kLineBreaks) {
+        faults.push_back({std::string("huge, lines ending in ") + lineBreak.Name,
+                          [=](MiravelVehicle& v) {
+                              v.Folder().WriteHuge(kParameters, section(v) + table,
+                                                   "; " + std::string(200, '-') + lineBreak.Text,
+                                                   kHuge);
+                          },
+                          Outcome::Works, ""});
+    }
+    return faults;
 }
 
-// 100 MB of distinct rows (nine million of them): near what a 32-bit process can hold once parsed.
+// 100 MB of distinct rows (nine million of them, ending in lone CR): near what a 32-bit process can
+// hold once parsed.
 // Load either holds it and works, or runs out of memory, which must then fail safe and name the
 // file like any other unreadable table (it was logged as a bare std::bad_alloc). A 64-bit build
 // holds it in some gigabytes, so the case is made for 32 bits only.
@@ -146,7 +159,7 @@ void WriteTableOfDistinctRows(MiravelVehicle& vehicle) {
     std::string rows;
     rows.reserve(kHuge + 64);
     for (int i = 0; rows.size() < kHuge; ++i)
-        rows += std::to_string(i) + "," + std::to_string(i % 300) + "\n";
+        rows += std::to_string(i) + "," + std::to_string(i % 300) + "\r";
     vehicle.Folder().Write(kPattern, rows);
 }
 
@@ -183,14 +196,17 @@ std::vector<FileFault> PatternFileFaults() {
         {"a cell that is no number", write("0,0\n50,fast\n"), Outcome::FailSafe, kPattern},
         {"a speed beyond the range of a decimal", write("0,0\n50,1e400\n"), Outcome::FailSafe,
          kPattern},
-        {"huge",
-         [](MiravelVehicle& v) {
-             v.Folder().WriteHuge(kPattern, MiravelVehicle::GoodPattern(),
-                                  "# " + std::string(200, '-') + "\n", kHuge);
-         },
-         Outcome::Works, ""},
     };
     faults.insert(faults.end(), always.begin(), always.end());
+    for (const LineBreak& lineBreak : kLineBreaks) {
+        faults.push_back({std::string("huge, lines ending in ") + lineBreak.Name,
+                          [=](MiravelVehicle& v) {
+                              v.Folder().WriteHuge(kPattern, MiravelVehicle::GoodPattern(),
+                                                   "# " + std::string(200, '-') + lineBreak.Text,
+                                                   kHuge);
+                          },
+                          Outcome::Works, ""});
+    }
     return faults;
 }
 
