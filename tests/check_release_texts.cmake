@@ -3,7 +3,9 @@
 #  - both vehicle authors' guides (English and Japanese) have a table row for every setting key of
 #    the sample settings files, and for every beacon key the row gives the sample's beacon number;
 #  - both guides have the same sections (as many headings at each level);
-#  - both guides, readme.txt and the changelog's newest section name the project version.
+#  - both guides, readme.txt, the README and the changelog's newest section name the project
+#    version;
+#  - the README's Layout table names every top-level folder the repository tracks.
 set(guides docs/vehicle-authors-guide.md docs/vehicle-authors-guide.ja.md)
 set(problems "")
 foreach(guide IN LISTS guides)
@@ -55,16 +57,20 @@ foreach(level "##" "###")
 endforeach()
 
 file(READ ${SOURCE_DIR}/docs/readme.txt readme)
+file(READ ${SOURCE_DIR}/README.md text_README.md)
 file(READ ${SOURCE_DIR}/CHANGELOG.md changelog)
 string(REGEX MATCH "\n## \\[[^]]*\\]" newest "${changelog}")
 foreach(pair "docs/vehicle-authors-guide.md;release ${VERSION}" "docs/vehicle-authors-guide.ja.md;リリース ${VERSION}"
-             "docs/readme.txt;Korvane ${VERSION}" "CHANGELOG.md;[${VERSION}]")
+             "docs/readme.txt;Korvane ${VERSION}" "CHANGELOG.md;[${VERSION}]"
+             "README.md;miravel-korvane-${VERSION}.zip")
   list(GET pair 0 file)
   list(GET pair 1 expected)
   if(file STREQUAL "CHANGELOG.md")
     set(text "${newest}")
   elseif(file STREQUAL "docs/readme.txt")
     set(text "${readme}")
+  elseif(file STREQUAL "README.md")
+    set(text "${text_README.md}")
   else()
     set(text "${text_${file}}")
   endif()
@@ -74,8 +80,37 @@ foreach(pair "docs/vehicle-authors-guide.md;release ${VERSION}" "docs/vehicle-au
   endif()
 endforeach()
 
+# The tracked top-level folders (a checkout without git: the folders there, less build output).
+execute_process(COMMAND git -C ${SOURCE_DIR} ls-files RESULT_VARIABLE status OUTPUT_VARIABLE tracked
+                ERROR_QUIET)
+set(folders "")
+if(status EQUAL 0)
+  string(REPLACE "\n" ";" tracked "${tracked}")
+  foreach(path IN LISTS tracked)
+    if(path MATCHES "^([^/]+/)")
+      list(APPEND folders "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+else()
+  file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/* ${SOURCE_DIR}/.*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${SOURCE_DIR}/${entry} AND NOT entry MATCHES "^(\\.git|build.*|out)$")
+      list(APPEND folders "${entry}/")
+    endif()
+  endforeach()
+endif()
+list(REMOVE_DUPLICATES folders)
+string(FIND "${text_README.md}" "\n## Layout\n" layout_at)
+string(SUBSTRING "${text_README.md}" ${layout_at} -1 layout)
+foreach(folder IN LISTS folders)
+  string(FIND "${layout}" "\n| `${folder}` |" at)
+  if(at EQUAL -1)
+    list(APPEND problems "README.md's Layout table has no row for ${folder}")
+  endif()
+endforeach()
+
 if(problems)
   list(JOIN problems "\n  " report)
   message(FATAL_ERROR "release texts out of step:\n  ${report}")
 endif()
-message(STATUS "guides, readme.txt and CHANGELOG.md in step with the settings and version ${VERSION}")
+message(STATUS "release texts in step with the settings, the folders and version ${VERSION}")
