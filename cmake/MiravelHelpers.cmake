@@ -15,10 +15,16 @@ macro(miravel_setup_gtest)
   endif()
 endmacro()
 
-# miravel_add_test(NAME SOURCES a_test.cpp ... [LIBS lib ...] [ARGS arg ...] [TIMEOUT s])
+# miravel_add_test(NAME SOURCES a_test.cpp ... [LIBS lib ...] [ARGS arg ...] [TIMEOUT s]
+#                  [AUDIO_DEVICE])
 # One test program per call, registered with CTest (run under Wine when cross-compiling).
+# AUDIO_DEVICE: the program opens the OS audio device. In the Windows builds such tests hold the
+# CTest resource lock `audio_device`, because two processes that create DirectSound at the same
+# time in one Wine prefix make one of them fail; natively the software device lives inside the
+# process, so they run in parallel. A test added with add_test() that opens the device takes the
+# same lock: miravel_audio_device_test(NAME).
 function(miravel_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "AUDIO_DEVICE" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${MIRAVEL_GTEST_LIBS})
   add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
@@ -26,6 +32,16 @@ function(miravel_add_test name)
     set(T_TIMEOUT 600)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_AUDIO_DEVICE)
+    miravel_audio_device_test(${name})
+  endif()
+endfunction()
+
+# miravel_audio_device_test(NAME ...): the tests open the OS audio device (see AUDIO_DEVICE above).
+function(miravel_audio_device_test)
+  if(WIN32)
+    set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK audio_device)
+  endif()
 endfunction()
 
 # Native plug-ins carry no "lib" prefix: Miravel.so, Korvane.so, as the DLLs are named.
