@@ -322,6 +322,7 @@ const Five SetB{20, 21, 22, 0x0000FFFF, 0};
 struct Toggler {
     std::string SettingsPath;
     std::string Scratch;
+    std::atomic<int> Frames{0};  // counted by the frame loop
     std::atomic<bool> Done{false};
 };
 
@@ -341,6 +342,10 @@ DWORD WINAPI TogglerBody(void* argument) {
             WaitForSingleObject(thread, INFINITE);
             CloseHandle(thread);
         }
+        // A few frames with this set before the next one, so that the frame loop sees both sets
+        // however the two threads are scheduled on a busy machine.
+        const int seen = toggler->Frames.load();
+        while (toggler->Frames.load() < seen + 2) Sleep(0);
     }
     toggler->Done = true;
     return 0;
@@ -395,6 +400,7 @@ TEST(KorvaneLibraryTest, ElapseSeesOnlyWholeSettingsWhileThreadsComeAndGo) {
         int32_t power = panel[10] != Untouched ? panel[10] : panel[20];
         if (power == 3 + SetA.HoldingSpeedNotchCount) ++framesA;
         if (power == 3 + SetB.HoldingSpeedNotchCount) ++framesB;
+        ++toggler.Frames;
     }
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
