@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "params/ats_parser.h"
@@ -28,11 +28,14 @@ std::string GeneratedTable(int rows, const std::string& lineBreak = "\n") {
     return body;
 }
 
+// The processor time of the parse, not the time on the clock: while other work on the machine
+// holds the processor, the clock runs on but this process's processor time does not, so a busy
+// machine slows neither figure.
 double SecondsToParse(const std::string& body, int32_t& tracks) {
-    auto start = std::chrono::steady_clock::now();
+    std::clock_t start = std::clock();
     AtsTable table = AtsParser::ParseTable(std::string_view(body));
     tracks = table[0].Length();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 // The best of `runs` parses of `body`.
@@ -48,9 +51,9 @@ TEST(AtsTableTest, LoadingStaysLinearInTheNumberOfRows) {
     int32_t smallPairs = 0, largePairs = 0;
     // Ten times the rows: about ten times the time, a little more as the data outgrows the
     // caches (11 to 12 times on a quiet machine, which the benchmark suite reports); a quadratic
-    // parse would take a hundred times as long. The bound leaves room for a busy machine, so the
-    // test catches the quadratic parse without failing on load. Each figure is the best of three
-    // runs (the first touch of fresh memory does not count), with three attempts.
+    // parse would take a hundred times as long. The bound leaves room for caches shared with other
+    // work, so the test catches the quadratic parse without failing on load. Each figure is the
+    // best of three runs (the first touch of fresh memory does not count), with three attempts.
     double ratio = 0.0;
     double smallSeconds = 0.0, largeSeconds = 0.0;
     for (int attempt = 0; attempt < 3; ++attempt) {
