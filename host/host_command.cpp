@@ -6,6 +6,7 @@
 #include "host/csv_writer.h"
 #include "host/plugin_library.h"
 #include "host/run_summary.h"
+#include "host/run_verdict.h"
 #include "host/scenario_parser.h"
 #include "host/scenario_runner.h"
 #include "host/scenario_source.h"
@@ -20,13 +21,24 @@ namespace {
 const char* kUsage =
     "usage:\n"
     "  atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--quiet]\n"
-    "      Loads PLUGIN (a copy of it, in a temporary vehicle folder) and drives it through\n"
-    "      SCENARIO, or through the built-in default scenario. Prints the timeline and a\n"
-    "      summary; --csv writes every frame, --svg a chart; --quiet prints the summary only.\n"
+    "      Copies PLUGIN's folder (its files and the subfolders its settings name) into a\n"
+    "      temporary vehicle folder, loads PLUGIN from there and drives it through SCENARIO, or\n"
+    "      through the built-in default scenario (whose sample settings fill in only what the\n"
+    "      folder lacks). Prints the timeline and a summary that starts with PASSED or FAILED;\n"
+    "      --csv writes every frame, --svg a chart; --quiet prints the summary only.\n"
     "  atshost --version\n"
     "      Prints the version of atshost (the release it came with).\n"
     "  atshost samples FOLDER\n"
-    "      Writes the built-in sample settings and scenarios into FOLDER (created if missing).\n";
+    "      Writes the built-in sample settings and scenarios into FOLDER (created if missing).\n"
+    "\n"
+    "exit status of run:\n"
+    "  0 PASSED: no error from the plug-in, every expectation met\n"
+    "  1 wrong command line\n"
+    "  2 the scenario is faulty (nothing ran)\n"
+    "  3 the plug-in cannot be loaded (nothing ran)\n"
+    "  4 an output file or the vehicle folder cannot be written\n"
+    "  5 FAILED: the plug-in wrote an error (it is in its failed state)\n"
+    "  6 FAILED: an expectation of the scenario was not met\n";
 
 int Usage(std::string& err, const std::string& problem) {
     err += "atshost: " + problem + "\n" + kUsage;
@@ -97,16 +109,23 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     if (csvPath) csvPath = PlatformFolder::Absolute(*csvPath);
     if (svgPath) svgPath = PlatformFolder::Absolute(*svgPath);
 
+    // Output paths are checked before the run, so that a long run does not end in a refusal.
+    for (const std::optional<std::string>& path : {csvPath, svgPath}) {
+        std::string reason;
+        if (path && !PlatformFolder::CanWrite(*path, reason)) {
+            err += "atshost: cannot write " + *path + ": " + reason + "\n";
+            return OutputError;
+        }
+    }
+
     Scenario scenario;
-    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<VehicleFile> files;
     try {
         ScenarioSource source = positional.size() == 2
                                     ? ScenarioSource::FromFile(positional[1])
                                     : ScenarioSource::Builtin(BuiltinSamples::DefaultScenario);
         scenario = ScenarioParser::Parse(source.Text(), source.DisplayName());
-        for (const ScenarioFile& file : scenario.Files) {
-            files.emplace_back(file.Name, source.ReadNamedFile(file));
-        }
+        files = source.VehicleFiles(scenario);
     } catch (const AtsError& e) {
         err += "atshost: " + std::string(e.what()) + "\n";
         return ScenarioError;
@@ -118,16 +137,16 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     } catch (const HostPluginLoadError& e) {
         err += "atshost: " + std::string(e.what()) + "\n";
         return PluginError;
-    } catch (const AtsFileNotFoundError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
-        return PluginError;
     } catch (const AtsError& e) {
         err += "atshost: " + std::string(e.what()) + "\n";
         return OutputError;
     }
     RunSummary summary(scenario, record);
-    out += TimelineWriter::Write(scenario, record, summary, !quiet);
-    int status = Ok;
+    RunVerdict verdict(scenario, record, summary);
+    out += TimelineWriter::Write(scenario, record, summary, !quiet, verdict.Lines());
+    int status = verdict.Result() == RunVerdict::Outcome::PluginFailed        ? PluginFailed
+                 : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet ? ExpectationNotMet
+                                                                              : Ok;
     auto write = [&](const std::optional<std::string>& path, const std::string& bytes,
                      const char* what) {
         if (!path) return;

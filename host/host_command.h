@@ -5,10 +5,11 @@
 //   atshost help
 //   atshost --version           prints the release version
 //
-// Without SCENARIO the built-in default scenario runs with the built-in sample settings. Exit
-// status: 0 the run completed; 1 wrong command line; 2 the scenario is faulty (nothing ran);
-// 3 the plug-in cannot be loaded or lacks an export (nothing ran); 4 a file could not be
-// written or the vehicle folder could not be made.
+// A run works in a copy of the plug-in's folder (VehicleFolder); without SCENARIO the built-in
+// default scenario runs, its sample settings filling in what the folder lacks. Exit status:
+// 0 the run passed; 1 wrong command line; 2 the scenario is faulty (nothing ran); 3 the plug-in
+// cannot be loaded (nothing ran); 4 an output file or the vehicle folder cannot be written;
+// 5 the plug-in wrote an error; 6 an expectation was not met (RunVerdict).
 //
 // Called once by main; the runs happen on the calling thread. Output goes into the two strings,
 // which main writes to standard output and standard error.
@@ -26,6 +27,8 @@ class HostCommand {
     static constexpr int ScenarioError = 2;
     static constexpr int PluginError = 3;
     static constexpr int OutputError = 4;
+    static constexpr int PluginFailed = 5;       // the plug-in wrote an error (its failed state)
+    static constexpr int ExpectationNotMet = 6;  // an `expect` of the scenario was not met
 
     HostCommand() = delete;
 };

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/host_test_command.h"
 #include "host/host_test_paths.h"
 #include "platform/platform_folder.h"
 
@@ -13,23 +14,15 @@ using testing::StartsWith;
 
 const std::string kPlugin = HostTestPaths::Local(HOST_TEST_PLUGIN);
 
-struct Result {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
-Result Atshost(const std::vector<std::string>& arguments) {
-    Result r;
-    r.Status = HostCommand::Run(arguments, r.Out, r.Err);
-    return r;
+HostTestCommand Atshost(const std::vector<std::string>& arguments) {
+    return HostTestCommand::Run(arguments);
 }
 
 TEST(HostCommandTest, RunsTheBuiltInDefaultScenarioAndWritesCsvAndSvg) {
     std::string folder = HostTestPaths::NewFolder();
     std::string csv = HostTestPaths::Join(folder, "run.csv");
     std::string svg = HostTestPaths::Join(folder, "run.svg");
-    Result r = Atshost({"run", kPlugin, "--csv", csv, "--svg", svg});
+    HostTestCommand r = Atshost({"run", kPlugin, "--csv", csv, "--svg", svg});
     ASSERT_EQ(r.Status, HostCommand::Ok) << r.Err;
     EXPECT_THAT(r.Out, StartsWith("scenario: built-in scenarios/default.txt"));
     EXPECT_THAT(r.Out, HasSubstr("Load()"));
@@ -42,7 +35,7 @@ TEST(HostCommandTest, RunsTheBuiltInDefaultScenarioAndWritesCsvAndSvg) {
     EXPECT_THAT(chart, HasSubstr("<polyline"));
     EXPECT_THAT(chart, testing::EndsWith("</svg>\n"));
 
-    Result quiet = Atshost({"run", kPlugin, "--quiet"});
+    HostTestCommand quiet = Atshost({"run", kPlugin, "--quiet"});
     EXPECT_EQ(quiet.Status, HostCommand::Ok);
     EXPECT_THAT(quiet.Out, testing::Not(HasSubstr("Load()")));
     EXPECT_THAT(quiet.Out, HasSubstr("summary:"));
@@ -53,7 +46,7 @@ TEST(HostCommandTest, AFaultyScenarioStopsWithStatusTwoBeforeAnythingRuns) {
     std::string folder = HostTestPaths::NewFolder();
     std::string scenario = HostTestPaths::Join(folder, "bad.txt");
     ASSERT_TRUE(PlatformFolder::WriteFile(scenario, "# first\nvehicle cars=x\n"));
-    Result r = Atshost({"run", kPlugin, scenario});
+    HostTestCommand r = Atshost({"run", kPlugin, scenario});
     EXPECT_EQ(r.Status, HostCommand::ScenarioError);
     EXPECT_THAT(r.Err, HasSubstr("bad.txt:2: expected"));
     EXPECT_EQ(r.Out, "");
@@ -74,9 +67,9 @@ TEST(HostCommandTest, AFaultyScenarioStopsWithStatusTwoBeforeAnythingRuns) {
 }
 
 TEST(HostCommandTest, PluginFaultsStopWithStatusThree) {
-    Result r = Atshost({"run", HostTestPaths::Local(HOST_INCOMPLETE_PLUGIN)});
+    HostTestCommand r = Atshost({"run", HostTestPaths::Local(HOST_NO_ELAPSE_PLUGIN)});
     EXPECT_EQ(r.Status, HostCommand::PluginError);
-    EXPECT_THAT(r.Err, HasSubstr("DoorClose, SetBeaconData"));
+    EXPECT_THAT(r.Err, HasSubstr("lacks the export Elapse"));
     r = Atshost({"run", HostTestPaths::Join(HostTestPaths::NewFolder(), "absent.dll")});
     EXPECT_EQ(r.Status, HostCommand::PluginError);
     EXPECT_THAT(r.Err, HasSubstr("does not exist"));
@@ -94,7 +87,7 @@ TEST(HostCommandTest, CommandLineMistakesStopWithStatusOne) {
 
 TEST(HostCommandTest, WritesTheBuiltInSamplesIntoAFolder) {
     std::string folder = HostTestPaths::Join(HostTestPaths::NewFolder(), "samples");
-    Result r = Atshost({"samples", folder});
+    HostTestCommand r = Atshost({"samples", folder});
     ASSERT_EQ(r.Status, HostCommand::Ok) << r.Err;
     std::string scenarios = HostTestPaths::Join(folder, "scenarios");
     EXPECT_TRUE(PlatformFolder::IsFile(HostTestPaths::Join(folder, "PluginParameters.txt")));

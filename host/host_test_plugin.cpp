@@ -3,8 +3,9 @@
 // and the arguments of the host's calls. Elapse returns the handles last reported, except that
 // after a beacon of type 7 it demands the emergency brake (brake notches + 1, power 0); it
 // counts beacons in panel slot 5, copies panel slot 241 into slot 7 and plays sound slot 3 once
-// in the frame after each beacon. Built a second time without DoorClose and SetBeaconData, to
-// test the host's check of the exports. At Load it also writes where it lies ("Module: PATH") and
+// in the frame after each beacon. Built a second time without KeyDown, KeyUp, HornBlow and
+// SetSignal, as many plug-ins export only the calls they use, and a third time without Elapse,
+// which no host can drive. At Load it also writes where it lies ("Module: PATH") and
 // what the file Settings.txt beside it holds ("Settings: TEXT", or "none").
 #include <cstdint>
 #include <optional>
@@ -63,6 +64,7 @@ ATS_EXPORT void ATS_CALL SetVehicleSpec(AtsVehicleSpec vehicleSpec) noexcept {
 ATS_EXPORT void ATS_CALL Initialize(int32_t position) noexcept {
     Write("Call: Initialize(" + I(position) + ")");
 }
+#if !defined(HOST_TEST_PLUGIN_NO_ELAPSE)
 ATS_EXPORT AtsHandles ATS_CALL Elapse(AtsVehicleState state, int32_t* panel,
                                       int32_t* sound) noexcept {
     Write("Call: Elapse(" + I(state.Time) + ")");
@@ -78,6 +80,7 @@ ATS_EXPORT AtsHandles ATS_CALL Elapse(AtsVehicleState state, int32_t* panel,
     g_beaconThisFrame = false;
     return result;
 }
+#endif
 ATS_EXPORT void ATS_CALL SetPower(int32_t notch) noexcept {
     g_handles.Power = notch;
     Write("Call: SetPower(" + I(notch) + ")");
@@ -90,6 +93,7 @@ ATS_EXPORT void ATS_CALL SetReverser(int32_t position) noexcept {
     g_handles.Reverser = position;
     Write("Call: SetReverser(" + I(position) + ")");
 }
+#if !defined(HOST_TEST_PLUGIN_INCOMPLETE)
 ATS_EXPORT void ATS_CALL KeyDown(int32_t key) noexcept {
     Write("Call: KeyDown(" + I(key) + ")");
 }
@@ -99,13 +103,15 @@ ATS_EXPORT void ATS_CALL KeyUp(int32_t key) noexcept {
 ATS_EXPORT void ATS_CALL HornBlow(int32_t horn) noexcept {
     Write("Call: HornBlow(" + I(horn) + ")");
 }
+#endif
 ATS_EXPORT void ATS_CALL DoorOpen() noexcept {
     Write("Call: DoorOpen()");
 }
+#if !defined(HOST_TEST_PLUGIN_INCOMPLETE)
 ATS_EXPORT void ATS_CALL SetSignal(int32_t aspect) noexcept {
     Write("Call: SetSignal(" + I(aspect) + ")");
 }
-#if !defined(HOST_TEST_PLUGIN_INCOMPLETE)
+#endif
 ATS_EXPORT void ATS_CALL DoorClose() noexcept {
     Write("Call: DoorClose()");
 }
@@ -116,4 +122,3 @@ ATS_EXPORT void ATS_CALL SetBeaconData(AtsBeaconData beacon) noexcept {
     Write("Call: SetBeaconData(" + I(beacon.Type) + "," + I(beacon.Signal) + "," +
           std::to_string(static_cast<int32_t>(beacon.Distance)) + "," + I(beacon.Optional) + ")");
 }
-#endif

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "runtime/ats_host_interface.h"
+
 std::string NumberText::Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
     char buffer[64];
@@ -25,4 +27,19 @@ std::string NumberText::Seconds(int64_t milliseconds) {
 
 std::string NumberText::Pad(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string NumberText::SoundInstruction(int32_t value) {
+    switch (value) {
+        case AtsSoundControlInstruction::Stop:
+            return "stop";
+        case AtsSoundControlInstruction::PlayLooping:
+            return "loop";
+        case AtsSoundControlInstruction::Play:
+            return "play";
+        case AtsSoundControlInstruction::Continue:
+            return "continue";
+        default:
+            return std::to_string(value);
+    }
 }

@@ -14,6 +14,9 @@ class NumberText {
     // Milliseconds as seconds with three places ("12.340"), exactly, without floating point.
     static std::string Seconds(int64_t milliseconds);
 
+    // A sound slot's instruction as a word: "stop", "loop", "play", "continue", else the number.
+    static std::string SoundInstruction(int32_t value);
+
     // `text` right-aligned in `width` characters.
     static std::string Pad(const std::string& text, size_t width);
 

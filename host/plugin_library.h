@@ -1,9 +1,14 @@
 // HostPluginLibrary: one loaded plug-in library and its sixteen entry points, found by name.
 //
-// The scenario runner creates one per run, after it has assembled the vehicle folder, and calls
-// the entry points in the host's order; nothing here checks that order. Host thread only. The
-// function pointers stay valid as long as the object; it unloads the library when destroyed.
-// Neither copyable nor movable: it owns the loaded library.
+// The scenario runner and the check create one per run, after the vehicle folder is assembled,
+// and call the entry points in the host's order; nothing here checks that order. A plug-in may
+// leave out any entry point but Elapse, as many plug-ins export only the calls they use: the
+// pointer of a missing one is null, and the caller skips that call. Before loading, the file's
+// header is read, so that a library of the other width or platform gets a message saying which
+// atshost to use instead of the loader's error number.
+//
+// Host thread only. The function pointers stay valid as long as the object; it unloads the
+// library when destroyed. Neither copyable nor movable: it owns the loaded library.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +28,7 @@
 #define HOST_CALLS_PLUGIN
 #endif
 
-// A plug-in that cannot be loaded or lacks an export.
+// A plug-in that cannot be loaded, or that lacks Elapse or all sixteen entry points.
 class HostPluginLoadError : public AtsError {
   public:
     using AtsError::AtsError;
@@ -44,10 +49,22 @@ class HostPluginLibrary {
     // The export names, in the order of the interface's table.
     static const std::vector<std::string>& ExportNames();
 
-    // Loads the library at `path` and looks up every export. Throws HostPluginLoadError with the
-    // platform's reason when the library cannot be loaded, or naming every missing export (the
-    // library is unloaded again) when one or more are absent.
-    explicit HostPluginLibrary(const std::string& path);
+    // Loads the library at `path` (the copy in the vehicle folder) and looks up every export.
+    // Messages name `givenPath`, the file the user gave, never the copy. Throws
+    // HostPluginLoadError when the file is no library of this platform and width (saying which
+    // atshost loads it), when the loader refuses it (with the platform's reason), and when it
+    // lacks Elapse or every export (the library is unloaded again).
+    HostPluginLibrary(const std::string& path, const std::string& givenPath);
+
+    // The kind of library a file holds, read from its header.
+    enum class BinaryKind { Unknown, Windows32, Windows64, WindowsOther, Elf32, Elf64 };
+    static BinaryKind KindOf(const std::string& bytes);
+    // What is wrong with loading a library of `kind` into this host, or empty when nothing is.
+    static std::string WrongKindMessage(BinaryKind kind, const std::string& givenPath);
+
+    // The exports the plug-in lacks, in the order of the interface's table; their calls are
+    // skipped.
+    const std::vector<std::string>& Missing() const { return _missing; }
     ~HostPluginLibrary();
     HostPluginLibrary(const HostPluginLibrary&) = delete;
     HostPluginLibrary& operator=(const HostPluginLibrary&) = delete;
@@ -71,4 +88,5 @@ class HostPluginLibrary {
 
   private:
     void* _library = nullptr;
+    std::vector<std::string> _missing;
 };

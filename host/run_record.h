@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/vehicle_folder.h"
 #include "runtime/ats_host_interface.h"
 
 // A slot of the panel or sound array and its value after the frame's Elapse.
@@ -44,6 +45,14 @@ struct RunRecord {
     std::vector<std::string> FinalCalls;  // after the last frame: Dispose
     std::vector<std::string> FinalLog;
     std::vector<PassedObject> Passed;
+
+    // The plug-in as the user gave it, its folder, the settings files the run used (with their
+    // origin), how many other files of its folder were copied, and the exports it lacks.
+    std::string PluginPath;
+    std::string PluginFolder;
+    std::vector<VehicleFileNote> Settings;
+    size_t OtherFileCount = 0;
+    std::vector<std::string> MissingExports;
 };
 
 // The arrays as the host starts them: panel all 0, sound all Stop.

@@ -61,6 +61,31 @@ struct WatchedSlot {
     int32_t Index = 0;
 };
 
+// What the scenario expects of the run, checked after it (ExpectationJudge). `Text` is the
+// statement as written, for the message when it is not met.
+enum class ExpectationKind { EmergencyBrake, Bell, RedLamp, Stopped, Slot, NoError };
+
+struct Expectation {
+    ExpectationKind Kind = ExpectationKind::NoError;
+    bool Never = false;  // the state never holds (emergency brake, bell, red lamp)
+    // The first onset (or, for Stopped, the stand) within [From, To] ms of run time.
+    bool HasFrom = false;
+    bool HasTo = false;
+    int32_t From = 0;
+    int32_t To = 0;
+    // The first onset (or the stand) before this location; BeforeStopSignal: before the first
+    // signal at stop ahead of the start.
+    bool HasBefore = false;
+    bool BeforeStopSignal = false;
+    double Before = 0;
+    // Slot: the slot's value after the last frame at or before `At` ms.
+    WatchedSlot Slot;
+    int32_t Value = 0;
+    int32_t At = 0;
+    int Line = 0;
+    std::string Text;
+};
+
 struct Scenario {
     std::string SourceName;  // the scenario file's name, for messages and the summary
     std::string Title;
@@ -100,4 +125,6 @@ struct Scenario {
 
     WatchedSlot Bell{true, 0};
     WatchedSlot RedLamp{false, 1};
+
+    std::vector<Expectation> Expectations;  // in file order
 };

@@ -164,6 +164,30 @@ class Reader {
     std::string _source;
 };
 
+// A file's place in the vehicle folder: a relative path inside it, with '/' or '\' between
+// its parts; never rooted, never on a drive, never leaving the folder. Returned with '/'.
+std::string VehicleName(const Reader& r, int line, const std::string& name) {
+    auto refuse = [&](const std::string& why) {
+        r.Fail(line, "expected a file name or a relative path inside the vehicle folder, found '" +
+                         name + "' (" + why + ")");
+    };
+    if (name.empty()) refuse("empty");
+    if (name[0] == '/' || name[0] == '\\') refuse("an absolute path");
+    if (name.find(':') != std::string::npos) refuse("a drive or a stream");
+    std::string joined;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        if (part == "..") refuse("'..' would leave the vehicle folder");
+        if (part.empty() || part == ".") refuse("an empty part or '.'");
+        joined += (joined.empty() ? "" : "/") + part;
+        start = end + 1;
+    }
+    return joined;
+}
+
 int32_t KeyIndex(const Reader& r, int line, const std::string& text) {
     static const char* names[] = {"S", "A1", "A2", "B1", "B2", "C1", "C2", "D",
                                   "E", "F",  "G",  "H",  "I",  "J",  "K",  "L"};
@@ -225,6 +249,86 @@ WatchedSlot Slot(const Reader& r, int line, const std::string& what, const std::
     return slot;
 }
 
+const char* kExpectForms =
+    "expected 'expect emergency-brake|bell|red-lamp [never] [from=MS] [to=MS] [before=M]', "
+    "'expect stopped [before=M|stop-signal] [from=MS] [to=MS]', "
+    "'expect panel=N|sound=N value=V at=MS' or 'expect no-error'";
+
+int32_t SoundValue(const Reader& r, int line, const std::string& text) {
+    static const std::vector<std::pair<std::string, int32_t>> names = {
+        {"stop", AtsSoundControlInstruction::Stop},
+        {"loop", AtsSoundControlInstruction::PlayLooping},
+        {"play", AtsSoundControlInstruction::Play},
+        {"continue", AtsSoundControlInstruction::Continue}};
+    return Named(r, line, "the sound value", text, names);
+}
+
+Expectation ParseExpectation(const Reader& r, const Statement& s) {
+    Expectation e;
+    e.Line = s.Line;
+    e.Text = "expect " + s.Rest;
+    if (s.Words.empty()) {
+        auto f = r.Fields(s, {"panel", "sound", "value", "at"});
+        if (f.count("panel") == f.count("sound")) r.Fail(s.Line, kExpectForms);
+        r.Require(s, f, {"value", "at"});
+        e.Kind = ExpectationKind::Slot;
+        e.Slot.Sound = f.count("sound") > 0;
+        std::string index = e.Slot.Sound ? f["sound"] : f["panel"];
+        e.Slot.Index = r.Integer(s.Line, e.Slot.Sound ? "sound" : "panel", index);
+        if (e.Slot.Index < 0 || e.Slot.Index >= AtsHostArrayLength) {
+            r.Fail(s.Line, "expected a slot from 0 to 255, found '" + index + "'");
+        }
+        e.Value = e.Slot.Sound ? SoundValue(r, s.Line, f["value"])
+                               : r.Integer(s.Line, "value", f["value"]);
+        e.At = r.Integer(s.Line, "at", f["at"]);
+        return e;
+    }
+    std::string what = Lower(s.Words[0]);
+    if (what == "no-error") {
+        if (s.Words.size() != 1 || !s.Fields.empty()) r.Fail(s.Line, kExpectForms);
+        e.Kind = ExpectationKind::NoError;
+        return e;
+    }
+    if (what == "emergency-brake") {
+        e.Kind = ExpectationKind::EmergencyBrake;
+    } else if (what == "bell") {
+        e.Kind = ExpectationKind::Bell;
+    } else if (what == "red-lamp") {
+        e.Kind = ExpectationKind::RedLamp;
+    } else if (what == "stopped") {
+        e.Kind = ExpectationKind::Stopped;
+    } else {
+        r.Fail(s.Line, kExpectForms + std::string(", found '") + s.Words[0] + "'");
+    }
+    if (s.Words.size() > 2 || (s.Words.size() == 2 && (Lower(s.Words[1]) != "never" ||
+                                                       e.Kind == ExpectationKind::Stopped))) {
+        r.Fail(s.Line, kExpectForms);
+    }
+    e.Never = s.Words.size() == 2;
+    auto f = r.Fields(s, {"from", "to", "before"});
+    if (e.Never && !f.empty()) r.Fail(s.Line, "expected no from=, to= or before= with 'never'");
+    if (f.count("from")) {
+        e.HasFrom = true;
+        e.From = r.Integer(s.Line, "from", f["from"]);
+    }
+    if (f.count("to")) {
+        e.HasTo = true;
+        e.To = r.Integer(s.Line, "to", f["to"]);
+    }
+    if (e.HasFrom && e.HasTo && e.To < e.From) {
+        r.Fail(s.Line, "expected to= at or after from=, found " + f["from"] + " and " + f["to"]);
+    }
+    if (f.count("before")) {
+        e.HasBefore = true;
+        if (Lower(f["before"]) == "stop-signal") {
+            e.BeforeStopSignal = true;
+        } else {
+            e.Before = r.Decimal(s.Line, "before", f["before"]);
+        }
+    }
+    return e;
+}
+
 }  // namespace
 
 Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourceName) {
@@ -233,7 +337,7 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
     scenario.SourceName = sourceName;
     std::set<std::string> seen;
     std::map<std::string, int> lineOf;
-    const std::set<std::string> repeatable = {"file", "signal", "beacon", "at", "hold"};
+    const std::set<std::string> repeatable = {"file", "signal", "beacon", "at", "hold", "expect"};
     struct PendingBeacon {
         ScenarioBeacon Beacon;
         bool HasSignal = false;
@@ -347,11 +451,7 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
             file.Name = s.Words.size() == 3
                             ? s.Words[2]
                             : (cut == std::string::npos ? file.Path : file.Path.substr(cut + 1));
-            if (file.Name.empty() || file.Name.find_first_of("/\\:") != std::string::npos ||
-                file.Name == "." || file.Name == "..") {
-                r.Fail(s.Line, "expected a plain file name for the vehicle folder, found '" +
-                                   file.Name + "'");
-            }
+            file.Name = VehicleName(r, s.Line, file.Name);
             file.Line = s.Line;
             for (const ScenarioFile& other : scenario.Files) {
                 if (Lower(other.Name) == Lower(file.Name)) {
@@ -441,11 +541,13 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
             auto f = r.Fields(s, {"bell", "red-lamp"});
             if (f.count("bell")) scenario.Bell = Slot(r, s.Line, "bell", f["bell"]);
             if (f.count("red-lamp")) scenario.RedLamp = Slot(r, s.Line, "red-lamp", f["red-lamp"]);
+        } else if (s.Keyword == "expect") {
+            scenario.Expectations.push_back(ParseExpectation(r, s));
         } else {
             r.Fail(s.Line,
                    "expected a statement (title, vehicle, power-acceleration, "
                    "brake-deceleration, emergency-deceleration, coasting-deceleration, "
-                   "start, handles, end, file, signal, beacon, at, hold, watch), found '" +
+                   "start, handles, end, file, signal, beacon, at, hold, watch, expect), found '" +
                        s.Keyword + "'");
         }
     }
@@ -494,6 +596,17 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
     std::stable_sort(
         scenario.Signals.begin(), scenario.Signals.end(),
         [](const ScenarioSignal& a, const ScenarioSignal& b) { return a.Location < b.Location; });
+    for (const Expectation& e : scenario.Expectations) {
+        bool stopSignal = std::any_of(
+            scenario.Signals.begin(), scenario.Signals.end(), [&](const ScenarioSignal& signal) {
+                return signal.Aspect == 0 && signal.Location >= scenario.StartLocation;
+            });
+        if (e.BeforeStopSignal && !stopSignal) {
+            r.Fail(e.Line,
+                   "expected a signal at stop (aspect=0) ahead of the start for "
+                   "'before=stop-signal'");
+        }
+    }
     // A beacon without signal= or distance= takes them from the next signal at or ahead of it.
     for (PendingBeacon& b : beacons) {
         if (!b.HasSignal || !b.HasDistance) {

@@ -22,6 +22,7 @@ TEST(ScenarioParserTest, ReadsEveryStatement) {
                        "end stopped after=2000 limit=90000\n"
                        "file ../PluginParameters.txt\n"
                        "file \"my settings/Table 1.txt\" as StopPattern.txt\n"
+                       "file ../ats/pattern.csv as ats\\pattern.csv\n"
                        "signal at=1200 aspect=0\n"
                        "signal at=700 aspect=3\n"
                        "beacon at=600 type=0\n"
@@ -33,7 +34,13 @@ TEST(ScenarioParserTest, ReadsEveryStatement) {
                        "at time=4200 door open\n"
                        "at time=4300 reverser neutral\n"
                        "hold panel=241 value=1\n"
-                       "watch bell=panel:9 red-lamp=sound:4\n";
+                       "watch bell=panel:9 red-lamp=sound:4\n"
+                       "expect emergency-brake from=27000 to=32100 before=800  # onset\n"
+                       "expect bell never\n"
+                       "expect stopped before=stop-signal\n"
+                       "expect sound=0 value=loop at=28000\n"
+                       "expect panel=30 value=1 at=28000\n"
+                       "expect no-error\n";
     Scenario s = ScenarioParser::Parse(text, "a.txt");
     EXPECT_EQ(s.Title, "Approach to the home signal");
     EXPECT_EQ(s.Vehicle.BrakeNotches, 8);
@@ -53,10 +60,11 @@ TEST(ScenarioParserTest, ReadsEveryStatement) {
     EXPECT_TRUE(s.EndWhenStopped);
     EXPECT_EQ(s.EndAfterStop, 2000);
     EXPECT_EQ(s.EndTime, 90000);
-    ASSERT_EQ(s.Files.size(), 2u);
+    ASSERT_EQ(s.Files.size(), 3u);
     EXPECT_EQ(s.Files[0].Name, "PluginParameters.txt");
     EXPECT_EQ(s.Files[1].Path, "my settings/Table 1.txt");
     EXPECT_EQ(s.Files[1].Name, "StopPattern.txt");
+    EXPECT_EQ(s.Files[2].Name, "ats/pattern.csv");  // a path inside the folder, either slash
     ASSERT_EQ(s.Signals.size(), 2u);
     EXPECT_DOUBLE_EQ(s.Signals[0].Location, 700);  // sorted by location
     // A beacon without signal= and distance= takes both from the next signal ahead.
@@ -77,6 +85,21 @@ TEST(ScenarioParserTest, ReadsEveryStatement) {
     EXPECT_EQ(s.HeldPanel[0].Index, 241);
     EXPECT_FALSE(s.Bell.Sound);
     EXPECT_EQ(s.RedLamp.Index, 4);
+
+    ASSERT_EQ(s.Expectations.size(), 6u);
+    const Expectation& brake = s.Expectations[0];
+    EXPECT_EQ(brake.Kind, ExpectationKind::EmergencyBrake);
+    EXPECT_TRUE(brake.HasFrom && brake.HasTo && brake.HasBefore);
+    EXPECT_EQ(brake.From, 27000);
+    EXPECT_EQ(brake.To, 32100);
+    EXPECT_DOUBLE_EQ(brake.Before, 800);
+    EXPECT_EQ(brake.Text, "expect emergency-brake from=27000 to=32100 before=800");
+    EXPECT_TRUE(s.Expectations[1].Never);
+    EXPECT_TRUE(s.Expectations[2].BeforeStopSignal);
+    EXPECT_TRUE(s.Expectations[3].Slot.Sound);
+    EXPECT_EQ(s.Expectations[3].Value, AtsSoundControlInstruction::PlayLooping);
+    EXPECT_EQ(s.Expectations[4].Slot.Index, 30);
+    EXPECT_EQ(s.Expectations[5].Kind, ExpectationKind::NoError);
 }
 
 TEST(ScenarioParserTest, DefaultsWhenOnlyTheVehicleAndTrainAreGiven) {
@@ -113,7 +136,23 @@ TEST(ScenarioParserTest, FaultsNameTheFileTheLineAndWhatWasExpected) {
         {"hold panel=256 value=1\n", false, "s.txt:5: expected a panel slot from 0 to 255"},
         {"file a/Settings.txt\nfile b/settings.txt\n", false,
          "s.txt:6: expected each file name once"},
-        {"file x.txt as ../y.txt\n", false, "s.txt:5: expected a plain file name"},
+        {"file x.txt as ../y.txt\n", false,
+         "s.txt:5: expected a file name or a relative path inside the vehicle folder, found "
+         "'../y.txt' ('..' would leave the vehicle folder)"},
+        {"file x.txt as /etc/y.txt\n", false, "s.txt:5: expected a file name or a relative path"},
+        {"file x.txt as C:y.txt\n", false, "s.txt:5: expected a file name or a relative path"},
+        {"file x.txt as a\\..\\..\\y.txt\n", false, "s.txt:5: expected a file name or a relative"},
+        {"file x.txt as ats/X.csv\nfile y.txt as ATS\\x.csv\n", false,
+         "s.txt:6: expected each file name once"},
+        {"expect bell sometimes\n", false, "s.txt:5: expected 'expect emergency-brake|bell"},
+        {"expect wheels\n", false, "s.txt:5: expected 'expect emergency-brake"},
+        {"expect bell never from=10\n", false, "s.txt:5: expected no from=, to= or before="},
+        {"expect bell from=20 to=10\n", false, "s.txt:5: expected to= at or after from="},
+        {"expect panel=300 value=1 at=0\n", false, "s.txt:5: expected a slot from 0 to 255"},
+        {"expect panel=3 value=1\n", false, "s.txt:5: expected 'at=' in 'expect'"},
+        {"expect sound=3 value=loud at=5\n", false, "s.txt:5: expected the sound value (stop,"},
+        {"expect stopped before=stop-signal\n", false,
+         "s.txt:5: expected a signal at stop (aspect=0) ahead of the start"},
         {"file \"x.txt\n", false, "s.txt:5: expected a closing '\"'"},
         {"end soon\n", false, "s.txt:5: expected 'end time=MS'"},
         {"start time=5000\nend time=5000\n", false, "s.txt:6: expected the end time after"},

@@ -150,27 +150,33 @@ class Drive {
     // Presents the vehicle, the driver's handles and the signal ahead, and starts the run.
     HOST_CALLS_PLUGIN void Start() {
         _follower.ReadInto(_lines);  // what the library wrote while it was loaded
-        _record.PluginVersion = _plugin.GetPluginVersion();
-        Called("GetPluginVersion() = " + std::to_string(_record.PluginVersion));
-        _plugin.Load();
-        Called("Load()");
-        _plugin.SetVehicleSpec(_s.Vehicle);
+        if (_plugin.GetPluginVersion) {
+            _record.PluginVersion = _plugin.GetPluginVersion();
+            Called("GetPluginVersion() = " + std::to_string(_record.PluginVersion));
+        }
+        if (_plugin.Load) _plugin.Load();
+        Called("Load()", _plugin.Load != nullptr);
+        if (_plugin.SetVehicleSpec) _plugin.SetVehicleSpec(_s.Vehicle);
         const AtsVehicleSpec& v = _s.Vehicle;
         Called("SetVehicleSpec(brake notches " + std::to_string(v.BrakeNotches) +
-               ", power notches " + std::to_string(v.PowerNotches) + ", ATS notch " +
-               std::to_string(v.AtsNotch) + ", B67 notch " + std::to_string(v.B67Notch) +
-               ", cars " + std::to_string(v.Cars) + ")");
-        _plugin.SetReverser(_driver.Reverser);
-        Called("SetReverser(" + std::to_string(_driver.Reverser) + ")");
-        _plugin.SetPower(_driver.Power);
-        Called("SetPower(" + std::to_string(_driver.Power) + ")");
-        _plugin.SetBrake(_driver.Brake);
-        Called("SetBrake(" + std::to_string(_driver.Brake) + ")");
-        _plugin.Initialize(_s.InitialHandlePosition);
-        Called("Initialize(" + std::to_string(_s.InitialHandlePosition) + ")");
+                   ", power notches " + std::to_string(v.PowerNotches) + ", ATS notch " +
+                   std::to_string(v.AtsNotch) + ", B67 notch " + std::to_string(v.B67Notch) +
+                   ", cars " + std::to_string(v.Cars) + ")",
+               _plugin.SetVehicleSpec != nullptr);
+        if (_plugin.SetReverser) _plugin.SetReverser(_driver.Reverser);
+        Called("SetReverser(" + std::to_string(_driver.Reverser) + ")",
+               _plugin.SetReverser != nullptr);
+        if (_plugin.SetPower) _plugin.SetPower(_driver.Power);
+        Called("SetPower(" + std::to_string(_driver.Power) + ")", _plugin.SetPower != nullptr);
+        if (_plugin.SetBrake) _plugin.SetBrake(_driver.Brake);
+        Called("SetBrake(" + std::to_string(_driver.Brake) + ")", _plugin.SetBrake != nullptr);
+        if (_plugin.Initialize) _plugin.Initialize(_s.InitialHandlePosition);
+        Called("Initialize(" + std::to_string(_s.InitialHandlePosition) + ")",
+               _plugin.Initialize != nullptr);
         if (_nextSignal < _s.Signals.size()) {
-            _plugin.SetSignal(_s.Signals[_nextSignal].Aspect);
-            Called("SetSignal(" + std::to_string(_s.Signals[_nextSignal].Aspect) + ")");
+            if (_plugin.SetSignal) _plugin.SetSignal(_s.Signals[_nextSignal].Aspect);
+            Called("SetSignal(" + std::to_string(_s.Signals[_nextSignal].Aspect) + ")",
+                   _plugin.SetSignal != nullptr);
         }
     }
 
@@ -209,8 +215,8 @@ class Drive {
     }
 
     HOST_CALLS_PLUGIN void Finish() {
-        _plugin.Dispose();
-        Called("Dispose()");
+        if (_plugin.Dispose) _plugin.Dispose();
+        Called("Dispose()", _plugin.Dispose != nullptr);
     }
 
     // After the library is unloaded (touches neither the plug-in nor its entry points): what it
@@ -222,7 +228,9 @@ class Drive {
     }
 
   private:
-    void Called(std::string text) {
+    // Notes a call of the host; one the plug-in does not export was skipped, and says so.
+    void Called(std::string text, bool made = true) {
+        if (!made) text += " (not exported: skipped)";
         _calls.push_back(std::move(text));
         _follower.ReadInto(_lines);
     }
@@ -241,15 +249,17 @@ class Drive {
                     {true, time, passed.Location, "signal " + std::to_string(passed.Aspect)});
                 if (_nextSignal < _s.Signals.size()) {
                     int32_t aspect = _s.Signals[_nextSignal].Aspect;
-                    _plugin.SetSignal(aspect);
+                    if (_plugin.SetSignal) _plugin.SetSignal(aspect);
                     Called("SetSignal(" + std::to_string(aspect) + ") passing the signal at " +
-                           NumberText::Fixed(passed.Location, 1) + " m");
+                               NumberText::Fixed(passed.Location, 1) + " m",
+                           _plugin.SetSignal != nullptr);
                 }
             } else if (beaconDue) {
                 const ScenarioBeacon& beacon = _s.Beacons[_nextBeacon++];
-                _plugin.SetBeaconData(beacon.Data);
-                Called(BeaconText(beacon.Data) + " at " + NumberText::Fixed(beacon.Location, 1) +
-                       " m");
+                if (_plugin.SetBeaconData) _plugin.SetBeaconData(beacon.Data);
+                Called(
+                    BeaconText(beacon.Data) + " at " + NumberText::Fixed(beacon.Location, 1) + " m",
+                    _plugin.SetBeaconData != nullptr);
                 _record.Passed.push_back(
                     {false, time, beacon.Location, "beacon " + std::to_string(beacon.Data.Type)});
             } else {
@@ -264,36 +274,42 @@ class Drive {
             const DriverAction& a = _s.Actions[i];
             if (_done[i] || (a.AtLocation ? _motion.Location < a.At : time < a.At)) continue;
             _done[i] = true;
+            bool made = true;
+            // Calls `function` with `value` when the plug-in exports it.
+            auto call = [&made](auto function, auto... value) {
+                made = function != nullptr;
+                if (made) function(value...);
+            };
             switch (a.Kind) {
                 case DriverActionKind::Power:
                     _driver.Power = a.Value;
-                    _plugin.SetPower(a.Value);
+                    call(_plugin.SetPower, a.Value);
                     break;
                 case DriverActionKind::Brake:
                     _driver.Brake = a.Value;
-                    _plugin.SetBrake(a.Value);
+                    call(_plugin.SetBrake, a.Value);
                     break;
                 case DriverActionKind::Reverser:
                     _driver.Reverser = a.Value;
-                    _plugin.SetReverser(a.Value);
+                    call(_plugin.SetReverser, a.Value);
                     break;
                 case DriverActionKind::KeyDown:
-                    _plugin.KeyDown(a.Value);
+                    call(_plugin.KeyDown, a.Value);
                     break;
                 case DriverActionKind::KeyUp:
-                    _plugin.KeyUp(a.Value);
+                    call(_plugin.KeyUp, a.Value);
                     break;
                 case DriverActionKind::Horn:
-                    _plugin.HornBlow(a.Value);
+                    call(_plugin.HornBlow, a.Value);
                     break;
                 case DriverActionKind::DoorOpen:
-                    _plugin.DoorOpen();
+                    call(_plugin.DoorOpen);
                     break;
                 case DriverActionKind::DoorClose:
-                    _plugin.DoorClose();
+                    call(_plugin.DoorClose);
                     break;
             }
-            Called(ActionText(a));
+            Called(ActionText(a), made);
         }
     }
 
@@ -334,16 +350,21 @@ class Drive {
 }  // namespace
 
 RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
-                              const std::vector<std::pair<std::string, std::string>>& files) {
+                              const std::vector<VehicleFile>& files) {
     RunRecord record;
     VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
     record.PluginFileName = VehicleFolder::PluginFileName(pluginPath);
+    record.PluginPath = pluginPath;
+    record.PluginFolder = folder.SourcePath();
+    record.Settings = folder.Settings();
+    record.OtherFileCount = folder.OtherFileCount();
     ScopedVariable log(kLogVariable, folder.LogPath());
     ScopedDirectory directory(folder.VehiclePath());
     LogFollower follower(folder.LogPath(), folder.VehiclePath());
     std::optional<Drive> drive;
     {
-        HostPluginLibrary plugin(folder.PluginPath());
+        HostPluginLibrary plugin(folder.PluginPath(), pluginPath);
+        record.MissingExports = plugin.Missing();
         drive.emplace(scenario, plugin, follower, record);
         drive->Start();
         for (int32_t time = scenario.StartTime; drive->Frame(time); time += scenario.Step) {

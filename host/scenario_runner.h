@@ -21,15 +21,17 @@
 
 #include "host/run_record.h"
 #include "host/scenario.h"
+#include "host/vehicle_folder.h"
 
 class ScenarioRunner {
   public:
-    // Runs `scenario` with the plug-in at `pluginPath`; `files` are the settings files, as (name
-    // in the vehicle folder, bytes). A plug-in that cannot be loaded (HostPluginLoadError), a
-    // plug-in file that does not exist (AtsFileNotFoundError) and a folder that cannot be made
-    // (AtsIoError) fail before any export is called.
+    // Runs `scenario` with the plug-in at `pluginPath`, in a copy of its folder; `files` are the
+    // scenario's settings files and the built-in samples that fill in (VehicleFolder). A plug-in
+    // that cannot be loaded or is no file (HostPluginLoadError) and a folder that cannot be made
+    // (AtsIoError) fail before any export is called. Calls the plug-in does not export are
+    // skipped and noted so in the record.
     static RunRecord Run(const std::string& pluginPath, const Scenario& scenario,
-                         const std::vector<std::pair<std::string, std::string>>& files);
+                         const std::vector<VehicleFile>& files);
 
     ScenarioRunner() = delete;
 };

@@ -24,8 +24,7 @@ const char* kHead =
     "brake-deceleration 0.5 1 1.5 2 2.5 3 3.5 4\n"
     "emergency-deceleration 4.5\n";
 
-RunRecord RunText(const std::string& body,
-                  const std::vector<std::pair<std::string, std::string>>& files = {}) {
+RunRecord RunText(const std::string& body, const std::vector<VehicleFile>& files = {}) {
     return ScenarioRunner::Run(kPlugin, ScenarioParser::Parse(std::string(kHead) + body, "t.txt"),
                                files);
 }
@@ -128,7 +127,7 @@ TEST(ScenarioRunnerTest, KeepsSlotChangesAndLogLinesWithTheirFrame) {
         "start location=0 speed=36 step=100\nend time=1000\n"
         "hold panel=241 value=5\n"
         "beacon at=3 type=2 signal=0 distance=0\n",
-        {{"Settings.txt", "brake=4"}});
+        {{"Settings.txt", "brake=4", VehicleFileOrigin::Scenario, "line 1"}});
     // The plug-in lies in the vehicle folder under its stem and ".dll", the settings beside it.
     EXPECT_THAT(r.Frames[0].Log, testing::Contains("Module: <vehicle>/HostTestPlugin.dll"));
     EXPECT_THAT(r.Frames[0].Log, testing::Contains("Settings: brake=4"));
@@ -155,53 +154,71 @@ TEST(ScenarioRunnerTest, KeepsSlotChangesAndLogLinesWithTheirFrame) {
     EXPECT_THAT(r.FinalCalls, ElementsAre("Dispose()"));
 }
 
-TEST(ScenarioRunnerTest, RefusesAPluginThatLacksExportsNamingThem) {
-    Scenario s = ScenarioParser::Parse(kHead, "t.txt");
-    try {
-        ScenarioRunner::Run(HostTestPaths::Local(HOST_INCOMPLETE_PLUGIN), s, {});
-        ADD_FAILURE() << "no error";
-    } catch (const HostPluginLoadError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("lacks the export(s) DoorClose, SetBeaconData"));
-    }
+TEST(ScenarioRunnerTest, DrivesAPluginThatLacksSomeExportsSkippingTheirCalls) {
+    Scenario s = ScenarioParser::Parse(std::string(kHead) +
+                                           "start speed=36 step=100\nend time=500\n"
+                                           "signal at=100 aspect=0\n"
+                                           "at time=100 press S\nat time=200 horn primary\n",
+                                       "t.txt");
+    RunRecord r = ScenarioRunner::Run(HostTestPaths::Local(HOST_INCOMPLETE_PLUGIN), s, {});
+    EXPECT_THAT(r.MissingExports, ElementsAre("KeyDown", "KeyUp", "HornBlow", "SetSignal"));
+    EXPECT_THAT(r.Frames[0].Calls, testing::Contains("SetSignal(0) (not exported: skipped)"));
+    EXPECT_THAT(r.Frames[1].Calls, ElementsAre("KeyDown(S) (not exported: skipped)"));
+    EXPECT_EQ(r.Frames.size(), 6u);
+    EXPECT_THAT(r.FinalCalls, ElementsAre("Dispose()"));
 }
 
-TEST(ScenarioRunnerTest, ReportsWhyAPluginCannotBeLoaded) {
+TEST(ScenarioRunnerTest, LoadProblemsNameTheFileTheUserGaveAndWhatToDo) {
     std::string folder = HostTestPaths::NewFolder();
-    std::string broken = HostTestPaths::Join(folder, "Broken.dll");
-    ASSERT_TRUE(PlatformFolder::WriteFile(broken, "not a library at all"));
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        std::string path = HostTestPaths::Join(folder, name);
+        EXPECT_TRUE(PlatformFolder::WriteFile(path, bytes));
+        return path;
+    };
+    // A Windows DLL header: "MZ", the offset of the PE header at 0x3c, "PE\0\0" and the machine.
+    auto pe = [](uint16_t machine) {
+        std::string bytes(0x80, '\0');
+        bytes[0] = 'M';
+        bytes[1] = 'Z';
+        bytes[0x3c] = 0x40;
+        bytes.replace(0x40, 4, std::string("PE\0\0", 4));
+        bytes[0x44] = static_cast<char>(machine & 0xff);
+        bytes[0x45] = static_cast<char>(machine >> 8);
+        return bytes;
+    };
+#if defined(_WIN32)
+    const bool host64 = sizeof(void*) == 8;
+    std::string otherWidth = put("Other.dll", pe(host64 ? 0x014c : 0x8664));
+    std::string otherAdvice = host64 ? "is a 32-bit DLL; use the 32-bit atshost.exe (tools\\win32)"
+                                     : "is a 64-bit DLL; use the 64-bit atshost.exe (tools\\win64)";
+#else
+    std::string otherWidth = put("Other.dll", pe(0x014c));
+    std::string otherAdvice = "is a 32-bit Windows DLL; this atshost loads native libraries";
+#endif
+    struct Case {
+        std::string Path;
+        std::string Message;
+    } cases[] = {
+        {folder, " is a folder, not a plug-in: give the path of the plug-in's DLL inside it"},
+        {HostTestPaths::Join(folder, "Missing.dll"), "The plug-in file does not exist: "},
+        {put("Text.dll", "not a library at all"), " is not a plug-in library"},
+        {otherWidth, otherAdvice},
+        {HostTestPaths::Local(HOST_NO_ELAPSE_PLUGIN), " lacks the export Elapse"},
+    };
     Scenario s = ScenarioParser::Parse(kHead, "t.txt");
-    try {
-        ScenarioRunner::Run(broken, s, {});
-        ADD_FAILURE() << "no error";
-    } catch (const HostPluginLoadError& e) {
-        std::string message = e.what();
-        EXPECT_THAT(message, HasSubstr("cannot be loaded"));
-        // The platform's reason follows the path.
-        EXPECT_GT(message.size(), message.find("Broken.dll: ") + 12);
+    for (const Case& c : cases) {
+        try {
+            ScenarioRunner::Run(c.Path, s, {});
+            ADD_FAILURE() << c.Path << ": no error";
+        } catch (const HostPluginLoadError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.Message)) << c.Path;
+            EXPECT_THAT(e.what(), HasSubstr(c.Path));
+            // Never the copy in the temporary vehicle folder.
+            EXPECT_THAT(e.what(), testing::Not(HasSubstr(std::string("vehicle") +
+                                                         PlatformFolder::Separator())));
+        }
     }
-    EXPECT_THROW(ScenarioRunner::Run(HostTestPaths::Join(folder, "Missing.so"), s, {}),
-                 AtsFileNotFoundError);
     PlatformFolder::RemoveTree(folder);
-}
-
-TEST(VehicleFolderTest, HoldsThePluginAndFilesUntilDestroyed) {
-    std::string root;
-    {
-        VehicleFolder folder(kPlugin, {{"PluginParameters.txt", "[x]\n"}});
-        root = folder.Root();
-        EXPECT_TRUE(PlatformFolder::IsFile(folder.PluginPath()));
-        EXPECT_THAT(folder.PluginPath(), testing::EndsWith("HostTestPlugin.dll"));
-        EXPECT_EQ(PlatformFolder::ReadFile(
-                      HostTestPaths::Join(folder.VehiclePath(), "PluginParameters.txt")),
-                  "[x]\n");
-        EXPECT_NE(folder.LogPath().find(root), std::string::npos);
-        EXPECT_EQ(folder.LogPath().find(folder.VehiclePath()), std::string::npos);
-    }
-    EXPECT_FALSE(PlatformFolder::IsFile(HostTestPaths::Join(root, "vehicle")));
-    EXPECT_FALSE(PlatformFolder::RemoveTree(root));  // already gone
-    EXPECT_EQ(VehicleFolder::PluginFileName("/a/b/Miravel.so"), "Miravel.dll");
-    EXPECT_EQ(VehicleFolder::PluginFileName("C:\\x\\Korvane.dll"), "Korvane.dll");
-    EXPECT_EQ(VehicleFolder::PluginFileName("plain"), "plain.dll");
 }
 
 }  // namespace

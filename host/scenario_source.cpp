@@ -83,3 +83,13 @@ std::string ScenarioSource::ReadNamedFile(const ScenarioFile& file) const {
     if (!bytes) throw AtsInputError(where + "expected a readable file at '" + path + "'");
     return *bytes;
 }
+
+std::vector<VehicleFile> ScenarioSource::VehicleFiles(const Scenario& scenario) const {
+    std::vector<VehicleFile> files;
+    for (const ScenarioFile& file : scenario.Files) {
+        files.push_back({file.Name, ReadNamedFile(file),
+                         _builtin ? VehicleFileOrigin::BuiltinSample : VehicleFileOrigin::Scenario,
+                         "line " + std::to_string(file.Line) + ": " + file.Path});
+    }
+    return files;
+}

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/scenario.h"
+#include "host/vehicle_folder.h"
 
 class ScenarioSource {
   public:
@@ -24,6 +26,11 @@ class ScenarioSource {
     // The bytes of a file the scenario names. Throws AtsInputError naming the scenario's line
     // when there is no such file.
     std::string ReadNamedFile(const ScenarioFile& file) const;
+
+    // Every file `scenario` names, read, for the vehicle folder: from a scenario file they add or
+    // replace files of the plug-in's folder; from a built-in sample they fill in only what the
+    // folder lacks. Throws as ReadNamedFile.
+    std::vector<VehicleFile> VehicleFiles(const Scenario& scenario) const;
 
   private:
     ScenarioSource() = default;

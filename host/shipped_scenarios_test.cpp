@@ -24,11 +24,7 @@ struct Outcome {
 
 Outcome RunWith(const std::string& plugin, const ScenarioSource& source) {
     Scenario scenario = ScenarioParser::Parse(source.Text(), source.DisplayName());
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const ScenarioFile& file : scenario.Files) {
-        files.emplace_back(file.Name, source.ReadNamedFile(file));
-    }
-    RunRecord record = ScenarioRunner::Run(plugin, scenario, files);
+    RunRecord record = ScenarioRunner::Run(plugin, scenario, source.VehicleFiles(scenario));
     return Outcome{scenario, record, RunSummary(scenario, record)};
 }
 

@@ -3,23 +3,9 @@
 #include <array>
 
 #include "host/number_text.h"
+#include "host/run_header.h"
 
 namespace {
-
-std::string SoundValue(int32_t value) {
-    switch (value) {
-        case AtsSoundControlInstruction::Stop:
-            return "stop";
-        case AtsSoundControlInstruction::PlayLooping:
-            return "loop";
-        case AtsSoundControlInstruction::Play:
-            return "play";
-        case AtsSoundControlInstruction::Continue:
-            return "continue";
-        default:
-            return std::to_string(value);
-    }
-}
 
 std::string Prefix(const FrameRecord& f) {
     const AtsHandles& h = f.Returned;
@@ -40,10 +26,12 @@ std::string Handles(const AtsHandles& h) {
 }  // namespace
 
 std::string TimelineWriter::Write(const Scenario& scenario, const RunRecord& record,
-                                  const RunSummary& summary, bool withTimeline) {
+                                  const RunSummary& summary, bool withTimeline,
+                                  const std::vector<std::string>& verdict) {
     std::string out;
     out += "scenario: " + scenario.SourceName +
            (scenario.Title.empty() ? std::string() : " (" + scenario.Title + ")") + "\n";
+    for (const std::string& line : RunHeader::Lines(record)) out += line + "\n";
     if (withTimeline) {
         out += "     time   location     speed   handles   what\n";
         std::array<int32_t, AtsHostArrayLength> sound;
@@ -78,7 +66,7 @@ std::string TimelineWriter::Write(const Scenario& scenario, const RunRecord& rec
                 sound[c.Index] = c.Value;
                 if (oneShotOver) continue;
                 slots += (slots.empty() ? "" : ", ") + std::string("sound ") +
-                         std::to_string(c.Index) + " = " + SoundValue(c.Value);
+                         std::to_string(c.Index) + " = " + NumberText::SoundInstruction(c.Value);
             }
             if (!slots.empty()) out += prefix + slots + "\n";
             for (const std::string& line : f.Log) out += prefix + "log: " + line + "\n";
@@ -90,6 +78,7 @@ std::string TimelineWriter::Write(const Scenario& scenario, const RunRecord& rec
         }
     }
     out += "summary:\n";
+    for (const std::string& line : verdict) out += "  " + line + "\n";
     for (const std::string& line : summary.Lines(scenario, record)) out += "  " + line + "\n";
     return out;
 }

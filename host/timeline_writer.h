@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/run_record.h"
 #include "host/run_summary.h"
@@ -15,9 +16,11 @@
 
 class TimelineWriter {
   public:
-    // The timeline and the summary (`withTimeline` false: the summary only).
+    // The header (RunHeader), the timeline and the summary (`withTimeline` false: header and
+    // summary only); `verdict` (RunVerdict) leads the summary.
     static std::string Write(const Scenario& scenario, const RunRecord& record,
-                             const RunSummary& summary, bool withTimeline);
+                             const RunSummary& summary, bool withTimeline,
+                             const std::vector<std::string>& verdict = {});
 
     TimelineWriter() = delete;
 };

@@ -8,9 +8,19 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class PlatformFolder {
   public:
+    // One entry of a folder: its name (no path), whether it is a folder, a file's size, and
+    // whether the file is marked executable (POSIX; always false on Windows).
+    struct Entry {
+        std::string Name;
+        bool IsFolder = false;
+        uint64_t Size = 0;
+        bool Executable = false;
+    };
+
     // The separator of path components that the platform writes ('\\' on Windows, else '/').
     static char Separator();
 
@@ -36,6 +46,18 @@ class PlatformFolder {
 
     // True when `path` names an existing regular file.
     static bool IsFile(const std::string& path);
+    // True when `path` names an existing folder.
+    static bool IsFolder(const std::string& path);
+
+    // The entries of the folder `path` ("." and ".." left out), in no particular order; nothing
+    // when it cannot be read. Links are followed; entries that are neither files nor folders are
+    // left out.
+    static std::optional<std::vector<Entry>> List(const std::string& path);
+
+    // Whether a file can be written at `path`, found out without changing an existing file (a
+    // file that was not there is created and removed again). On false, `reason` holds the
+    // system's reason.
+    static bool CanWrite(const std::string& path, std::string& reason);
 
     // The working directory of the process, and changing it (false on failure).
     static std::string CurrentDirectory();

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/platform_folder.h"
@@ -88,6 +90,43 @@ bool PlatformFolder::WriteFile(const std::string& path, const std::string& bytes
 bool PlatformFolder::IsFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool PlatformFolder::IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<std::vector<PlatformFolder::Entry>> PlatformFolder::List(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::vector<Entry> entries;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (stat((path + "/" + name).c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            entries.push_back({name, true, 0, false});
+        } else if (S_ISREG(info.st_mode)) {
+            entries.push_back(
+                {name, false, static_cast<uint64_t>(info.st_size), (info.st_mode & S_IXUSR) != 0});
+        }
+    }
+    closedir(dir);
+    return entries;
+}
+
+bool PlatformFolder::CanWrite(const std::string& path, std::string& reason) {
+    bool existed = IsFile(path);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = strerror(errno);
+        return false;
+    }
+    close(fd);
+    if (!existed) unlink(path.c_str());
+    return true;
 }
 
 std::string PlatformFolder::CurrentDirectory() {

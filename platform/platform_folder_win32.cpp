@@ -104,6 +104,43 @@ bool PlatformFolder::IsFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool PlatformFolder::IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::vector<PlatformFolder::Entry>> PlatformFolder::List(const std::string& path) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(Wide(path + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        if (IsFolder(path)) return std::vector<Entry>();
+        return std::nullopt;
+    }
+    std::vector<Entry> entries;
+    do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        entries.push_back({PlatformTextUtf::WideToUtf8(name), folder, folder ? 0 : size, false});
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return entries;
+}
+
+bool PlatformFolder::CanWrite(const std::string& path, std::string& reason) {
+    bool existed = IsFile(path);
+    HANDLE file = CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = PlatformTextUtf::SystemMessage(GetLastError());
+        return false;
+    }
+    CloseHandle(file);
+    if (!existed) DeleteFileW(Wide(path).c_str());
+    return true;
+}
+
 std::string PlatformFolder::CurrentDirectory() {
     DWORD n = GetCurrentDirectoryW(0, nullptr);
     std::wstring buffer(n, L'\0');

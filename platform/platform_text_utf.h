@@ -10,6 +10,10 @@ class PlatformTextUtf {
     static std::wstring Utf8ToWide(const std::string& text);
     static std::string WideToUtf8(const std::wstring& text);
 
+    // The system's text for the error `code` (GetLastError), without its line end and final full
+    // stop, followed by " (error CODE)"; its "%1" placeholders are left as they are.
+    static std::string SystemMessage(unsigned long code);
+
     PlatformTextUtf() = delete;
 };
 #endif

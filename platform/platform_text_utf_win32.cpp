@@ -19,3 +19,19 @@ std::string PlatformTextUtf::WideToUtf8(const std::wstring& text) {
                         nullptr, nullptr);
     return result;
 }
+
+std::string PlatformTextUtf::SystemMessage(unsigned long code) {
+    wchar_t* buffer = nullptr;
+    DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = n > 0 && buffer != nullptr ? std::wstring(buffer, n) : std::wstring();
+    if (buffer != nullptr) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
+                             text.back() == L'.')) {
+        text.pop_back();
+    }
+    std::string message = WideToUtf8(text);
+    if (message.empty()) message = "the system gave no reason";
+    return message + " (error " + std::to_string(code) + ")";
+}
