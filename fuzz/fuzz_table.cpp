@@ -30,7 +30,7 @@ void Fail(const std::string& what) {
 // distances from the signal: before it, at it, past it, far away, and not a number at all.
 void CheckPattern(const std::string& path, double position) {
     SfAts::Pattern pattern(path);
-    AtsTable table = AtsParser::ParseTable(path, AtsStorage::ReadText);
+    AtsTable table = AtsParser::ParseTable(path, AtsStorage::ReadNumberedText);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (double distance : {-10.0, 0.0, 30.0, 100.0, 150.0, 500.0, 1e9, inf, -inf, nan}) {
@@ -57,7 +57,7 @@ void CheckPattern(const std::string& path, double position) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = FuzzScratchFolder::Write("table.txt", data, size);
     try {
-        AtsTable table = AtsParser::ParseTable(path, AtsStorage::ReadText);
+        AtsTable table = AtsParser::ParseTable(path, AtsStorage::ReadNumberedText);
         if (table.Length() != static_cast<int32_t>(table.Tracks().size())) Fail("length");
         for (int32_t t = 0; t < table.Length(); ++t) {
             const AtsTable::Track& track = table[t];

@@ -70,7 +70,7 @@ std::unique_ptr<AtsMotorNoise> AtsMotorNoiseImporter::LoadAsset(
 
 std::unique_ptr<AtsMotorNoise> AtsMotorNoiseImporter::ImportMotorNoise(const std::string& path) {
     const std::string directory = DirectoryPart(path);
-    const AtsIni ini = AtsParser::ParseIni(path, AtsStorage::ReadText);
+    const AtsIni ini = AtsParser::ParseIni(path, AtsStorage::ReadNumberedText);
     auto table = [&](const char* section, const char* key) {
         return ImportMotorNoiseTable(Join(directory, ini[section][key]));
     };
@@ -87,19 +87,19 @@ AtsTable AtsMotorNoiseImporter::ImportMotorNoiseTable(const std::string& path) {
     // without curves.
     const std::string resolved = AtsStorage::ResolvePath(path);
     if (!PlatformFile::FileExists(resolved)) throw AtsFileNotFoundError(kNotFound + resolved);
-    return AtsParser::ParseTable(resolved, AtsStorage::ReadText);
+    return AtsParser::ParseTable(resolved, AtsStorage::ReadNumberedText);
 }
 
 void AtsMotorNoiseImporter::ImportSound(AtsMotorNoise& motorNoise, const std::string& path,
                                         const std::string& sectionName) {
     const std::string directory = DirectoryPart(path);
-    const AtsIni ini = AtsParser::ParseIni(path, AtsStorage::ReadText);
+    const AtsIni ini = AtsParser::ParseIni(path, AtsStorage::ReadNumberedText);
     const AtsIni::Section& section = ini[sectionName];
     AtsMotorNoise::MotorTrackArray tracks;
     for (const AtsIni::Section::Pair& pair : section.GetPairArray()) {
-        const std::string where = section.FileName() + ": [" + section.Name() + "] ";
         const int32_t index =
-            AtsNumberText::WithContext(where, [&] { return AtsNumberText::ToInt32(pair.first); });
+            AtsNumberText::WithContext([&] { return section.Where(pair.first) + ": "; },
+                                       [&] { return AtsNumberText::ToInt32(pair.first); });
         const std::string wavePath = AtsStorage::ResolvePath(Join(directory, pair.second));
         if (!PlatformFile::FileExists(wavePath)) {
             throw AtsFileNotFoundError(kNotFound + std::to_string(index) + ", " + wavePath);

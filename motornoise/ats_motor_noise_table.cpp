@@ -52,8 +52,12 @@ AtsMotorNoiseTable::AtsMotorNoiseTable(const AtsTable& table) {
     for (const AtsTable::Track& cells : table.Tracks()) {
         std::vector<Track::Pair> pairs;
         pairs.reserve(cells.Pairs().size());
-        for (const AtsTable::Track::Pair& cell : cells.Pairs()) {
-            const std::string where = fileName + ": " + cell.first + ": ";
+        for (size_t i = 0; i < cells.Pairs().size(); ++i) {
+            const AtsTable::Track::Pair& cell = cells.Pairs()[i];
+            auto where = [&] {
+                return AtsParametricBase::WithLine(fileName, cells.LineOf(i)) + ": " + cell.first +
+                       ": ";
+            };
             float key = AtsNumberText::WithContext(
                 where, [&] { return AtsNumberText::ToFp32(cell.first); });
             float value = AtsNumberText::WithContext(

@@ -129,7 +129,7 @@ TEST(AtsMotorNoiseTableTest, CellsThatDoNotConvertFail) {
     try {
         Convert("0,1\n50,abc\n");
     } catch (const AtsFormatError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("curves.csv: 50: ", 0), 0u) << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind("curves.csv:2: 50: ", 0), 0u) << error.what();
     }
 }
 

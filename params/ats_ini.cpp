@@ -4,18 +4,21 @@
 #include "params/ats_parser.h"
 #include "runtime/ats_errors.h"
 
-namespace {
-
-std::string Where(const AtsIni::Section& section, std::string_view key) {
-    return section.FileName() + ": [" + section.Name() + "] " + AtsParser::ToLower(key) + ": ";
-}
-
-}  // namespace
-
-AtsIni::Section::Section(std::string_view name, AtsOrderedMap<std::string> pairs, std::string path)
+AtsIni::Section::Section(std::string_view name, AtsOrderedMap<std::string> pairs, std::string path,
+                         std::vector<uint32_t> lines)
     : AtsParametricBase(std::move(path)),
       _name(AtsParser::ToLower(name)),
-      _pairs(std::move(pairs)) {}
+      _pairs(std::move(pairs)),
+      _lines(std::move(lines)) {}
+
+uint32_t AtsIni::Section::LineOf(std::string_view key) const {
+    const size_t position = _pairs.PositionOf(AtsParser::ToLower(key));
+    return position < _lines.size() ? _lines[position] : 0;
+}
+
+std::string AtsIni::Section::Where(std::string_view key) const {
+    return WithLine(FileName(), LineOf(key)) + ": [" + _name + "] " + AtsParser::ToLower(key);
+}
 
 const std::string& AtsIni::Section::operator[](std::string_view key) const {
     std::string lowered = AtsParser::ToLower(key);
@@ -29,13 +32,13 @@ const std::string& AtsIni::Section::operator[](std::string_view key) const {
 
 int32_t AtsIni::Section::GetAsInt(std::string_view key) const {
     const std::string& value = (*this)[key];
-    return AtsNumberText::WithContext([&] { return Where(*this, key); },
+    return AtsNumberText::WithContext([&] { return Where(key) + ": "; },
                                       [&] { return AtsNumberText::ToInt32(value); });
 }
 
 float AtsIni::Section::GetAsFloat(std::string_view key) const {
     const std::string& value = (*this)[key];
-    return AtsNumberText::WithContext([&] { return Where(*this, key); },
+    return AtsNumberText::WithContext([&] { return Where(key) + ": "; },
                                       [&] { return AtsNumberText::ToFp32(value); });
 }
 

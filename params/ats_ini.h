@@ -22,8 +22,10 @@ class AtsIni : public AtsParametricBase {
       public:
         using Pair = std::pair<std::string, std::string>;
 
-        // `name` is lower-cased; `pairs` must already hold lower-case keys.
-        Section(std::string_view name, AtsOrderedMap<std::string> pairs, std::string path);
+        // `name` is lower-cased; `pairs` must already hold lower-case keys. `lines` holds the
+        // line of each pair in the file, in the pairs' order (empty: lines unknown).
+        Section(std::string_view name, AtsOrderedMap<std::string> pairs, std::string path,
+                std::vector<uint32_t> lines = {});
 
         const std::string& Name() const { return _name; }
         const AtsOrderedMap<std::string>& PairDictionary() const { return _pairs; }
@@ -39,9 +41,17 @@ class AtsIni : public AtsParametricBase {
         // A copy of the pairs in file order.
         std::vector<Pair> GetPairArray() const;
 
+        // The line of the file that holds `key` (lower-cased first); 0 when the key is absent or
+        // its line unknown.
+        uint32_t LineOf(std::string_view key) const;
+        // Where `key` stands, to start a message about its value: FileName, ":" and the line when
+        // known, ": [" + Name + "] " and the lower-cased key ("Settings.txt:7: [power] volume").
+        std::string Where(std::string_view key) const;
+
       private:
         std::string _name;
         AtsOrderedMap<std::string> _pairs;
+        std::vector<uint32_t> _lines;
     };
 
     AtsIni(AtsOrderedMap<Section> sections, std::string path);

@@ -65,6 +65,12 @@ class AtsOrderedMap {
         return position == kNone ? nullptr : &_entries[position].second;
     }
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+    // The position of `key` in the order of addition (At(position) holds it), or Size() when it
+    // is not there.
+    size_t PositionOf(std::string_view key) const {
+        size_t position = Slot(key, Hash(key));
+        return position == kNone ? _entries.size() : position;
+    }
 
     size_t Size() const { return _entries.size(); }
     bool Empty() const { return _entries.empty(); }

@@ -4,6 +4,7 @@
 // its last component, starts every message about the document.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,9 @@ class AtsParametricBase {
     std::string FileName() const { return FileNameOf(_path); }
     // The last component of `path` by the same rule.
     static std::string FileNameOf(const std::string& path);
+    // `file` followed by ":" and `line`, as editors and compilers name a line ("pattern.csv:7");
+    // `file` alone when the line is unknown (0).
+    static std::string WithLine(const std::string& file, uint32_t line);
 
   protected:
     AtsParametricBase() = default;

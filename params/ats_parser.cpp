@@ -101,68 +101,80 @@ void AtsParser::Trim(std::string_view line, std::string& prepared) {
 
 AtsIni AtsParser::ParseIni(const std::string& path, const ReadFunction& readFunction) {
     return NamingTheFileWhenMemoryRunsOut(path, [&] {
-        std::string body = readFunction(path);
-        return ParseIni(std::string_view(body), path);
+        AtsNumberedText text = readFunction(path);
+        return ParseIni(std::string_view(text.Body), path, text.FirstLineNumber);
     });
 }
 
-AtsIni AtsParser::ParseIni(std::string_view body, const std::string& path) {
+AtsIni AtsParser::ParseIni(std::string_view body, const std::string& path,
+                           uint32_t firstLineNumber) {
     const std::string fileName = AtsParametricBase::FileNameOf(path);
     AtsOrderedMap<AtsIni::Section> sections;
     std::string currentName;
     AtsOrderedMap<std::string> currentPairs;
+    std::vector<uint32_t> currentLines;  // the line of each pair, by position
+    uint32_t currentHeaderLine = 0;
 
     auto closeSection = [&]() {
         if (currentName.empty()) return;
         std::string name = currentName;
-        AtsIni::Section section(name, std::move(currentPairs), path);
+        AtsIni::Section section(name, std::move(currentPairs), path, std::move(currentLines));
         if (!sections.Add(std::move(name), std::move(section))) {
-            throw AtsInputError(fileName + ": The section '[" + currentName +
-                                "]' appears more than once.");
+            throw AtsInputError(AtsParametricBase::WithLine(fileName, currentHeaderLine) +
+                                ": The section '[" + currentName + "]' appears more than once.");
         }
     };
 
-    Parse(body, [&](std::string_view line) {
-        if (line[0] == '[') {
-            // Sections of one file tend to be alike: room for as many keys as the last one had,
-            // so that filling it does not re-index again and again.
-            const size_t lastSize = currentPairs.Size();
-            closeSection();
-            currentPairs = AtsOrderedMap<std::string>();
-            currentPairs.Reserve(lastSize);
-            std::string name;
-            for (char c : line) {
-                if (c != '[' && c != ']') name += c;
+    Parse(
+        body,
+        [&](std::string_view line, uint32_t lineNumber) {
+            if (line[0] == '[') {
+                // Sections of one file tend to be alike: room for as many keys as the last one had,
+                // so that filling it does not re-index again and again.
+                const size_t lastSize = currentPairs.Size();
+                closeSection();
+                currentPairs = AtsOrderedMap<std::string>();
+                currentPairs.Reserve(lastSize);
+                currentLines = std::vector<uint32_t>();
+                currentLines.reserve(lastSize);
+                std::string name;
+                for (char c : line) {
+                    if (c != '[' && c != ']') name += c;
+                }
+                currentName = ToLower(name);
+                currentHeaderLine = lineNumber;
+                return;
             }
-            currentName = ToLower(name);
-            return;
-        }
-        size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            throw AtsInputError(
-                fileName +
-                ": The line is neither a section header nor a key line: " + Quoted(line));
-        }
-        // Add looks the key up itself: one hash per line, and the key is only rebuilt for the
-        // error.
-        if (!currentPairs.Add(ToLower(line.substr(0, equals)),
-                              std::string(line.substr(equals + 1)))) {
-            throw AtsInputError(fileName + ": The key '" + ToLower(line.substr(0, equals)) +
-                                "' appears more than once in section '[" + currentName + "]'.");
-        }
-    });
+            size_t equals = line.find('=');
+            if (equals == std::string_view::npos) {
+                throw AtsInputError(
+                    AtsParametricBase::WithLine(fileName, lineNumber) +
+                    ": The line is neither a section header nor a key line: " + Quoted(line));
+            }
+            // Add looks the key up itself: one hash per line, and the key is only rebuilt for the
+            // error.
+            if (!currentPairs.Add(ToLower(line.substr(0, equals)),
+                                  std::string(line.substr(equals + 1)))) {
+                throw AtsInputError(AtsParametricBase::WithLine(fileName, lineNumber) +
+                                    ": The key '" + ToLower(line.substr(0, equals)) +
+                                    "' appears more than once in section '[" + currentName + "]'.");
+            }
+            currentLines.push_back(lineNumber);
+        },
+        firstLineNumber);
     closeSection();
     return AtsIni(std::move(sections), path);
 }
 
 AtsTable AtsParser::ParseTable(const std::string& path, const ReadFunction& readFunction) {
     return NamingTheFileWhenMemoryRunsOut(path, [&] {
-        std::string body = readFunction(path);
-        return ParseTable(std::string_view(body), path);
+        AtsNumberedText text = readFunction(path);
+        return ParseTable(std::string_view(text.Body), path, text.FirstLineNumber);
     });
 }
 
-AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
+AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path,
+                               uint32_t firstLineNumber) {
     // A row is a run of cells in one store shared by all rows, so that a row costs no allocation
     // of its own; a repeated key only shortens its row or fills its empty cells, in place.
     struct Row {
@@ -182,6 +194,8 @@ AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
     rows.Reserve(lineBreaks + 1);
     std::vector<std::string> cellStore;
     cellStore.reserve(commas);
+    std::vector<uint32_t> cellLines;  // the line each cell came from, beside cellStore
+    cellLines.reserve(commas);
 
     // Lines wait in a short queue before their key is looked up, so that the index slot the key
     // hashes to arrives from memory meanwhile (a large table's index fits in no cache). Keys are
@@ -189,6 +203,7 @@ AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
     struct PendingLine {
         std::string Key;
         size_t Hash = 0;
+        uint32_t Line = 0;
         std::vector<std::string> Cells;
     };
     constexpr size_t QueueLength = 16;
@@ -214,6 +229,7 @@ AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
             for (size_t i = 0; i < line.Cells.size(); ++i) {
                 if (!line.Cells[i].empty()) ++trackLengths[i];
                 cellStore.push_back(std::move(line.Cells[i]));
+                cellLines.push_back(line.Line);
             }
             return;
         }
@@ -230,28 +246,34 @@ AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
             std::string& earlier = cellStore[row->First + i];
             if (earlier.empty() && !line.Cells[i].empty()) {
                 earlier = std::move(line.Cells[i]);
+                cellLines[row->First + i] = line.Line;
                 ++trackLengths[i];
             }
         }
     };
 
-    Parse(body, [&](std::string_view text) {
-        if (text[0] == ',') return;
-        PendingLine& line = queue[queued % QueueLength];
-        if (queued >= QueueLength) addRow(line);  // the line queued QueueLength lines ago
-        ++queued;
-        size_t comma = text.find(',');
-        line.Key.assign(text.substr(0, comma));
-        line.Cells.clear();
-        while (comma != std::string_view::npos) {
-            size_t start = comma + 1;
-            comma = text.find(',', start);
-            line.Cells.emplace_back(text.substr(
-                start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        }
-        line.Hash = AtsOrderedMap<Row>::HashOf(line.Key);
-        rows.Prefetch(line.Hash);
-    });
+    Parse(
+        body,
+        [&](std::string_view text, uint32_t lineNumber) {
+            if (text[0] == ',') return;
+            PendingLine& line = queue[queued % QueueLength];
+            if (queued >= QueueLength) addRow(line);  // the line queued QueueLength lines ago
+            ++queued;
+            size_t comma = text.find(',');
+            line.Key.assign(text.substr(0, comma));
+            line.Line = lineNumber;
+            line.Cells.clear();
+            while (comma != std::string_view::npos) {
+                size_t start = comma + 1;
+                comma = text.find(',', start);
+                line.Cells.emplace_back(text.substr(start, comma == std::string_view::npos
+                                                               ? std::string_view::npos
+                                                               : comma - start));
+            }
+            line.Hash = AtsOrderedMap<Row>::HashOf(line.Key);
+            rows.Prefetch(line.Hash);
+        },
+        firstLineNumber);
     for (size_t i = queued > QueueLength ? queued - QueueLength : 0; i < queued; ++i) {
         addRow(queue[i % QueueLength]);
     }
@@ -264,17 +286,23 @@ AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path) {
     // Each track sized first, so that filling it copies no pair twice; then one pass over the
     // rows in map order: each row's cells join the tracks of their columns.
     std::vector<std::vector<AtsTable::Track::Pair>> pairs(trackCount);
+    std::vector<std::vector<uint32_t>> lines(trackCount);
     for (size_t column = 0; column < trackCount; ++column) {
         pairs[column].reserve(trackLengths[column]);
+        lines[column].reserve(trackLengths[column]);
     }
     for (const auto& row : rows) {
         for (size_t column = 0; column < row.second.Count; ++column) {
             std::string& cell = cellStore[row.second.First + column];
-            if (!cell.empty()) pairs[column].emplace_back(row.first, std::move(cell));
+            if (cell.empty()) continue;
+            pairs[column].emplace_back(row.first, std::move(cell));
+            lines[column].push_back(cellLines[row.second.First + column]);
         }
     }
     std::vector<AtsTable::Track> tracks;
     tracks.reserve(trackCount);
-    for (auto& track : pairs) tracks.emplace_back(std::move(track));
+    for (size_t column = 0; column < trackCount; ++column) {
+        tracks.emplace_back(std::move(pairs[column]), std::move(lines[column]));
+    }
     return AtsTable(std::move(tracks), path);
 }

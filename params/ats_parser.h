@@ -9,18 +9,23 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "params/ats_numbered_text.h"
 
 class AtsIni;
 class AtsTable;
 
 class AtsParser {
   public:
-    // Maps a path to the file's text; every caller passes AtsStorage::ReadText.
-    using ReadFunction = std::function<std::string(const std::string&)>;
+    // Maps a path to the file's text; every caller passes AtsStorage::ReadNumberedText, so that
+    // messages name lines as the file numbers them. A function returning a plain string numbers
+    // from 1.
+    using ReadFunction = std::function<AtsNumberedText(const std::string&)>;
 
     // Calls `parseLine` once per non-empty prepared line of `body`, in file order. Line breaks
     // are CR LF, LF and lone CR alike. The view passed is valid only during the call. A handler
@@ -34,10 +39,7 @@ class AtsParser {
         const size_t size = body.size();
         uint32_t lineNumber = firstLineNumber;
         for (size_t start = 0; start < size; ++lineNumber) {
-            // One scan finds the line's end, at its first CR or LF, whichever comes first, so
-            // every byte is looked at once whatever the line breaks are.
-            size_t end = start;
-            while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+            size_t end = LineEnd(data, start, size);
             Trim(body.substr(start, end - start), prepared);
             if (!prepared.empty()) {
                 if constexpr (std::is_invocable_v<LineHandler&, std::string_view, uint32_t>) {
@@ -53,13 +55,17 @@ class AtsParser {
 
     // The INI document in the file at `path`, read by `readFunction`; its Path is `path`.
     static AtsIni ParseIni(const std::string& path, const ReadFunction& readFunction);
-    // The INI document in `body`; `path` names it in messages.
-    static AtsIni ParseIni(std::string_view body, const std::string& path = std::string());
+    // The INI document in `body`; `path` names it in messages, `firstLineNumber` is the number
+    // of the body's first line in the file.
+    static AtsIni ParseIni(std::string_view body, const std::string& path = std::string(),
+                           uint32_t firstLineNumber = 1);
 
     // The table document in the file at `path`, read by `readFunction`.
     static AtsTable ParseTable(const std::string& path, const ReadFunction& readFunction);
-    // The table document in `body`; `path` names it in messages.
-    static AtsTable ParseTable(std::string_view body, const std::string& path = std::string());
+    // The table document in `body`; `path` names it in messages, `firstLineNumber` is the number
+    // of the body's first line in the file.
+    static AtsTable ParseTable(std::string_view body, const std::string& path = std::string(),
+                               uint32_t firstLineNumber = 1);
 
     // `text` with A to Z lower-cased; every other character unchanged.
     static std::string ToLower(std::string_view text);
@@ -67,6 +73,25 @@ class AtsParser {
     AtsParser() = delete;
 
   private:
+    // The position of the first CR or LF at or after `start` in `data` (`size` bytes), or `size`.
+    // One scan finds either, whichever comes first, so every byte is looked at once whatever the
+    // line breaks are; eight bytes are tested at a time.
+    static size_t LineEnd(const char* data, size_t start, size_t size) {
+        constexpr uint64_t Ones = 0x0101010101010101ull;
+        constexpr uint64_t Highs = 0x8080808080808080ull;
+        size_t i = start;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            const uint64_t lf = word ^ (Ones * '\n');
+            const uint64_t cr = word ^ (Ones * '\r');
+            // Non-zero exactly when one of the eight bytes is zero in either.
+            if ((((lf - Ones) & ~lf) | ((cr - Ones) & ~cr)) & Highs) break;
+        }
+        while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+        return i;
+    }
+
     // The prepared form of one line (without its line break) into `prepared`; may be empty.
     static void Trim(std::string_view line, std::string& prepared);
 };

@@ -150,17 +150,41 @@ TEST(AtsIniTest, ConsequencesOfTheLineRules) {
     EXPECT_THROW(ini[""], AtsKeyNotFoundError);
 }
 
-TEST(AtsIniTest, MalformedDocumentsFail) {
-    const char* bodies[] = {
-        "[s]\nbare word\n",    // neither header nor key line
-        "[s]\nk=1\nK = 2\n",   // key repeated in one section
-        "[s]\n[S]\n",          // section repeated, letter case aside
-        "[a b]\nk=1\n[ab]\n",  // section repeated, blanks aside
-        "k=1\nk=2\n[s]\n",     // repeated even before the first header
+TEST(AtsIniTest, MalformedDocumentsFailNamingTheLine) {
+    struct Case {
+        const char* Body;
+        const char* Start;  // the message's start: file and line
     };
-    for (const char* body : bodies) {
-        EXPECT_THROW(AtsParser::ParseIni(std::string_view(body), "f.txt"), AtsInputError) << body;
+    const Case cases[] = {
+        {"[s]\nbare word\n", "f.txt:2: "},     // neither header nor key line
+        {"[s]\nk=1\n\nK = 2\n", "f.txt:4: "},  // key repeated in one section
+        {"[s]\r\n[S]\r\n", "f.txt:2: "},       // section repeated, letter case aside
+        {"[a b]\rk=1\r[ab]\r", "f.txt:3: "},   // section repeated, blanks aside
+        {"k=1\nk=2\n[s]\n", "f.txt:2: "},      // repeated even before the first header
+    };
+    for (const Case& c : cases) {
+        try {
+            AtsParser::ParseIni(std::string_view(c.Body), "dir/f.txt");
+            ADD_FAILURE() << c.Body << ": no error";
+        } catch (const AtsInputError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.Start, 0), 0u) << error.what();
+        }
     }
+}
+
+TEST(AtsIniTest, ValuesThatDoNotConvertNameFileLineSectionAndKey) {
+    AtsIni ini = AtsParser::ParseIni(std::string_view("[Power]\nVolume = loud\nLag = 1e99\n"),
+                                     "motor\\power.txt", 5);
+    try {
+        ini["power"].GetAsFloat("VOLUME");
+        ADD_FAILURE() << "no error";
+    } catch (const AtsFormatError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("power.txt:6: [power] volume: ", 0), 0u)
+            << error.what();
+    }
+    EXPECT_THROW(ini["power"].GetAsInt("lag"), AtsFormatError);
+    EXPECT_EQ(ini["power"].LineOf("Lag"), 7u);
+    EXPECT_EQ(ini["power"].LineOf("missing"), 0u);
 }
 
 TEST(AtsIniTest, ReadFunctionErrorsPropagateUnchanged) {
@@ -267,6 +291,20 @@ TEST(AtsTableTest, LinePreparationShapesCells) {
                                                "k=1, a b\n"));
     ASSERT_EQ(table.Length(), 1);
     EXPECT_EQ(PairsOf(table, 0), (TablePairs{{"1000", "45"}, {"k=1", " a b"}}));
+}
+
+TEST(AtsTableTest, EachValueKnowsTheLineItCameFrom) {
+    // The header line (line 1) was left out by the reader; a repeated key fills an empty cell of
+    // its first row from its own line.
+    AtsTable table = AtsParser::ParseTable(std::string_view("0,1,\r\r5,2,3\r0,,9\r"), "t.csv", 2);
+    ASSERT_EQ(table.Length(), 2);
+    EXPECT_EQ(PairsOf(table, 0), (TablePairs{{"0", "1"}, {"5", "2"}}));
+    EXPECT_EQ(table[0].LineOf(0), 2u);
+    EXPECT_EQ(table[0].LineOf(1), 4u);
+    EXPECT_EQ(PairsOf(table, 1), (TablePairs{{"0", "9"}, {"5", "3"}}));
+    EXPECT_EQ(table[1].LineOf(0), 5u);
+    EXPECT_EQ(table[1].LineOf(1), 4u);
+    EXPECT_EQ(table[1].LineOf(2), 0u);
 }
 
 TEST(AtsTableTest, KeyOnlyRowsGiveZeroTracksAndNoRowsFail) {

@@ -7,26 +7,28 @@
 #include "runtime/ats_errors.h"
 #include "runtime/ats_module.h"
 
-namespace {
-
-std::string Where(const std::string& keyName, const std::string& sectionName) {
-    std::string section = sectionName.empty() ? AtsModule::ModuleName() : sectionName;
-    return std::string(AtsPluginParameters::PluginParametersFileName) + ": [" +
-           AtsParser::ToLower(section) + "] " + AtsParser::ToLower(keyName) + ": ";
-}
-
-}  // namespace
-
 AtsPluginParameters::AtsPluginParameters() {
     try {
-        _parametersBody = std::make_unique<AtsIni>(
-            AtsParser::ParseIni(std::string(PluginParametersFileName), AtsStorage::ReadText));
+        _parametersBody = std::make_unique<AtsIni>(AtsParser::ParseIni(
+            std::string(PluginParametersFileName), AtsStorage::ReadNumberedText));
     } catch (const AtsFileNotFoundError& e) {
         AtsDebug::LogWarning(std::string("Continue running: ") + e.what());
     }
 }
 
 AtsPluginParameters::~AtsPluginParameters() = default;
+
+std::string AtsPluginParameters::Where(const std::string& keyName,
+                                       const std::string& sectionName) const {
+    std::string section = sectionName.empty() ? AtsModule::ModuleName() : sectionName;
+    if (_parametersBody) {
+        const AtsIni::Section* found =
+            _parametersBody->SectionDictionary().Find(AtsParser::ToLower(section));
+        if (found != nullptr) return found->Where(keyName);
+    }
+    return std::string(PluginParametersFileName) + ": [" + AtsParser::ToLower(section) + "] " +
+           AtsParser::ToLower(keyName);
+}
 
 const std::string& AtsPluginParameters::Lookup(const std::string& keyName,
                                                const std::string& sectionName) const {
@@ -43,7 +45,7 @@ template <class Result, class Convert>
 Result AtsPluginParameters::Converted(const std::string& keyName, const std::string& sectionName,
                                       Convert convert) const {
     const std::string& value = Lookup(keyName, sectionName);
-    return AtsNumberText::WithContext([&] { return Where(keyName, sectionName); },
+    return AtsNumberText::WithContext([&] { return Where(keyName, sectionName) + ": "; },
                                       [&]() -> Result { return convert(value); });
 }
 
@@ -52,7 +54,7 @@ std::vector<Item> AtsPluginParameters::ConvertedArray(const std::string& keyName
                                                       const std::string& sectionName,
                                                       Convert convert) const {
     std::vector<std::string> items = GetParameterAsStringArray(keyName, sectionName);
-    return AtsNumberText::WithContext([&] { return Where(keyName, sectionName); },
+    return AtsNumberText::WithContext([&] { return Where(keyName, sectionName) + ": "; },
                                       [&] {
                                           std::vector<Item> result;
                                           result.reserve(items.size());

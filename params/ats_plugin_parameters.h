@@ -54,6 +54,12 @@ class AtsPluginParameters {
     std::vector<double> GetParameterAsFp64Array(
         const std::string& keyName, const std::string& sectionName = std::string()) const;
 
+    // Where the setting `keyName` stands, to start a message about it: "PluginParameters.txt",
+    // ":" and its line when the file has it, then ": [" + the lower-cased section + "] " and the
+    // lower-cased key ("PluginParameters.txt:7: [miravel.dll] long"). Counts as no lookup.
+    std::string Where(const std::string& keyName,
+                      const std::string& sectionName = std::string()) const;
+
   private:
     const std::string& Lookup(const std::string& keyName, const std::string& sectionName) const;
     template <class Result, class Convert>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,47 @@ TEST_F(AtsPluginParametersTest, TypedAndArrayGetters) {
               (std::vector<float>{0.1f, 1000.0f, 1.0f, 0.5f}));
     EXPECT_THROW(parameters.GetParameterAsFp32("Huge"), AtsOverflowError);
     EXPECT_EQ(parameters.GetParameterAsFp64("Huge"), 1e39);
+}
+
+TEST_F(AtsPluginParametersTest, ValuesThatDoNotConvertNameTheirLine) {
+    // The header line is line 1 of the file although the reader leaves it out, and skipped
+    // lines count.
+    WriteParameters(
+        "BveTs Plugin Parameters 1.00\n"
+        "[Miravel.dll]\n"
+        "\n"
+        "; slots\n"
+        "Long = three\r\n"
+        "Flag = yes\r"
+        "Speeds = 10, 2x0\n"
+        "Big = 99999999999\n"
+        "[Other]\n"
+        "Lag = 1,5e\n");
+    AtsPluginParameters parameters;
+    struct Case {
+        std::function<void()> Get;
+        std::string Start;
+    };
+    const Case cases[] = {
+        {[&] { parameters.GetParameterAsInt32("LONG"); },
+         "PluginParameters.txt:5: [miravel.dll] long: "},
+        {[&] { parameters.GetParameterAsBoolean("Flag"); },
+         "PluginParameters.txt:6: [miravel.dll] flag: "},
+        {[&] { parameters.GetParameterAsFp64Array("Speeds"); },
+         "PluginParameters.txt:7: [miravel.dll] speeds: "},
+        {[&] { parameters.GetParameterAsInt32("Big"); },
+         "PluginParameters.txt:8: [miravel.dll] big: "},
+        {[&] { parameters.GetParameterAsFp32("Lag", "other"); },
+         "PluginParameters.txt:10: [other] lag: "},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.Get();
+            ADD_FAILURE() << c.Start << ": no error";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.Start, 0), 0u) << error.what();
+        }
+    }
 }
 
 }  // namespace

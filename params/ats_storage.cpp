@@ -1,6 +1,7 @@
 #include "params/ats_storage.h"
 
 #include <string_view>
+#include <utility>
 
 #include "params/ats_parser.h"
 #include "platform/platform_file.h"
@@ -81,6 +82,10 @@ std::string AtsStorage::ResolvePath(const std::string& path) {
 }
 
 std::string AtsStorage::ReadText(const std::string& path) {
+    return std::move(ReadNumberedText(path).Body);
+}
+
+AtsNumberedText AtsStorage::ReadNumberedText(const std::string& path) {
     if (HoldsForbiddenCharacter(path)) {
         throw AtsInputError("AtsStorage: The path holds a character that paths may not hold: " +
                             path);
@@ -125,5 +130,6 @@ std::string AtsStorage::ReadText(const std::string& path) {
         text = PlatformTextDecoder::Decode(bytes,
                                            named != nullptr ? *named : PlatformTextDecoder::Utf8());
     }
-    return header ? AfterFirstLine(text) : text;
+    if (!header) return AtsNumberedText(std::move(text));
+    return AtsNumberedText(AfterFirstLine(text), 2);
 }

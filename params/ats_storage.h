@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "params/ats_numbered_text.h"
+
 class AtsStorage {
   public:
     // The file's text, header line removed, line breaks as in the file.
@@ -20,6 +22,9 @@ class AtsStorage {
     // ("AtsStorage: The file does not exist: " + resolved path) when no file is there; AtsIoError
     // when the OS refuses to open or read it.
     static std::string ReadText(const std::string& path);
+    // The same text with the number its first line has in the file (2 when a header line was
+    // removed), for parsers whose messages name lines. Throws as ReadText.
+    static AtsNumberedText ReadNumberedText(const std::string& path);
 
     // `path` joined to the module directory unless it is rooted (first character `\` or `/`, or
     // a drive letter and `:`).

@@ -21,10 +21,19 @@ class AtsTable {
         using Pair = std::pair<std::string, std::string>;
 
         Track() = default;
-        explicit Track(std::vector<Pair> pairs) : _pairs(std::move(pairs)) {}
+        // `lines` holds the line of the file each pair's value came from, in the pairs' order
+        // (empty: lines unknown).
+        explicit Track(std::vector<Pair> pairs, std::vector<uint32_t> lines = {})
+            : _pairs(std::move(pairs)), _lines(std::move(lines)) {}
 
         const std::vector<Pair>& Pairs() const { return _pairs; }
-        void SetPairs(std::vector<Pair> pairs) { _pairs = std::move(pairs); }
+        // Replaces the pairs; their lines are then unknown.
+        void SetPairs(std::vector<Pair> pairs) {
+            _pairs = std::move(pairs);
+            _lines.clear();
+        }
+        // The line of the file that holds the value of pair `index`; 0 when unknown.
+        uint32_t LineOf(size_t index) const { return index < _lines.size() ? _lines[index] : 0; }
 
         // Pairs()[index]; AtsIndexOutOfRangeError outside 0 .. Length() - 1.
         const Pair& operator[](int32_t index) const;
@@ -34,6 +43,7 @@ class AtsTable {
 
       private:
         std::vector<Pair> _pairs;
+        std::vector<uint32_t> _lines;
     };
 
     AtsTable(std::vector<Track> tracks, std::string path);

@@ -1,6 +1,7 @@
 #include "protection/sf_ats_pattern.h"
 
 #include "params/ats_number_text.h"
+#include "params/ats_parametric_base.h"
 #include "params/ats_parser.h"
 #include "params/ats_storage.h"
 #include "params/ats_table.h"
@@ -12,13 +13,16 @@ std::vector<SfAts::Pattern::Track> ConvertTable(const AtsTable& table, const std
     std::vector<SfAts::Pattern::Track> tracks;
     tracks.reserve(table.Tracks().size());
     for (size_t t = 0; t < table.Tracks().size(); ++t) {
-        const auto& pairs = table.Tracks()[t].Pairs();
+        const AtsTable::Track& cells = table.Tracks()[t];
+        const auto& pairs = cells.Pairs();
         SfAts::Pattern::Track track;
         track.reserve(pairs.size());
         for (size_t r = 0; r < pairs.size(); ++r) {
+            // The file and line as editors and compilers name them, then the column of the file
+            // (the key is column 1, track 0 column 2).
             auto context = [&] {
-                return where + ": track " + std::to_string(t) + ", row " + std::to_string(r + 1) +
-                       ": ";
+                return AtsParametricBase::WithLine(where, cells.LineOf(r)) + ": column " +
+                       std::to_string(t + 2) + ": ";
             };
             double key = AtsNumberText::WithContext(
                 context, [&] { return AtsNumberText::ToFp64(pairs[r].first); });
@@ -34,7 +38,7 @@ std::vector<SfAts::Pattern::Track> ConvertTable(const AtsTable& table, const std
 }  // namespace
 
 SfAts::Pattern::Pattern(const std::string& tablePath)
-    : Pattern(ConvertTable(AtsParser::ParseTable(tablePath, AtsStorage::ReadText),
+    : Pattern(ConvertTable(AtsParser::ParseTable(tablePath, AtsStorage::ReadNumberedText),
                            AtsStorage::ResolvePath(tablePath)),
               AtsStorage::ResolvePath(tablePath)) {}
 

@@ -149,13 +149,15 @@ TEST_F(PatternFileTest, LoadsEveryTrackFromARelativePath) {
     EXPECT_EQ(pattern.IndicatedVelocity(), 50.0);
 }
 
-TEST_F(PatternFileTest, CellThatIsNoNumberFailsNamingTheTable) {
-    Write("pattern.csv", "0,0\n50,fast\n");
+TEST_F(PatternFileTest, CellThatIsNoNumberFailsNamingTheTableLineAndColumn) {
+    // Line 1 is the header line, which the reader leaves out; the empty line still counts.
+    Write("pattern.csv", "BveTs Table 1.00\n0,0\n\n50,25,fast\n");
     try {
         Pattern pattern("pattern.csv");
         FAIL() << "no error";
     } catch (const AtsFormatError& error) {
-        EXPECT_NE(std::string(error.what()).find("pattern.csv"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("pattern.csv:4: column 3: "), std::string::npos)
+            << error.what();
     }
 }
 
