@@ -22,8 +22,12 @@ TEST(HostCommandTest, RunsTheBuiltInDefaultScenarioAndWritesCsvAndSvg) {
     std::string folder = HostTestPaths::NewFolder();
     std::string csv = HostTestPaths::Join(folder, "run.csv");
     std::string svg = HostTestPaths::Join(folder, "run.svg");
+    // The default scenario's expectations are Miravel's: the test plug-in rings no bell, so the
+    // run completes, writes its files and fails with the status of an unmet expectation.
     HostTestCommand r = Atshost({"run", kPlugin, "--csv", csv, "--svg", svg});
-    ASSERT_EQ(r.Status, HostCommand::Ok) << r.Err;
+    ASSERT_EQ(r.Status, HostCommand::ExpectationNotMet) << r.Err;
+    EXPECT_THAT(r.Out, HasSubstr("\nsummary:\n  FAILED: 4 of 5 expectations not met\n"
+                                 "    not met: built-in scenarios/default.txt:"));
     EXPECT_THAT(r.Out, StartsWith("scenario: built-in scenarios/default.txt"));
     EXPECT_THAT(r.Out, HasSubstr("Load()"));
     EXPECT_THAT(r.Out, HasSubstr("\nsummary:\n"));
@@ -36,7 +40,7 @@ TEST(HostCommandTest, RunsTheBuiltInDefaultScenarioAndWritesCsvAndSvg) {
     EXPECT_THAT(chart, testing::EndsWith("</svg>\n"));
 
     HostTestCommand quiet = Atshost({"run", kPlugin, "--quiet"});
-    EXPECT_EQ(quiet.Status, HostCommand::Ok);
+    EXPECT_EQ(quiet.Status, HostCommand::ExpectationNotMet);
     EXPECT_THAT(quiet.Out, testing::Not(HasSubstr("Load()")));
     EXPECT_THAT(quiet.Out, HasSubstr("summary:"));
     PlatformFolder::RemoveTree(folder);
@@ -95,7 +99,7 @@ TEST(HostCommandTest, WritesTheBuiltInSamplesIntoAFolder) {
     // The written default scenario runs from disk like the built-in one.
     EXPECT_EQ(
         Atshost({"run", kPlugin, HostTestPaths::Join(scenarios, "default.txt"), "--quiet"}).Status,
-        HostCommand::Ok);
+        HostCommand::ExpectationNotMet);
 }
 
 }  // namespace

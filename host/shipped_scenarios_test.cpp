@@ -7,6 +7,7 @@
 #include "host/builtin_samples.h"
 #include "host/host_test_paths.h"
 #include "host/run_summary.h"
+#include "host/run_verdict.h"
 #include "host/scenario_parser.h"
 #include "host/scenario_runner.h"
 #include "host/scenario_source.h"
@@ -46,6 +47,28 @@ size_t FrameOfCall(const RunRecord& r, const std::string& call) {
 
 size_t FirstOn(const std::vector<bool>& on) {
     return static_cast<size_t>(std::find(on.begin(), on.end(), true) - on.begin());
+}
+
+// Every shipped scenario states its outcome with `expect`, and meets it with its plug-in.
+TEST(ShippedScenarioTest, EachPassesItsOwnExpectations) {
+    int run = 0;
+    for (const auto& [key, text] : BuiltinSamples::Files()) {
+        if (key.rfind("scenarios/", 0) != 0) continue;
+        SCOPED_TRACE(key);
+        bool korvane = key.find("korvane") != std::string::npos;
+#if !defined(HOST_KORVANE_PLUGIN)
+        if (korvane) continue;
+        const std::string plugin = HOST_MIRAVEL_PLUGIN;
+#else
+        const std::string plugin = korvane ? HOST_KORVANE_PLUGIN : HOST_MIRAVEL_PLUGIN;
+#endif
+        Outcome o = RunWith(HostTestPaths::Local(plugin), ScenarioSource::Builtin(key));
+        RunVerdict verdict(o.Setup, o.Record, o.Summary);
+        EXPECT_FALSE(o.Setup.Expectations.empty());
+        EXPECT_TRUE(verdict.Passed()) << testing::PrintToString(verdict.Lines());
+        ++run;
+    }
+    EXPECT_GE(run, 6);
 }
 
 class MiravelScenarioTest : public testing::Test {
