@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "host/builtin_samples.h"
+#include "params/ats_text_decoder.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_text_decoder.h"
 #include "runtime/ats_errors.h"
 
 namespace {
@@ -41,6 +43,23 @@ std::optional<std::string> SampleKey(const std::string& folder, const std::strin
     return key;
 }
 
+// The scenario's text, as authors' editors save it: UTF-8 with or without a byte order mark,
+// UTF-16 or UTF-32 with one, any character set a header line names (as in the plug-in's
+// settings files), and Shift_JIS without any mark when the bytes are not valid UTF-8. A dropped
+// header line leaves an empty line in its place, so that line numbers are the file's.
+std::string DecodeScenario(const std::string& bytes, const std::string& path) {
+    static const std::string replacement = "\xEF\xBF\xBD";
+    AtsTextDecoder::Result decoded = AtsTextDecoder::Decode(bytes, path);
+    if (!decoded.HeaderLine && !decoded.ByteOrderMark &&
+        decoded.Text.find(replacement) != std::string::npos &&
+        bytes.find(replacement) == std::string::npos) {
+        const PlatformTextDecoder::Encoding* shiftJis =
+            PlatformTextDecoder::FindEncoding("shift_jis");
+        if (shiftJis != nullptr) return PlatformTextDecoder::Decode(bytes, *shiftJis);
+    }
+    return decoded.HeaderLine ? "\n" + decoded.Text : decoded.Text;
+}
+
 }  // namespace
 
 ScenarioSource ScenarioSource::FromFile(const std::string& path) {
@@ -49,8 +68,8 @@ ScenarioSource ScenarioSource::FromFile(const std::string& path) {
     if (!text) throw AtsFileNotFoundError("The scenario file cannot be read: " + path);
     ScenarioSource source;
     source._location = FolderOf(path);
-    source._text = *text;
     source._displayName = path;
+    source._text = DecodeScenario(*text, path);
     return source;
 }
 

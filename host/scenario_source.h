@@ -14,7 +14,10 @@
 
 class ScenarioSource {
   public:
-    // Reads the scenario file at `path`. Throws AtsFileNotFoundError when it cannot be read.
+    // Reads the scenario file at `path` and decodes it (UTF-8 with or without a byte order mark,
+    // UTF-16 with one, a character set named by a header line, Shift_JIS without a mark).
+    // Throws AtsFileNotFoundError when it cannot be read, AtsInputError for a header line naming
+    // an unknown character set.
     static ScenarioSource FromFile(const std::string& path);
     // A built-in sample, by its key in BuiltinSamples. Throws AtsKeyNotFoundError when unknown.
     static ScenarioSource Builtin(const std::string& key);
