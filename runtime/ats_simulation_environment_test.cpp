@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/ats_control_handle.h"
 #include "model/ats_simulation_environment_extensions.h"
 #include "runtime/ats_core.h"
+#include "runtime/ats_errors.h"
 #include "tests/test_behaviours.h"
 
 namespace {
@@ -104,6 +106,78 @@ TEST_F(EnvironmentTest, EventsReachBehavioursWithTheirArguments) {
     EXPECT_EQ(TestJournal::Get().Calls, expected);
 }
 
+// What a behaviour finds in the environment while the event that changed it reaches it.
+TEST_F(EnvironmentTest, EventsChangeTheEnvironmentBeforeTheBehavioursSeeThem) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    std::vector<std::string> seen;
+    TestJournal::Get().OnCall = [&](const std::string& operation) {
+        AtsSimulationEnvironment& env = Env();
+        if (operation == "OnStart") {
+            seen.push_back(std::string("OnStart: WasJustInitialized ") +
+                           (env.WasJustInitialized() ? "true" : "false"));
+        } else if (operation == "OnActivate") {
+            seen.push_back(
+                "OnActivate: handle model " +
+                (env.ControlHandle()
+                     ? std::to_string(env.ControlHandle()->Spec().BrakeNotches) + " brake notches"
+                     : std::string("none")));
+        }
+    };
+    AtsCore::Load();
+    AtsCore::SetVehicleSpec(AtsVehicleSpec{8, 5, 1, 6, 10});
+    AtsCore::Initialize(0);
+    Frame(StateAt(0));
+    AtsCore::SetVehicleSpec(AtsVehicleSpec{4, 3, 1, 3, 2});
+    AtsCore::Initialize(0);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  "OnActivate: handle model 8 brake notches", "OnStart: WasJustInitialized true",
+                  "OnActivate: handle model 4 brake notches", "OnStart: WasJustInitialized true"}));
+}
+
+TEST_F(EnvironmentTest, ErrorInAwakeLeavesTheLaterBehavioursUnwoken) {
+    _registry.Add<PrioritisedBehaviour<1, 1>>("B1");
+    _registry.Add<PrioritisedBehaviour<2, 2>>("B2");
+    _registry.Add<PrioritisedBehaviour<3, 3>>("B3");
+    TestJournal::Get().ThrowIn = "Awake";
+    TestJournal::Get().ThrowTag = "B2";
+    AtsCore::Load();
+    EXPECT_EQ(CallsNamed("Awake"), (std::vector<std::string>{"B1.Awake", "B2.Awake"}));
+    EXPECT_TRUE(AtsCore::IsFailed());
+}
+
+// The host's arrays are seen through views of 256 elements: the last one is there to read and
+// write, the next one is refused before anything is touched.
+TEST_F(EnvironmentTest, TheFrameViewsAreTwoHundredFiftySixLong) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    std::vector<int32_t> panel(257, 0), sound(257, 0);
+    panel[255] = 41;
+    sound[255] = 42;
+    std::vector<std::string> outcomes;
+    TestJournal::Get().OnUpdate = [&](const std::string&, AtsSimulationEnvironment& env) {
+        for (AtsNamedIoArray* view : {&env.PanelOperations(), &env.SoundOperations()}) {
+            AtsNamedIoArray& array = *view;
+            outcomes.push_back("length " + std::to_string(array.Length()) + ", [255] " +
+                               std::to_string(array[255]));
+            array[255] = 7;
+            try {
+                array[256] = 7;
+                outcomes.push_back("[256] written");
+            } catch (const AtsIndexOutOfRangeError&) {
+                outcomes.push_back("[256] refused");
+            }
+        }
+    };
+    LoadAndStart();
+    AtsCore::Elapse(StateAt(0), panel.data(), sound.data());
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"length 256, [255] 41", "[256] refused",
+                                                  "length 256, [255] 42", "[256] refused"}));
+    EXPECT_EQ(panel[255], 7);
+    EXPECT_EQ(sound[255], 7);
+    EXPECT_EQ(panel[256], 0);
+    EXPECT_EQ(sound[256], 0);
+}
+
 TEST_F(EnvironmentTest, FrameSequenceSnapshotsAndDerivedSpeed) {
     _registry.Add<RecordingBehaviour<1>>("B1");
     struct Seen {
@@ -124,7 +198,8 @@ TEST_F(EnvironmentTest, FrameSequenceSnapshotsAndDerivedSpeed) {
     Frame(StateAt(11000, 125.0));  // 25 m in 1000 ms
     Frame(StateAt(11000, 130.0));  // time did not advance: derived speed kept
     Frame(StateAt(12000, 105.0));  // backwards: -30 m/s
-    ASSERT_EQ(seen.size(), 4u);
+    Frame(StateAt(11500, 200.0));  // time ran backwards: derived speed kept
+    ASSERT_EQ(seen.size(), 5u);
     // First frame of a run: no previous frame to differ from.
     EXPECT_EQ(seen[0].last, 10000);
     EXPECT_EQ(seen[0].current, 10000);
@@ -136,6 +211,7 @@ TEST_F(EnvironmentTest, FrameSequenceSnapshotsAndDerivedSpeed) {
     EXPECT_FLOAT_EQ(seen[1].derived, 90.0f);
     EXPECT_FLOAT_EQ(seen[2].derived, 90.0f);
     EXPECT_FLOAT_EQ(seen[3].derived, -90.0f);
+    EXPECT_FLOAT_EQ(seen[4].derived, -90.0f);
     EXPECT_FLOAT_EQ(Env().CurrentStates().AbsoluteVelocityFromDeltaLocation(), 90.0f);
     // A second run: the first frame keeps the last run's derived speed.
     AtsCore::Initialize(0);
@@ -147,20 +223,27 @@ TEST_F(EnvironmentTest, FrameSequenceSnapshotsAndDerivedSpeed) {
 TEST_F(EnvironmentTest, DeltaTimeBounds) {
     _registry.Add<RecordingBehaviour<1>>("B1");
     struct Case {
-        int32_t step;
+        int32_t from, to;
         double maximum;
         double expected;
     };
     const Case cases[] = {
-        {16, 1000.0, 16.0}, {5000, 1000.0, 1000.0}, {-20, 1000.0, 1.0},
-        {0, 1000.0, 1.0},   {16, 0.5, 0.5},         {-20, 0.5, 0.5},
+        {1000, 1016, 1000.0, 16.0},
+        {1000, 6000, 1000.0, 1000.0},
+        {1000, 980, 1000.0, 1.0},
+        {1000, 1000, 1000.0, 1.0},
+        {1000, 1016, 0.5, 0.5},
+        {1000, 980, 0.5, 0.5},
+        // The host's clock wraps like a 32-bit integer: the step across the wrap is 16, not
+        // four billion backwards.
+        {INT32_MAX - 10, INT32_MIN + 5, 1000.0, 16.0},
     };
     for (const Case& c : cases) {
         LoadAndStart();
-        Frame(StateAt(1000));
+        Frame(StateAt(c.from));
         Env().SetMaximumDeltaTime(c.maximum);
-        Frame(StateAt(1000 + c.step));
-        EXPECT_DOUBLE_EQ(Env().DeltaTime(), c.expected) << "step " << c.step;
+        Frame(StateAt(c.to));
+        EXPECT_DOUBLE_EQ(Env().DeltaTime(), c.expected) << c.from << " to " << c.to;
         EXPECT_FLOAT_EQ(Env().DeltaTimeF(), static_cast<float>(c.expected));
     }
 }

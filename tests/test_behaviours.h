@@ -18,6 +18,8 @@ struct TestJournal {
     std::string ThrowTag;
     // Runs inside every Update, with the behaviour's tag.
     std::function<void(const std::string&, AtsSimulationEnvironment&)> OnUpdate;
+    // Runs inside every operation, with its name ("Awake", "OnStart", ...), before it may throw.
+    std::function<void(const std::string&)> OnCall;
 
     static TestJournal& Get() {
         static TestJournal journal;
@@ -70,6 +72,7 @@ class RecordingBehaviour : public IAtsBehaviour {
         TestJournal& journal = TestJournal::Get();
         std::string name = call.substr(0, call.find('('));
         journal.Calls.push_back(TagName() + "." + call);
+        if (journal.OnCall) journal.OnCall(name);
         if (journal.ThrowIn == name && journal.ThrowTag == TagName()) {
             throw std::runtime_error(TagName() + " failed in " + name);
         }
