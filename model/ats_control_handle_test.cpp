@@ -59,8 +59,13 @@ TEST(AtsControlHandleTest, OrderedPositionsBecomeTheOutputAtUpdate) {
     handle.SetOrderedHandlePosition(3, Type::Power);
     handle.SetOrderedHandlePosition(20, Type::Brake);
     handle.SetOrderedHandlePosition(-1, Type::Reverser);
-    handle.SetOrderedHandlePosition(3, static_cast<Type>(7));  // names no handle: nothing
     EXPECT_EQ(handle.TractionPosition(), 0);
+    // A type that names no handle changes nothing, whichever field it might have reached.
+    for (int32_t type : {-1, 3, 7}) handle.SetOrderedHandlePosition(99, static_cast<Type>(type));
+    EXPECT_EQ(handle.Ordered().Power, 3);
+    EXPECT_EQ(handle.Ordered().Brake, 20);
+    EXPECT_EQ(handle.Ordered().Reverser, -1);
+    EXPECT_EQ(handle.Ordered().ConstantSpeed, 0);
     handle.Update();
     EXPECT_EQ(handle.TractionPosition(), 3);
     EXPECT_EQ(handle.BrakePosition(), 20);

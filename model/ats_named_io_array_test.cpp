@@ -29,6 +29,16 @@ TEST_F(AtsNamedIoArrayTest, NamedAccessGoesToTheRegisteredIndex) {
     EXPECT_EQ(_host[5], 3);
 }
 
+TEST_F(AtsNamedIoArrayTest, AWriteThroughAnUnregisteredNameWritesNothingAnywhere) {
+    _view.Add("Lamp", 5);
+    for (size_t i = 0; i < _host.size(); ++i) _host[i] = static_cast<int32_t>(1000 + i);
+    const std::vector<int32_t> before = _host;
+    _view["Bell"] = 9;
+    AtsNamedIoArray::NamedSlot bell(_view, "Bell");
+    bell = 9;
+    EXPECT_EQ(_host, before);
+}
+
 TEST_F(AtsNamedIoArrayTest, NamedSlotAccessesWhatTheNameAccessesEvenAfterLaterRegistrations) {
     AtsNamedIoArray::NamedSlot lamp(_view, "Lamp");
     lamp = 7;  // not registered yet: ignored, reads 0
@@ -73,14 +83,19 @@ TEST_F(AtsNamedIoArrayTest, IndexBeyondTheArrayIsRegisteredAndFailsOnAccess) {
 }
 
 TEST_F(AtsNamedIoArrayTest, AddWithoutIndexTakesTheLowestFreeOne) {
-    _view.Add("A", 0);
     _view.Add("B", 1);
-    _view.Add("C");
+    _view.Add("D", 3);
+    _view.Add("A");  // the search starts at 0
+    _view.Add("C");  // and takes the first gap
+    _view.Add("E");
+    EXPECT_EQ(_view.IndexOf("A"), 0);
     EXPECT_EQ(_view.IndexOf("C"), 2);
+    EXPECT_EQ(_view.IndexOf("E"), 4);
     EXPECT_THROW(_view.Add("C"), AtsDuplicateKeyError);
     AtsNamedIoArray full(_host.data(), 1);
     full.Add("Only");
     full.Add("NoRoom");
+    EXPECT_EQ(full.IndexOf("Only"), 0);
     EXPECT_FALSE(full.IndexOf("NoRoom").has_value());
 }
 

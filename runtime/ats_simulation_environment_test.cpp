@@ -310,10 +310,15 @@ TEST_F(EnvironmentTest, KeyEdges) {
         bool pressed, triggered, released;
     };
     std::vector<Edge> edges;
+    std::vector<int32_t> otherKeys;  // keys other than A1 seen pressed
     TestJournal::Get().OnUpdate = [&](const std::string&, AtsSimulationEnvironment& env) {
         edges.push_back(Edge{Ext::IsPressedKey(env, AtsKey::A1),
                              Ext::IsTriggeredKey(env, AtsKey::A1),
                              Ext::IsReleasedKey(env, AtsKey::A1)});
+        for (int32_t key = 0; key < 16; ++key) {
+            if (key != 1 && Ext::IsPressedKey(env, static_cast<AtsKey>(key)))
+                otherKeys.push_back(key);
+        }
     };
     LoadAndStart();
     AtsCore::KeyDown(1);
@@ -324,10 +329,12 @@ TEST_F(EnvironmentTest, KeyEdges) {
     Frame(StateAt(48));  // nothing
     AtsCore::KeyDown(1);
     AtsCore::KeyUp(1);
-    Frame(StateAt(64));    // pressed and released between frames: nothing
-    AtsCore::KeyDown(-1);  // names no key: ignored
-    AtsCore::KeyDown(16);
+    Frame(StateAt(64));  // pressed and released between frames: nothing
+    // Numbers that name no key are ignored, not taken for another key (16 and -16 for S, -1
+    // for L).
+    for (int32_t outside : {-1, 16, -16, 17, INT32_MIN}) AtsCore::KeyDown(outside);
     Frame(StateAt(80));
+    EXPECT_EQ(otherKeys, std::vector<int32_t>{});
     ASSERT_EQ(edges.size(), 6u);
     const Edge expected[] = {{true, true, false},   {true, false, false},  {false, false, true},
                              {false, false, false}, {false, false, false}, {false, false, false}};
