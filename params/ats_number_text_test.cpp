@@ -65,6 +65,31 @@ TEST(AtsNumberTextTest, IntegerRule) {
     }
 }
 
+// White space around a number is exactly TAB, LF, VT, FF, CR and blank; other characters that
+// look blank are refused like any other stray character.
+TEST(AtsNumberTextTest, WhiteSpaceIsTheSixControlAndBlankCharactersOnly) {
+    for (std::string space : {"\t", "\n", "\v", "\f", "\r", " "}) {
+        EXPECT_EQ(AtsNumberText::ToInt32(space + "7" + space), 7) << int(space[0]);
+        EXPECT_EQ(AtsNumberText::ToFp64(space + "7.5" + space), 7.5) << int(space[0]);
+    }
+    const std::string refused[] = {
+        std::string(1, '\0'),  // NUL
+        "\xC2\xA0",            // U+00A0 no-break space, UTF-8
+        "\xA0",                // the same in a single-byte code page
+        "\xE3\x80\x80",        // U+3000 ideographic space
+        "\x1C",                // file separator, white space to some libraries
+        "\x85",                // next line in a single-byte code page
+    };
+    for (const std::string& other : refused) {
+        for (const std::string& text : {other + "7", "7" + other}) {
+            EXPECT_THROW(AtsNumberText::ToInt32(text), AtsFormatError) << int(other[0]);
+        }
+        for (const std::string& text : {other + "7.5", "7.5" + other}) {
+            EXPECT_THROW(AtsNumberText::ToFp64(text), AtsFormatError) << int(other[0]);
+        }
+    }
+}
+
 struct DecimalCase {
     const char* Text;
     Outcome Expected;

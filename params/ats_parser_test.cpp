@@ -150,6 +150,65 @@ TEST(AtsIniTest, ConsequencesOfTheLineRules) {
     EXPECT_THROW(ini[""], AtsKeyNotFoundError);
 }
 
+// A line is a section header when its first character is `[`; its name is the line with every
+// bracket taken out, wherever it stands. The line preparation has already removed the blanks
+// before a `=` (and, in lines without one, everywhere); after a `=` only the leading ones.
+TEST(AtsIniTest, SectionNamesFromTheirHeaderLines) {
+    struct Case {
+        const char* Header;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {"[Miravel.dll]", "miravel.dll"},
+        {"[[a]]", "a"},
+        {"[a]b]c", "abc"},
+        {"[a[b]", "ab"},
+        {"[ a ] ; comment", "a"},
+        {"[a = B  c ]", "a=b  c "},
+        {"[=  x]", "=x"},
+    };
+    for (const Case& c : cases) {
+        AtsIni ini = AtsParser::ParseIni(std::string_view(std::string(c.Header) + "\nk=v\n"));
+        ASSERT_EQ(ini.SectionDictionary().Size(), 1u) << c.Header;
+        EXPECT_EQ(ini.SectionDictionary().At(0).first, c.Name) << c.Header;
+        EXPECT_EQ(ini[c.Name]["k"], "v") << c.Header;
+    }
+    // A bracket anywhere but first makes no header: a value may hold brackets, and a line
+    // without `=` that does not start with one is no line of an INI file at all.
+    AtsIni ini = AtsParser::ParseIni(std::string_view("[s]\nk=[v]\nx = a]\n"));
+    EXPECT_EQ(ini.SectionDictionary().Size(), 1u);
+    EXPECT_EQ(ini["s"]["k"], "[v]");
+    EXPECT_EQ(ini["s"]["x"], "a]");
+    EXPECT_THROW(AtsParser::ParseIni(std::string_view("[s]\nx[y]\n"), "f.txt"), AtsInputError);
+}
+
+TEST(AtsIniTest, FileNameIsTheTextAfterTheLastSlashBackslashOrColon) {
+    struct Case {
+        const char* Path;
+        const char* FileName;
+    };
+    const Case cases[] = {
+        {"PluginParameters.txt", "PluginParameters.txt"},
+        {"C:\\vehicle\\PluginParameters.txt", "PluginParameters.txt"},
+        {"/vehicle/sub\\PluginParameters.txt", "PluginParameters.txt"},
+        {"C:PluginParameters.txt", "PluginParameters.txt"},
+        {"a\\b:c/d:Params.txt", "Params.txt"},
+        {"vehicle/", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        AtsIni ini = AtsParser::ParseIni(std::string_view("[s]\n"), c.Path);
+        EXPECT_EQ(ini.FileName(), c.FileName) << c.Path;
+        EXPECT_EQ(ini["s"].FileName(), c.FileName) << c.Path;
+    }
+    try {
+        AtsParser::ParseIni(std::string_view("[s]\n"), "D:Params.txt")["t"];
+        ADD_FAILURE() << "no error";
+    } catch (const AtsKeyNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "Params.txt: The section '[t]' does not exist.");
+    }
+}
+
 TEST(AtsIniTest, MalformedDocumentsFailNamingTheLine) {
     struct Case {
         const char* Body;
@@ -215,6 +274,15 @@ TEST(AtsTableTest, ColumnsBecomeTracksInRowOrder) {
     EXPECT_THROW(table[-1], AtsIndexOutOfRangeError);
     EXPECT_THROW(table[0][2], AtsIndexOutOfRangeError);
     EXPECT_THROW(table[0]["0.0"], AtsKeyNotFoundError);
+}
+
+TEST(AtsTableTest, KeysCompareWithLetterCase) {
+    AtsTable table = AtsParser::ParseTable(std::string_view("a,1\nA,2\nb,3\nB,\n"), "t.csv");
+    ASSERT_EQ(table.Length(), 1);
+    EXPECT_EQ(PairsOf(table, 0), (TablePairs{{"a", "1"}, {"A", "2"}, {"b", "3"}}));
+    EXPECT_EQ(table[0]["a"], "1");
+    EXPECT_EQ(table[0]["A"], "2");
+    EXPECT_THROW(table[0]["B"], AtsKeyNotFoundError);  // its only cell is empty
 }
 
 TEST(AtsTableTest, RepeatedRowsMergeInPlace) {

@@ -66,6 +66,22 @@ TEST_F(AtsStorageTest, RootedPathsAreUsedUnchanged) {
     EXPECT_EQ(AtsStorage::ReadText(absolute), "a,1");
 }
 
+// A separator goes between the library's directory and a relative path unless the directory
+// already ends in one (a root such as "/" or "C:").
+TEST_F(AtsStorageTest, NoSeparatorIsAddedAfterADirectoryThatEndsInOne) {
+    for (const char* library : {"/Miravel.dll", "\\Miravel.dll", "C:\\Miravel.dll"}) {
+        AtsModule::OverridePathForTesting(std::string(library));
+        const std::string directory = AtsModule::ModuleDirectoryPath();
+        ASSERT_FALSE(directory.empty()) << library;
+        ASSERT_NE(std::string("\\/:").find(directory.back()), std::string::npos) << library;
+        EXPECT_EQ(AtsStorage::ResolvePath("x.txt"), directory + "x.txt") << library;
+    }
+    AtsModule::OverridePathForTesting(std::string("C:\\vehicle\\Miravel.dll"));
+    EXPECT_EQ(AtsStorage::ResolvePath("x.txt"), "C:\\vehicle\\x.txt");
+    AtsModule::OverridePathForTesting(std::string("/vehicle/Miravel.dll"));
+    EXPECT_EQ(AtsStorage::ResolvePath("sub/x.txt"), "/vehicle\\sub/x.txt");
+}
+
 TEST_F(AtsStorageTest, MissingFileNamesTheResolvedPathAndLogsNothing) {
     std::vector<std::string> lines;
     AtsDebug::SetSink(
