@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ class SfAtsTest : public ::testing::Test {
         AtsVehicleState state{};
         state.Time = _time;
         state.Location = _location;
-        state.Speed = static_cast<float>(_speed);
+        state.Speed = static_cast<float>(_reportedSpeed.value_or(_speed));
         return AtsCore::Elapse(state, _panel.data(), _sound.data());
     }
     void Frames(int count) {
@@ -74,6 +76,7 @@ class SfAtsTest : public ::testing::Test {
     int32_t _time = 100000;
     double _location = 1000.0;
     double _speed = 0.0;
+    std::optional<double> _reportedSpeed;  // the host's Speed, when it differs from the motion
 };
 
 TEST_F(SfAtsTest, LongBeaconWarnsOnlyAtAStopSignal) {
@@ -117,6 +120,67 @@ TEST_F(SfAtsTest, BeaconsRightAfterTheStartAreGatedExceptModeAndTimer) {
     EXPECT_EQ(_log.Containing("Evaluate").back(),
               "IllegalDeparturePreventSystem: Evaluate: Timer: 16, CurrentTime: 17");
     EXPECT_EQ(Frame().Brake, 9);
+}
+
+// Which gates each logical beacon type passes through, seen by the line its action logs: the
+// initialisation gate (from the start of a run to the end of its first frame) and the stop gate
+// (only at a signal showing stop, aspect 0).
+struct GateCase {
+    const char* Type;
+    int32_t Number;  // its default host number
+    bool InitialisationGate, StopGate;
+    const char* Action;  // part of the line its action logs
+};
+
+TEST_F(SfAtsTest, EachBeaconTypePassesItsOwnGates) {
+    Settings();
+    const GateCase cases[] = {
+        {"Long", 0, true, true, "TypeSController: Called: ReceiveLong()"},
+        {"Short", 1, true, true, "TypeSNController: Called: ReceiveSn()"},
+        {"SpeedLimitBySignal", 50, true, true, "TypeSTController: ReceiveScs"},
+        {"SpeedLimitImmediately", 55, true, false, "TypeSNController: ReceiveSc:"},
+        {"SpeedLimitByPoint", 56, true, false, "TypeSController: ReceiveSForSpeedLimit"},
+        {"IllegalDeparturePreventionTimerStart", 60, false, false,
+         "IllegalDeparturePreventSystem: Called: Start()"},
+        {"IllegalDeparturePrevention", 61, true, true, "IllegalDeparturePreventSystem: Evaluate"},
+    };
+    struct Moment {
+        const char* Name;
+        bool Initialising;
+        int32_t Signal;
+    };
+    const Moment moments[] = {
+        {"before the first frame, at stop", true, 0},
+        {"after the first frame, at proceed", false, 1},
+        {"after the first frame, at stop", false, 0},
+    };
+    for (const GateCase& c : cases) {
+        for (const Moment& m : moments) {
+            SCOPED_TRACE(std::string(c.Type) + " " + m.Name);
+            Start(false);
+            if (!m.Initialising) Frame();
+            _log.Lines.clear();
+            AtsCore::SetBeaconData(AtsBeaconData{c.Number, m.Signal, 100.0f, 30});
+            const bool passes =
+                !(m.Initialising && c.InitialisationGate) && !(m.Signal != 0 && c.StopGate);
+            EXPECT_EQ(_log.Containing(c.Action).size(), passes ? 1u : 0u);
+            AtsCore::Dispose();
+        }
+    }
+}
+
+// Logical types that share a host number all act on its beacon, in their declaration order.
+TEST_F(SfAtsTest, TypesSharingAHostNumberActInDeclarationOrder) {
+    Settings("Short = 56\n");  // SpeedLimitByPoint keeps its default, 56
+    Start();
+    Frame();
+    _log.Lines.clear();
+    AtsCore::SetBeaconData(AtsBeaconData{56, 0, 0.0f, 30});
+    EXPECT_EQ(
+        _log.Containing("Type"),
+        (std::vector<std::string>{
+            "TypeSNController: Called: ReceiveSn()", "TypeSController: Called: RunImmediately()",
+            "TypeSController: ReceiveSForSpeedLimit: Limit: 30km/h, Actual: 0km/h"}));
 }
 
 struct ModeCase {
@@ -166,6 +230,44 @@ TEST_F(SfAtsTest, ConfirmationNeedsLineA4AndResetNeedsLineE4) {
     _panel[241] = 1;
     EXPECT_EQ(Frame().Brake, 0);
     EXPECT_FALSE(Bell());
+    EXPECT_TRUE(Chime());
+}
+
+// A line counts as energised for any value but 0, the most negative one included.
+TEST_F(SfAtsTest, NegativeValuesEnergiseLineE4) {
+    Settings();
+    for (int32_t value : {-1, INT32_MIN}) {
+        SCOPED_TRACE(value);
+        Start();
+        Frame();
+        AtsCore::SetBeaconData(AtsBeaconData{1, 0, 0.0f, 0});
+        EXPECT_EQ(Frame().Brake, 9);
+        AtsCore::KeyDown(static_cast<int32_t>(AtsKey::B1));
+        _panel[241] = value;
+        EXPECT_EQ(Frame().Brake, 0);
+        EXPECT_FALSE(Bell());
+        AtsCore::KeyUp(static_cast<int32_t>(AtsKey::B1));
+        _panel[241] = 0;
+        AtsCore::Dispose();
+    }
+}
+
+// The first frame of a run steps 1 ms (it has no previous frame), so with 16 ms frames the
+// start-up bell rings from the second frame to the 126th, whose update starts at 1985 ms.
+TEST_F(SfAtsTest, StartUpTestCountsTheOneMillisecondFirstFrame) {
+    Settings();
+    Start(false);
+    Frame();
+    EXPECT_FALSE(White() || Red() || Chime());
+    EXPECT_EQ(_sound[0], Stop);
+    for (int frame = 2; frame <= 126; ++frame) {
+        Frame();
+        ASSERT_TRUE(Bell() && Red() && Chime() && !White()) << "frame " << frame;
+    }
+    Frame();
+    EXPECT_FALSE(Bell());
+    EXPECT_FALSE(Red());
+    EXPECT_TRUE(White());
     EXPECT_TRUE(Chime());
 }
 
@@ -249,7 +351,8 @@ TEST_F(SfAtsTest, EmergencyOverridesBrakeAndPowerAndPassesTheReverser) {
 TEST_F(SfAtsTest, SpeedChecksUseTheMagnitudeOfTheDerivedSpeed) {
     Settings();
     Start();
-    _speed = -56.25;  // 0.25 m backwards per frame
+    _speed = -56.25;         // 0.25 m backwards per frame
+    _reportedSpeed = 300.0;  // what the host says the speedometer shows: not used
     Frames(3);
     _log.Lines.clear();
     AtsCore::SetBeaconData(AtsBeaconData{56, 2, 0.0f, 56});

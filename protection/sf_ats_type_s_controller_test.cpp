@@ -144,6 +144,14 @@ TEST_F(TypeSControllerTest, ResetDuringTheEmergencyClearsBellAndBrakeInThatFrame
         WarningFromFrameOne());
 }
 
+TEST_F(TypeSControllerTest, ResetDuringAWarningBeforeTheLimitEndsTheWarning) {
+    In reset;
+    reset.ReSw = true;
+    Run({{1, 100, {}, Warning}, {101, 101, reset, Chiming}, {102, 400, {}, Chiming}},
+        WarningFromFrameOne());
+    EXPECT_TRUE(_log.Containing("URTimer").empty());
+}
+
 TEST_F(TypeSControllerTest, RunImmediatelyBrakesInTheNextFrame) {
     Run({{1, 5, {}, Normal}, {6, 10, {}, Emergency}},
         {{1, [this] { _logic.SkipInitialization(); }}, {6, [this] { _logic.RunImmediately(); }}});
@@ -163,6 +171,26 @@ TEST_F(TypeSControllerTest, StartUpTestRingsForTwoSecondsThenChimesUntilA1) {
          {201, 201, a1, Normal},
          {202, 210, {}, Normal}},
         {});
+}
+
+// The frames as the environment steps them: 1 ms for the first frame of a run, then 16 ms, and
+// one of 15 ms so that frame 127 starts with exactly 2000 ms. The bell is forced while the
+// update starts below 2000 ms and so is the chime relay: the chime stop button pressed in the
+// last forced frame silences the chime for good.
+TEST_F(TypeSControllerTest, StartUpEndsWhenAFrameStartsAtExactlyTwoSeconds) {
+    In a1;
+    a1.WrPb = true;
+    const Out bellWithoutChime{false, true, false, false, true};
+    _frame.Delta = 1.0;
+    std::map<int, std::function<void()>> steps{{2, [this] { _frame.Delta = 16.0; }},
+                                               {126, [this] { _frame.Delta = 15.0; }},
+                                               {127, [this] { _frame.Delta = 16.0; }}};
+    Run({{1, 1, {}, AllOff},
+         {2, 125, {}, StartUp},
+         {126, 126, a1, bellWithoutChime},
+         {127, 200, {}, Normal}},
+        steps);
+    EXPECT_EQ(_logic.UpTime(), 2000.0 + 74 * 16.0);
 }
 
 TEST_F(TypeSControllerTest, SkipInitializationBeforeTheFirstFrameStartsInNormal) {

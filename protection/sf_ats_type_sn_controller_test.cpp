@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,13 +87,34 @@ TEST_F(TypeSNControllerTest, DepartureTimerAllowsExactlyTheLimit) {
                   "TypeSController: Called: RunImmediately()"}));
 }
 
-TEST_F(TypeSNControllerTest, DepartureCheckWithoutStartPasses) {
-    Frames(10);
-    _snLogic.ReceiveSnForIllegalDeparture(AtsBeaconData{61, 0, 0.0f, 0}, _sLogic);
-    Frames(1);
-    EXPECT_FALSE(_sLogic.OutApplyBrake());
-    EXPECT_EQ(_log.Lines, std::vector<std::string>{
-                              "IllegalDeparturePreventSystem: Evaluate: Timer: 0, CurrentTime: 0"});
+// A timer never started stands at 0: a limit of 0 or more passes, a negative one brakes.
+TEST_F(TypeSNControllerTest, DepartureCheckWithoutStartComparesWithZero) {
+    struct Case {
+        int32_t Limit;
+        bool Brakes;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {0, false, "IllegalDeparturePreventSystem: Evaluate: Timer: 0, CurrentTime: 0"},
+        {5000, false, "IllegalDeparturePreventSystem: Evaluate: Timer: 5000, CurrentTime: 0"},
+        {-1, true, "IllegalDeparturePreventSystem: Evaluate: Timer: -1, CurrentTime: 0"},
+        {INT32_MIN, true,
+         "IllegalDeparturePreventSystem: Evaluate: Timer: -2147483648, CurrentTime: 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Limit);
+        _sLogic.Initialize();
+        _sLogic.SkipInitialization();
+        _snLogic.Initialize();
+        Frames(10);
+        _log.Lines.clear();
+        _snLogic.ReceiveSnForIllegalDeparture(AtsBeaconData{61, 0, 0.0f, c.Limit}, _sLogic);
+        Frames(1);
+        EXPECT_EQ(_sLogic.OutApplyBrake(), c.Brakes);
+        std::vector<std::string> expected{c.Line};
+        if (c.Brakes) expected.push_back("TypeSController: Called: RunImmediately()");
+        EXPECT_EQ(_log.Lines, expected);
+    }
 }
 
 TEST_F(TypeSNControllerTest, EvaluationsAreMeasuredFromOneStartUntilTheNextStart) {

@@ -102,6 +102,9 @@ TEST(TypeSTControllerTest, BrakesAtOrAboveTheAllowedSpeedAndLogsAfterTheBrake) {
          "TypeSTController: ReceiveScs: Limit: 65km/h, Actual: 65km/h"},
         {"0 m standing", Rising, 0.0f, 0.0f, true,
          "TypeSTController: ReceiveScs: Limit: 0km/h, Actual: 0km/h"},
+        // A signal already passed: the pattern has reached 0 km/h.
+        {"-20 m at 10", Rising, -20.0f, 10.0f, true,
+         "TypeSTController: ReceiveScs: Limit: 0km/h, Actual: 10km/h"},
         {"500 m at 94.5", Rising, 500.0f, 94.5f, false,
          "TypeSTController: ReceiveScs: Limit: 95km/h, Actual: 94.5km/h"},
         {"reversed, 300 m at 5", Reversed, 300.0f, 5.0f, true,
