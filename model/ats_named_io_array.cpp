@@ -22,11 +22,23 @@ std::optional<int32_t> AtsNamedIoArray::IndexOf(const std::string& key) const {
     return found->second;
 }
 
+const std::string* AtsNamedIoArray::NameAt(int32_t index) const {
+    auto found = _takenIndices.find(index);
+    return found == _takenIndices.end() ? nullptr : &found->second;
+}
+
+std::vector<int32_t> AtsNamedIoArray::RegisteredIndices() const {
+    std::vector<int32_t> indices;
+    indices.reserve(_takenIndices.size());
+    for (const auto& taken : _takenIndices) indices.push_back(taken.first);
+    return indices;
+}
+
 void AtsNamedIoArray::Register(const std::string& key, int32_t index) {
     if (!_arrayTable.emplace(key, index).second) {
         throw AtsDuplicateKeyError("AtsNamedIoArray: The name is already registered: " + key);
     }
-    _takenIndices.insert(index);
+    _takenIndices.emplace(index, key);
     ++_registrations;
 }
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "model/ats_io_array.h"
 
@@ -83,11 +83,15 @@ class AtsNamedIoArray : public AtsIoArray {
 
     // The index `key` is registered at, if it is.
     std::optional<int32_t> IndexOf(const std::string& key) const;
+    // The name registered at `index`, or null; valid until the next registration.
+    const std::string* NameAt(int32_t index) const;
+    // Every index a name is registered at, in no particular order.
+    std::vector<int32_t> RegisteredIndices() const;
 
   private:
     void Register(const std::string& key, int32_t index);
 
     uint64_t _registrations = 0;  // names registered so far
     std::unordered_map<std::string, int32_t> _arrayTable;
-    std::unordered_set<int32_t> _takenIndices;
+    std::unordered_map<int32_t, std::string> _takenIndices;  // the name at each taken index
 };

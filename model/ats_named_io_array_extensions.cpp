@@ -6,6 +6,7 @@
 #include "params/ats_plugin_parameters.h"
 #include "runtime/ats_debug.h"
 #include "runtime/ats_errors.h"
+#include "runtime/ats_host_interface.h"
 #include "runtime/ats_simulation_environment.h"
 
 void AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(
@@ -30,11 +31,24 @@ void AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(
         }
         int32_t index = constant.Value;
         if (!text.empty()) {
-            auto where = [&] {
-                return std::string(AtsPluginParameters::PluginParametersFileName) + ": " +
-                       indexObjectType.Name + "." + constant.Name + ": ";
-            };
+            auto where = [&] { return parameters.Where(constant.Name) + ": "; };
             index = AtsNumberText::WithContext(where, [&] { return AtsNumberText::ToInt32(text); });
+            // The host's arrays have 256 elements: a slot beyond them is an authoring mistake
+            // that must show now, not when the slot is first used in service.
+            if (index < 0 || index >= AtsHostArrayLength) {
+                throw AtsIndexOutOfRangeError(where() + "The slot " + std::to_string(index) +
+                                              " is out of range; give a slot from 0 to " +
+                                              std::to_string(AtsHostArrayLength - 1) + ".");
+            }
+        }
+        const std::string* holder = self.NameAt(index);
+        if (holder != nullptr && *holder != constant.Name) {
+            // The later name stays unregistered; say so, at the setting that moved one of them.
+            const std::string& configured = text.empty() ? *holder : constant.Name;
+            AtsDebug::LogWarning(parameters.Location(configured) + " '" + constant.Name +
+                                 "' is not registered: slot " + std::to_string(index) + " of " +
+                                 indexObjectType.Name + " already belongs to '" + *holder +
+                                 "'; give one of them another slot.");
         }
         self.Add(constant.Name, index);
     }

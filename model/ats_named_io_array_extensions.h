@@ -15,8 +15,10 @@ class AtsNamedIoArrayExtensions {
     // constant's name in the library's own section, or at the constant's value when the setting
     // is missing (logged at Information level: "AtsNamedIoArray: Using default index:
     // <Set>.<Name>: <value>") or empty. A setting that is not an integer throws AtsFormatError or
-    // AtsOverflowError and registration stops at that constant. Throws AtsInvalidOperationError
-    // when no environment exists.
+    // AtsOverflowError, one outside the host's slots 0 to 255 AtsIndexOutOfRangeError, each
+    // naming the file's line, and registration stops at that constant. A slot another name holds
+    // already leaves the constant unregistered and logs a Warning naming both and the slot.
+    // Throws AtsInvalidOperationError when no environment exists.
     static void SetNameAndIndexFromPluginParameters(AtsNamedIoArray& self,
                                                     const AtsConstantsSet& indexObjectType);
 

@@ -24,8 +24,9 @@ class SlotRegistrationTest : public ::testing::Test {
     void SetUp() override {
         AtsModule::OverridePathForTesting(_folder.PathOf("Miravel.dll"));
         AtsBehaviourRegistry::OverrideForTesting(&_registry);
-        AtsDebug::SetSink([this](AtsDebug::LogLevelType, std::string_view line) {
+        AtsDebug::SetSink([this](AtsDebug::LogLevelType level, std::string_view line) {
             if (line.rfind("AtsNamedIoArray", 0) == 0) _lines.emplace_back(line);
+            if (level == AtsDebug::LogLevelType::Warning) _warnings.emplace_back(line);
         });
     }
     void TearDown() override {
@@ -48,6 +49,7 @@ class SlotRegistrationTest : public ::testing::Test {
     AtsTestFolder _folder;
     AtsBehaviourRegistry _registry;
     std::vector<std::string> _lines;
+    std::vector<std::string> _warnings;
     std::vector<int32_t> _host = std::vector<int32_t>(256, 0);
     AtsNamedIoArray _view{_host.data()};
 };
@@ -79,15 +81,69 @@ TEST_F(SlotRegistrationTest, FileMovesSlotsAndEmptyValuesKeepTheDefaultSilently)
     EXPECT_EQ(_lines.size(), 2u);
 }
 
-TEST_F(SlotRegistrationTest, TwoConstantsOnOneIndexRegisterOnlyTheFirst) {
-    const std::string parameters = "[Miravel.dll]\nWhiteLamp = 3\nRedLamp = 3\nSpareLamp = 300\n";
+TEST_F(SlotRegistrationTest, TwoConstantsOnOneIndexRegisterOnlyTheFirstWithAWarning) {
+    const std::string parameters = "[Miravel.dll]\nWhiteLamp = 3\nRedLamp = 3\nSpareLamp = 0\n";
     Load(&parameters);
+    _warnings.clear();
     Register();
     EXPECT_EQ(_view.IndexOf("WhiteLamp"), 3);
     EXPECT_FALSE(_view.IndexOf("RedLamp").has_value());
     EXPECT_EQ(static_cast<int32_t>(_view["RedLamp"]), 0);
-    EXPECT_EQ(_view.IndexOf("SpareLamp"), 300);
-    EXPECT_THROW(_view["SpareLamp"] = 1, AtsIndexOutOfRangeError);
+    EXPECT_EQ(_view.IndexOf("SpareLamp"), 0);
+    EXPECT_EQ(_warnings, (std::vector<std::string>{
+                             "PluginParameters.txt:3: [miravel.dll] 'RedLamp' is not registered: "
+                             "slot 3 of PanelTypes already belongs to 'WhiteLamp'; give one of "
+                             "them another slot."}));
+    // The same set again: the names registered find their own slots, which is no conflict;
+    // the one left out is left out again, and said so again.
+    _warnings.clear();
+    Register();
+    ASSERT_EQ(_warnings.size(), 1u);
+    EXPECT_NE(_warnings[0].find("'RedLamp' is not registered"), std::string::npos);
+}
+
+TEST_F(SlotRegistrationTest, ADefaultSlotTakenByAMovedOneWarnsAtTheMovedSetting) {
+    const std::string parameters = "[Miravel.dll]\n\nWhiteLamp = 1\n";
+    Load(&parameters);
+    _warnings.clear();
+    Register();
+    EXPECT_FALSE(_view.IndexOf("RedLamp").has_value());
+    ASSERT_EQ(_warnings.size(), 1u);
+    EXPECT_EQ(_warnings[0].rfind("PluginParameters.txt:3: [miravel.dll] 'RedLamp' is not "
+                                 "registered: slot 1 of PanelTypes already belongs to 'WhiteLamp'",
+                                 0),
+              0u)
+        << _warnings[0];
+}
+
+TEST_F(SlotRegistrationTest, SlotsOutsideTheHostsArraysFailNamingLineValueAndRange) {
+    struct Case {
+        const char* Value;
+        bool Registers;
+    };
+    const Case cases[] = {
+        {"2", true}, {"255", true}, {"256", false}, {"300", false}, {"-1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Value);
+        const std::string parameters =
+            "[Miravel.dll]\n; moved\nSpareLamp = " + std::string(c.Value) + "\n";
+        Load(&parameters);
+        AtsNamedIoArray view(_host.data());
+        if (c.Registers) {
+            AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(view, kPanelTypes);
+            EXPECT_EQ(view.IndexOf("SpareLamp"), std::stoi(c.Value));
+            continue;
+        }
+        try {
+            AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(view, kPanelTypes);
+            ADD_FAILURE() << "no error";
+        } catch (const AtsIndexOutOfRangeError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "PluginParameters.txt:3: [miravel.dll] sparelamp: The slot " +
+                          std::string(c.Value) + " is out of range; give a slot from 0 to 255.");
+        }
+        EXPECT_FALSE(view.IndexOf("SpareLamp").has_value());
+    }
 }
 
 TEST_F(SlotRegistrationTest, ValueThatIsNotAnIntegerStopsRegistrationThere) {

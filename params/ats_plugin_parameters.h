@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "params/ats_ini.h"
@@ -59,6 +60,17 @@ class AtsPluginParameters {
     // lower-cased key ("PluginParameters.txt:7: [miravel.dll] long"). Counts as no lookup.
     std::string Where(const std::string& keyName,
                       const std::string& sectionName = std::string()) const;
+    // The same without the key ("PluginParameters.txt:7: [miravel.dll]").
+    std::string Location(const std::string& keyName,
+                         const std::string& sectionName = std::string()) const;
+
+    // Writes one Warning line for each key of the library's own section that no getter has
+    // asked for so far, in file order, naming its line and the nearest key that was asked for:
+    // "PluginParameters.txt:7: [miravel.dll] 'lnog' is not read by this plug-in; did you mean
+    // 'Long'?" (without the question when no asked key is near). The environment calls it at
+    // Load, once every behaviour is awake, so behaviours must ask for their settings by then.
+    // Other sections are left alone: they may belong to other plug-ins.
+    void LogUnreadKeys() const;
 
   private:
     const std::string& Lookup(const std::string& keyName, const std::string& sectionName) const;
@@ -70,4 +82,6 @@ class AtsPluginParameters {
                                      Convert convert) const;
 
     std::unique_ptr<AtsIni> _parametersBody;  // absent when the file did not exist
+    // Every lookup so far: the lower-cased section and the key as the caller spelt it.
+    mutable std::vector<std::pair<std::string, std::string>> _lookups;
 };

@@ -174,4 +174,43 @@ TEST_F(AtsPluginParametersTest, ValuesThatDoNotConvertNameTheirLine) {
     }
 }
 
+TEST_F(AtsPluginParametersTest, KeysNoGetterAskedForAreNamedWithTheNearestAskedKey) {
+    WriteParameters(
+        "; settings\n"
+        "[Miravel.dll]\n"
+        "Long = 3\n"
+        "lnog = 3\n"
+        "WhiteLmp = 2\n"
+        "Speed = 80\n"
+        "x = 1\n"
+        "[Other.dll]\n"
+        "Unread = 1\n");
+    AtsPluginParameters parameters;
+    for (const char* key : {"LONG", "Short", "WhiteLamp", "SpeedLimitByPoint", "xy"}) {
+        try {
+            parameters.GetParameterAsString(key);
+        } catch (const AtsKeyNotFoundError&) {
+        }
+    }
+    parameters.GetParameterAsString("Unread", "other.dll");  // another section, left alone
+    parameters.LogUnreadKeys();
+    EXPECT_EQ(_warnings,
+              (std::vector<std::string>{
+                  "PluginParameters.txt:4: [miravel.dll] 'lnog' is not read by this plug-in; did "
+                  "you mean 'LONG'?",
+                  "PluginParameters.txt:5: [miravel.dll] 'whitelmp' is not read by this "
+                  "plug-in; did you mean 'WhiteLamp'?",
+                  "PluginParameters.txt:6: [miravel.dll] 'speed' is not read by this plug-in.",
+                  "PluginParameters.txt:7: [miravel.dll] 'x' is not read by this plug-in; did "
+                  "you mean 'xy'?",
+              }));
+}
+
+TEST_F(AtsPluginParametersTest, WithoutTheOwnSectionNoKeyIsNamed) {
+    WriteParameters("[Other.dll]\nLnog = 3\n");
+    AtsPluginParameters parameters;
+    parameters.LogUnreadKeys();
+    EXPECT_EQ(_warnings, std::vector<std::string>{});
+}
+
 }  // namespace

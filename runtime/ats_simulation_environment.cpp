@@ -61,6 +61,8 @@ void AtsSimulationEnvironment::OnLoad(const AtsBehaviourRegistry& registry) {
     for (Created& c : created) behaviours->push_back(std::move(c.Behaviour));
     _behaviourArray = std::move(behaviours);
     for (auto& behaviour : *_behaviourArray) behaviour->Awake(*this);
+    // Every behaviour has asked for its settings: the keys none asked for are likely misspelt.
+    _pluginParameters->LogUnreadKeys();
 }
 
 void AtsSimulationEnvironment::OnDispose() {

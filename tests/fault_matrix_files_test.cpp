@@ -116,11 +116,11 @@ std::vector<FileFault> ParameterFileFaults() {
         {"a slot that is no number",
          write([=](MiravelVehicle& v) { return section(v) + table + "Chime = one\n"; }),
          Outcome::FailSafe, kParameters},
-        // The protection writes its lamps where the file puts them; slot 300 is beyond the 256
-        // the host offers, so the first frame's write fails the bounds check.
+        // Slot 300 is beyond the 256 the host offers: Load fails naming the line and the range
+        // (the first frame's write used to fail the bounds check instead).
         {"a slot beyond the panel",
          write([=](MiravelVehicle& v) { return section(v) + table + "WhiteLamp = 300\n"; }),
-         Outcome::FailSafe, "out of range", false, "Elapse"},
+         Outcome::FailSafe, "PluginParameters.txt:3: ["},
         // The table's path as the file gives it: quoted, holding a character no path may hold,
         // empty (the plug-in's own folder, which is no file), or naming the folder above.
         {"a quoted table path", write([=](MiravelVehicle& v) {
