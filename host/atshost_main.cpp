@@ -8,9 +8,16 @@ int main(int argc, char** argv) {
     PlatformConsole::UseBinaryOutput();
     std::string out;
     std::string err;
-    int status = HostCommand::Run(PlatformConsole::Arguments(argc, argv), out, err);
+    std::vector<std::string> arguments = PlatformConsole::Arguments(argc, argv);
+    int status = HostCommand::Run(arguments, out, err);
     fwrite(out.data(), 1, out.size(), stdout);
     fflush(stdout);
     fwrite(err.data(), 1, err.size(), stderr);
+    // A DLL dropped on atshost.exe opens a console window of its own, which would close before
+    // the user could read the check.
+    if (HostCommand::IsDroppedFile(arguments) && PlatformConsole::IsOwnWindow()) {
+        fputs("\nPress Enter to close this window.\n", stderr);
+        PlatformConsole::WaitForEnter();
+    }
     return status;
 }

@@ -4,6 +4,7 @@
 
 #include "host/builtin_samples.h"
 #include "host/csv_writer.h"
+#include "host/plugin_check.h"
 #include "host/plugin_library.h"
 #include "host/run_summary.h"
 #include "host/run_verdict.h"
@@ -28,8 +29,15 @@ const char* kUsage =
     "      --csv writes every frame, --svg a chart; --quiet prints the summary only.\n"
     "  atshost --version\n"
     "      Prints the version of atshost (the release it came with).\n"
-    "  atshost samples FOLDER\n"
-    "      Writes the built-in sample settings and scenarios into FOLDER (created if missing).\n"
+    "  atshost check PLUGIN [--strict]\n"
+    "      Loads PLUGIN from a copy of its folder as the simulator would, runs a few frames and\n"
+    "      reports what the plug-in reports; for Miravel and Korvane it also checks their\n"
+    "      settings files and names file, line, cause and what to do. Exit status 0 when\n"
+    "      clean, 1 on errors (with --strict on warnings too), 3 when PLUGIN cannot be loaded.\n"
+    "      'atshost PLUGIN' (as when a DLL is dropped on atshost.exe) is the same.\n"
+    "  atshost samples FOLDER [--force]\n"
+    "      Writes the built-in sample settings and scenarios into FOLDER (created if missing);\n"
+    "      files that are there already are kept unless --force is given.\n"
     "\n"
     "exit status of run:\n"
     "  0 PASSED: no error from the plug-in, every expectation met\n"
@@ -45,9 +53,12 @@ int Usage(std::string& err, const std::string& problem) {
     return HostCommand::UsageError;
 }
 
-int WriteSamples(const std::string& folder, std::string& out, std::string& err) {
+// Writes the built-in samples into `folder`; a file that is there already is kept unless
+// `force` is set, and the output says which were kept.
+int WriteSamples(const std::string& folder, bool force, std::string& out, std::string& err) {
     const char sep = PlatformFolder::Separator();
     PlatformFolder::MakeFolder(folder);
+    size_t kept = 0;
     for (const auto& [key, bytes] : BuiltinSamples::Files()) {
         std::string path = folder;
         size_t start = 0;
@@ -56,16 +67,70 @@ int WriteSamples(const std::string& folder, std::string& out, std::string& err) 
             PlatformFolder::MakeFolder(path);
         }
         path += sep + key.substr(start);
-        if (!PlatformFolder::WriteFile(path, bytes)) {
-            err += "atshost: cannot write " + path + "\n";
+        if (!force && (PlatformFolder::IsFile(path) || PlatformFolder::IsFolder(path))) {
+            out += "kept " + path + " (it is there already)\n";
+            ++kept;
+            continue;
+        }
+        std::string reason;
+        if (!PlatformFolder::CanWrite(path, reason) || !PlatformFolder::WriteFile(path, bytes)) {
+            err += "atshost: cannot write " + path + (reason.empty() ? "" : ": " + reason) + "\n";
             return HostCommand::OutputError;
         }
         out += "wrote " + path + "\n";
     }
+    if (kept > 0) {
+        out += std::to_string(kept) + (kept == 1 ? " file was" : " files were") +
+               " kept as they are; run 'atshost samples --force " + folder +
+               "' to overwrite them with the samples\n";
+    }
     return HostCommand::Ok;
 }
 
+// The words after the command: `flag` sets `set`, other words are `positional`; false with
+// `unknown` for any other option.
+bool SplitWords(const std::vector<std::string>& arguments, const std::string& flag, bool& set,
+                std::vector<std::string>& positional, std::string& unknown) {
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == flag) {
+            set = true;
+        } else if (arguments[i].rfind("--", 0) == 0) {
+            unknown = arguments[i];
+            return false;
+        } else {
+            positional.push_back(arguments[i]);
+        }
+    }
+    return true;
+}
+
+// `atshost check PLUGIN [--strict]`.
+int Check(const std::string& plugin, bool strict, std::string& out, std::string& err) {
+    PluginCheck::Report report;
+    try {
+        report = PluginCheck::Check(plugin);
+    } catch (const HostPluginLoadError& e) {
+        err += "atshost: " + std::string(e.what()) + "\n";
+        return HostCommand::PluginError;
+    } catch (const AtsError& e) {
+        err += "atshost: " + std::string(e.what()) + "\n";
+        return HostCommand::OutputError;
+    }
+    for (const std::string& line : report.Lines) out += line + "\n";
+    bool failed = report.Errors > 0 || (strict && report.Warnings > 0);
+    return failed ? HostCommand::CheckFailed : HostCommand::Ok;
+}
+
 }  // namespace
+
+bool HostCommand::IsDroppedFile(const std::vector<std::string>& arguments) {
+    static const char* commands[] = {"run", "check", "samples", "help"};
+    if (arguments.size() != 1) return false;
+    for (const char* command : commands) {
+        if (arguments[0] == command) return false;
+    }
+    return arguments[0].rfind("-", 0) != 0 && PlatformFolder::IsFile(arguments[0]);
+}
 
 int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out,
                      std::string& err) {
@@ -80,8 +145,25 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
         return Ok;
     }
     if (command == "samples") {
-        if (arguments.size() != 2) return Usage(err, "samples needs one FOLDER");
-        return WriteSamples(arguments[1], out, err);
+        std::vector<std::string> folders;
+        bool force = false;
+        std::string unknown;
+        if (!SplitWords(arguments, "--force", force, folders, unknown)) {
+            return Usage(err, "unknown option '" + unknown + "'");
+        }
+        if (folders.size() != 1) return Usage(err, "samples needs one FOLDER");
+        return WriteSamples(folders[0], force, out, err);
+    }
+    if (IsDroppedFile(arguments)) return Check(command, false, out, err);
+    if (command == "check") {
+        std::vector<std::string> plugins;
+        bool strict = false;
+        std::string unknown;
+        if (!SplitWords(arguments, "--strict", strict, plugins, unknown)) {
+            return Usage(err, "unknown option '" + unknown + "'");
+        }
+        if (plugins.size() != 1) return Usage(err, "check needs one PLUGIN");
+        return Check(plugins[0], strict, out, err);
     }
     if (command != "run") return Usage(err, "unknown command '" + command + "'");
 

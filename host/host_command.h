@@ -1,7 +1,10 @@
 // HostCommand: the command line of atshost.
 //
 //   atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--quiet]
-//   atshost samples FOLDER      writes the built-in samples (settings, scenarios) into FOLDER
+//   atshost check PLUGIN [--strict]   loads the plug-in and checks its settings (PluginCheck)
+//   atshost PLUGIN                    the same, as when a DLL is dropped on the program
+//   atshost samples FOLDER [--force]  writes the built-in samples (settings, scenarios) into
+//                                     FOLDER, keeping files that are there unless --force
 //   atshost help
 //   atshost --version           prints the release version
 //
@@ -22,8 +25,13 @@ class HostCommand {
   public:
     static int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err);
 
+    // Whether the arguments are a lone file, as when a DLL is dropped on the program in the
+    // file manager: Run then checks it.
+    static bool IsDroppedFile(const std::vector<std::string>& arguments);
+
     static constexpr int Ok = 0;
     static constexpr int UsageError = 1;
+    static constexpr int CheckFailed = 1;  // check: errors found (or warnings, with --strict)
     static constexpr int ScenarioError = 2;
     static constexpr int PluginError = 3;
     static constexpr int OutputError = 4;

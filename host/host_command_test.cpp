@@ -79,6 +79,20 @@ TEST(HostCommandTest, PluginFaultsStopWithStatusThree) {
     EXPECT_THAT(r.Err, HasSubstr("does not exist"));
 }
 
+TEST(HostCommandTest, APluginThatLacksSomeExportsRunsAndIsCheckedNamingWhatItLacks) {
+    const std::string plugin = HostTestPaths::Local(HOST_INCOMPLETE_PLUGIN);
+    const std::string lacks =
+        "not exported: KeyDown, KeyUp, HornBlow, SetSignal (the host skips "
+        "these calls)\n";
+    HostTestCommand run = Atshost({"run", plugin, "--quiet"});
+    EXPECT_THAT(run.Out, HasSubstr(lacks));
+    HostTestCommand check = Atshost({"check", plugin});
+    EXPECT_EQ(check.Status, HostCommand::Ok) << check.Out << check.Err;
+    EXPECT_THAT(check.Out, HasSubstr(lacks));
+    EXPECT_THAT(check.Out, HasSubstr("\nloaded: Load, SetVehicleSpec, Initialize and 11 frames"));
+    EXPECT_THAT(check.Out, HasSubstr("\nsettings not checked: "));
+}
+
 TEST(HostCommandTest, CommandLineMistakesStopWithStatusOne) {
     EXPECT_EQ(Atshost({}).Status, HostCommand::UsageError);
     EXPECT_EQ(Atshost({"fly"}).Status, HostCommand::UsageError);
@@ -87,6 +101,11 @@ TEST(HostCommandTest, CommandLineMistakesStopWithStatusOne) {
     EXPECT_EQ(Atshost({"run", kPlugin, "--csv"}).Status, HostCommand::UsageError);
     EXPECT_EQ(Atshost({"run", kPlugin, "--colour"}).Status, HostCommand::UsageError);
     EXPECT_EQ(Atshost({"help"}).Status, HostCommand::Ok);
+    EXPECT_EQ(Atshost({"check"}).Status, HostCommand::UsageError);
+    EXPECT_EQ(Atshost({"check", kPlugin, "--lenient"}).Status, HostCommand::UsageError);
+    EXPECT_EQ(Atshost({"samples", "a", "b"}).Status, HostCommand::UsageError);
+    EXPECT_FALSE(HostCommand::IsDroppedFile({"help"}));
+    EXPECT_FALSE(HostCommand::IsDroppedFile({kPlugin, "x"}));
 }
 
 TEST(HostCommandTest, WritesTheBuiltInSamplesIntoAFolder) {
@@ -96,6 +115,17 @@ TEST(HostCommandTest, WritesTheBuiltInSamplesIntoAFolder) {
     std::string scenarios = HostTestPaths::Join(folder, "scenarios");
     EXPECT_TRUE(PlatformFolder::IsFile(HostTestPaths::Join(folder, "PluginParameters.txt")));
     EXPECT_TRUE(PlatformFolder::IsFile(HostTestPaths::Join(scenarios, "default.txt")));
+    // Written again, an edited file is kept, and the output says so; --force overwrites it.
+    std::string settings = HostTestPaths::Join(folder, "PluginParameters.txt");
+    ASSERT_TRUE(PlatformFolder::WriteFile(settings, "[Miravel.dll]\nLong = 3\n"));
+    r = Atshost({"samples", folder});
+    EXPECT_EQ(r.Status, HostCommand::Ok);
+    EXPECT_THAT(r.Out, HasSubstr("kept " + settings + " (it is there already)\n"));
+    EXPECT_THAT(r.Out, HasSubstr(" files were kept as they are; run 'atshost samples --force "));
+    EXPECT_EQ(PlatformFolder::ReadFile(settings), "[Miravel.dll]\nLong = 3\n");
+    r = Atshost({"samples", "--force", folder});
+    EXPECT_THAT(r.Out, HasSubstr("wrote " + settings + "\n"));
+    EXPECT_NE(PlatformFolder::ReadFile(settings), "[Miravel.dll]\nLong = 3\n");
     // The written default scenario runs from disk like the built-in one.
     EXPECT_EQ(
         Atshost({"run", kPlugin, HostTestPaths::Join(scenarios, "default.txt"), "--quiet"}).Status,

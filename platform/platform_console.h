@@ -16,5 +16,13 @@ class PlatformConsole {
     // Windows), so that the program prints the same bytes on every platform.
     static void UseBinaryOutput();
 
+    // Whether the console window is the program's own: started from the file manager (a file
+    // dropped on the program), not from a command prompt, whose window stays open. Always false
+    // on POSIX.
+    static bool IsOwnWindow();
+
+    // Waits until the user presses Enter (or standard input ends).
+    static void WaitForEnter();
+
     PlatformConsole() = delete;
 };

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "platform/platform_console.h"
 
 std::vector<std::string> PlatformConsole::Arguments(int argc, char** argv) {
@@ -5,3 +7,12 @@ std::vector<std::string> PlatformConsole::Arguments(int argc, char** argv) {
 }
 
 void PlatformConsole::UseBinaryOutput() {}
+
+bool PlatformConsole::IsOwnWindow() {
+    return false;
+}
+
+void PlatformConsole::WaitForEnter() {
+    for (int c = getchar(); c != EOF && c != '\n'; c = getchar()) {
+    }
+}

@@ -22,3 +22,15 @@ void PlatformConsole::UseBinaryOutput() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }
+
+bool PlatformConsole::IsOwnWindow() {
+    // A console made for this process lists this process alone; a command prompt's lists the
+    // prompt as well.
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void PlatformConsole::WaitForEnter() {
+    for (int c = getchar(); c != EOF && c != '\n'; c = getchar()) {
+    }
+}

@@ -1,0 +1,31 @@
+// PluginCheck: `atshost check PLUGIN`: tries the plug-in in a copy of its folder as a host would
+// (Load, SetVehicleSpec with a typical vehicle, Initialize, a few frames standing still) and
+// reports the warnings and errors it writes to its log; then, for Miravel and Korvane, checks
+// their settings files (MiravelSettingsCheck, KorvaneSettingsCheck). A fault that both the
+// plug-in and the file check see is reported once: the file check's message, which names the
+// line and what to do, with the plug-in's line under it.
+//
+// Which plug-in it is: Miravel when its folder holds PluginParameters.txt or the plug-in read
+// that file; Korvane when its folder holds the settings file named after it or its name begins
+// with Korvane. Other plug-ins get the load and the frames only.
+//
+// Host thread; one check at a time per process (it runs the plug-in as ScenarioRunner does).
+#pragma once
+
+#include <string>
+#include <vector>
+
+class PluginCheck {
+  public:
+    struct Report {
+        std::vector<std::string> Lines;  // what `check` prints
+        size_t Errors = 0;
+        size_t Warnings = 0;
+    };
+
+    // Throws HostPluginLoadError when the plug-in cannot be loaded (AtsIoError when its copy
+    // cannot be made).
+    static Report Check(const std::string& pluginPath);
+
+    PluginCheck() = delete;
+};
