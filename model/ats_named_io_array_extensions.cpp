@@ -9,6 +9,22 @@
 #include "runtime/ats_host_interface.h"
 #include "runtime/ats_simulation_environment.h"
 
+int32_t AtsNamedIoArrayExtensions::ConfiguredSlot(const AtsPluginParameters& parameters,
+                                                  const std::string& keyName,
+                                                  const std::string& text) {
+    auto where = [&] { return parameters.Where(keyName) + ": "; };
+    const int32_t slot =
+        AtsNumberText::WithContext(where, [&] { return AtsNumberText::ToInt32(text); });
+    // The host's arrays have 256 elements: a slot beyond them is an authoring mistake that must
+    // show when the file is read, not when the slot is first used in service.
+    if (slot < 0 || slot >= AtsHostArrayLength) {
+        throw AtsIndexOutOfRangeError(where() + "The slot " + std::to_string(slot) +
+                                      " is out of range; give a slot from 0 to " +
+                                      std::to_string(AtsHostArrayLength - 1) + ".");
+    }
+    return slot;
+}
+
 void AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(
     AtsNamedIoArray& self, const AtsConstantsSet& indexObjectType) {
     AtsSimulationEnvironment* environment = AtsSimulationEnvironment::Instance();
@@ -29,18 +45,8 @@ void AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(
                                   std::to_string(constant.Value));
             }
         }
-        int32_t index = constant.Value;
-        if (!text.empty()) {
-            auto where = [&] { return parameters.Where(constant.Name) + ": "; };
-            index = AtsNumberText::WithContext(where, [&] { return AtsNumberText::ToInt32(text); });
-            // The host's arrays have 256 elements: a slot beyond them is an authoring mistake
-            // that must show now, not when the slot is first used in service.
-            if (index < 0 || index >= AtsHostArrayLength) {
-                throw AtsIndexOutOfRangeError(where() + "The slot " + std::to_string(index) +
-                                              " is out of range; give a slot from 0 to " +
-                                              std::to_string(AtsHostArrayLength - 1) + ".");
-            }
-        }
+        const int32_t index =
+            text.empty() ? constant.Value : ConfiguredSlot(parameters, constant.Name, text);
         const std::string* holder = self.NameAt(index);
         if (holder != nullptr && *holder != constant.Name) {
             // The later name stays unregistered; say so, at the setting that moved one of them.

@@ -5,8 +5,13 @@
 // read). Host thread only.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "model/ats_constants_set.h"
 #include "model/ats_named_io_array.h"
+
+class AtsPluginParameters;
 
 class AtsNamedIoArrayExtensions {
   public:
@@ -21,6 +26,13 @@ class AtsNamedIoArrayExtensions {
     // Throws AtsInvalidOperationError when no environment exists.
     static void SetNameAndIndexFromPluginParameters(AtsNamedIoArray& self,
                                                     const AtsConstantsSet& indexObjectType);
+
+    // The slot that the setting `keyName` of the library's own section gives as `text`, read by
+    // the integer rule. Throws AtsFormatError or AtsOverflowError when it is no integer and
+    // AtsIndexOutOfRangeError when it lies outside the host's slots 0 to 255, each naming the
+    // setting's line.
+    static int32_t ConfiguredSlot(const AtsPluginParameters& parameters, const std::string& keyName,
+                                  const std::string& text);
 
     AtsNamedIoArrayExtensions() = delete;
 };

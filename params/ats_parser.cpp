@@ -63,6 +63,14 @@ std::string Quoted(std::string_view line) {
 
 }  // namespace
 
+std::string AtsParser::SectionNameOf(std::string_view headerLine) {
+    std::string name;
+    for (char c : headerLine) {
+        if (c != '[' && c != ']') name += c;
+    }
+    return ToLower(name);
+}
+
 std::string AtsParser::ToLower(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
@@ -137,11 +145,7 @@ AtsIni AtsParser::ParseIni(std::string_view body, const std::string& path,
                 currentPairs.Reserve(lastSize);
                 currentLines = std::vector<uint32_t>();
                 currentLines.reserve(lastSize);
-                std::string name;
-                for (char c : line) {
-                    if (c != '[' && c != ']') name += c;
-                }
-                currentName = ToLower(name);
+                currentName = SectionNameOf(line);
                 currentHeaderLine = lineNumber;
                 return;
             }

@@ -67,6 +67,10 @@ class AtsParser {
     static AtsTable ParseTable(std::string_view body, const std::string& path = std::string(),
                                uint32_t firstLineNumber = 1);
 
+    // The section a prepared header line (one starting with `[`) opens: the line without any
+    // `[` or `]`, lower-cased.
+    static std::string SectionNameOf(std::string_view headerLine);
+
     // `text` with A to Z lower-cased; every other character unchanged.
     static std::string ToLower(std::string_view text);
 

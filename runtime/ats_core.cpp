@@ -1,11 +1,14 @@
 #include "runtime/ats_core.h"
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/ats_control_handle.h"
 #include "runtime/ats_behaviour_registry.h"
 #include "runtime/ats_debug.h"
+#include "runtime/ats_failure_lamp.h"
 #include "runtime/ats_simulation_environment.h"
 
 namespace {
@@ -19,6 +22,11 @@ struct FailSafeState {
     bool SpecKnown = false;
     AtsVehicleSpec LastSpec{};
     AtsHandles Driver{};  // the positions the host last reported
+    // The fault lamp's panel slot, when the settings give one.
+    std::optional<int32_t> FailureLamp;
+    // The sound slots the behaviours registered, to be set to Stop once at the next frame after
+    // the failure, so that a bell or chime that was looping falls silent.
+    std::vector<int32_t> SoundsToStop;
 };
 
 FailSafeState g_state;
@@ -27,24 +35,52 @@ void LogInfo(const char* line) {
     AtsDebug::LogInfo(line);
 }
 
+void LogContainedError(const char* exportName, const char* message) noexcept {
+    try {
+        AtsDebug::LogError(std::string(exportName) + ": " + message);
+    } catch (...) {
+    }
+}
+
+// Miravel enters the failed state: from now on it writes nothing but the sounds' Stop, once, and
+// its fault lamp.
+void Fail() noexcept {
+    if (g_state.Failed) return;
+    g_state.Failed = true;
+    g_state.SoundsToStop.clear();
+    try {
+        if (AtsSimulationEnvironment* environment = AtsSimulationEnvironment::Instance()) {
+            for (int32_t slot : environment->SoundOperations().RegisteredIndices()) {
+                if (slot >= 0 && slot < AtsHostArrayLength) g_state.SoundsToStop.push_back(slot);
+            }
+        }
+    } catch (...) {
+        // Without the list the sounds stay as they are, as they did before there was one.
+    }
+}
+
 // Runs `work`, containing every error: logged at Error level, Miravel failed until the next Load.
 template <class Work>
 void Contain(const char* exportName, Work&& work) noexcept {
     try {
         work();
     } catch (const std::exception& error) {
-        g_state.Failed = true;
-        try {
-            AtsDebug::LogError(std::string(exportName) + ": " + error.what());
-        } catch (...) {
-        }
+        Fail();
+        LogContainedError(exportName, error.what());
     } catch (...) {
-        g_state.Failed = true;
-        try {
-            AtsDebug::LogError(std::string(exportName) + ": unknown error");
-        } catch (...) {
-        }
+        Fail();
+        LogContainedError(exportName, "unknown error");
     }
+}
+
+// The failed state's writes into this frame's arrays: every registered sound slot Stop, the
+// first time only; the fault lamp lit.
+void WriteFailedState(int32_t* panel, int32_t* sound) noexcept {
+    if (sound != nullptr) {
+        for (int32_t slot : g_state.SoundsToStop) sound[slot] = AtsSoundControlInstruction::Stop;
+        g_state.SoundsToStop.clear();
+    }
+    if (panel != nullptr && g_state.FailureLamp) panel[*g_state.FailureLamp] = 1;
 }
 
 // The environment events may reach: one that exists while Miravel has not failed.
@@ -100,19 +136,39 @@ void AtsCore::Load() noexcept {
         AtsDebug::AttachOutputFromEnvironment();
         LogInfo("Called: Load()");
         g_state.Failed = false;
-        AtsSimulationEnvironment::CreateInstance();
-        AtsSimulationEnvironment::Instance()->OnLoad(AtsBehaviourRegistry::Current());
+        g_state.SoundsToStop.clear();
+        g_state.FailureLamp.reset();
+        try {
+            AtsSimulationEnvironment::CreateInstance();
+        } catch (...) {
+            // The settings could not be read: the fault lamp is looked for on its own.
+            g_state.FailureLamp = AtsFailureLamp::FromUnreadableFile();
+            throw;
+        }
+        AtsSimulationEnvironment* environment = AtsSimulationEnvironment::Instance();
+        g_state.FailureLamp = AtsFailureLamp::FromParameters(environment->PluginParameters());
+        environment->OnLoad(AtsBehaviourRegistry::Current());
     });
 }
 
 void AtsCore::Dispose() noexcept {
     Contain("Dispose", [] {
         LogInfo("Called: Dispose()");
-        AtsSimulationEnvironment* environment = LiveEnvironment();
-        if (environment != nullptr) environment->OnDispose();
+        // Also after a failure: behaviours may hold resources that only OnDestroy releases. Each
+        // behaviour's error is contained on its own, so the others are still destroyed.
+        AtsSimulationEnvironment* environment = AtsSimulationEnvironment::Instance();
+        if (environment != nullptr) {
+            environment->OnDispose([](const char* message) noexcept {
+                Fail();
+                LogContainedError("Dispose", message);
+            });
+        }
     });
     // The environment is released even when a behaviour failed while being destroyed.
     Contain("Dispose", [] { AtsSimulationEnvironment::DisposeInstance(); });
+    // Nothing of this load is written into the arrays after it.
+    g_state.FailureLamp.reset();
+    g_state.SoundsToStop.clear();
 }
 
 void AtsCore::SetVehicleSpec(AtsVehicleSpec vehicleSpec) noexcept {
@@ -142,7 +198,12 @@ AtsHandles AtsCore::Elapse(AtsVehicleState vehicleState, int32_t* panel, int32_t
             environment->OnUpdate(result, vehicleState, panel, sound);
         }
     });
-    return g_state.Failed ? FailSafeHandles() : result;
+    if (!g_state.Failed) {
+        if (panel != nullptr && g_state.FailureLamp) panel[*g_state.FailureLamp] = 0;
+        return result;
+    }
+    WriteFailedState(panel, sound);
+    return FailSafeHandles();
 }
 
 void AtsCore::SetPower(int32_t handlePosition) noexcept {

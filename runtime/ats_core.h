@@ -6,8 +6,11 @@
 // function catches everything, logs the error's message at Error level ("<Export>: <message>") and
 // puts Miravel into the failed state until the next Load succeeds. While failed, Elapse returns
 // power 0, the emergency brake (brake notches + 1 of the last vehicle presented, else the
-// driver's brake) and the driver's reverser, and writes nothing into the panel and sound arrays;
-// every other event is dropped.
+// driver's brake) and the driver's reverser. Into the arrays it writes only this: in the first
+// frame after the failure, Stop into every sound slot a behaviour registered (so no bell or chime
+// keeps looping), and in every frame 1 into the fault lamp's panel slot when the setting
+// FailureLamp gives one (AtsFailureLamp; 0 there while Miravel works). Lamps keep what they show.
+// Every other event is dropped; Dispose still reaches every behaviour's OnDestroy.
 //
 // Calls out of the host's order (before Load, after Dispose, Elapse or a handle call before
 // SetVehicleSpec) are not failures: they are ignored, and Elapse then returns the driver's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,65 @@ INSTANTIATE_TEST_SUITE_P(Operations, ContainmentTest,
                                            ContainmentCase{"OnBeaconDataReceived", true},
                                            ContainmentCase{"Update", true}),
                          [](const auto& info) { return std::string(info.param.throwIn); });
+
+TEST_F(CoreTest, TheFailedStateStopsTheRegisteredSoundsOnceAndLeavesTheLamps) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    // The behaviour registers three sound slots and one lamp, and keeps the bell looping.
+    TestJournal::Get().OnCall = [](const std::string& name) {
+        AtsSimulationEnvironment& environment = *AtsSimulationEnvironment::Instance();
+        if (name == "Awake") {
+            environment.SoundOperations().Add("Bell", 0);
+            environment.SoundOperations().Add("Chime", 1);
+            environment.SoundOperations().Add("Far", 300);  // beyond the array: never written
+            environment.PanelOperations().Add("Lamp", 5);
+        }
+        if (name == "Update") {
+            environment.SoundOperations()[0] = AtsSoundControlInstruction::PlayLooping;
+            environment.PanelOperations()[5] = 1;
+        }
+    };
+    AtsCore::Load();
+    AtsCore::SetVehicleSpec(AtsVehicleSpec{8, 5, 1, 6, 10});
+    AtsCore::Initialize(0);
+    Frame(0);
+    EXPECT_EQ(_sound[0], AtsSoundControlInstruction::PlayLooping);
+    TestJournal::Get().ThrowIn = "OnBeaconDataReceived";
+    TestJournal::Get().ThrowTag = "B1";
+    AtsCore::SetBeaconData(AtsBeaconData{});
+    ASSERT_TRUE(AtsCore::IsFailed());
+
+    std::fill(_panel.begin(), _panel.end(), 7);
+    std::fill(_sound.begin(), _sound.end(), 7);
+    Frame(16);
+    std::vector<int32_t> expected(256, 7);
+    expected[0] = expected[1] = AtsSoundControlInstruction::Stop;
+    EXPECT_EQ(_sound, expected);
+    EXPECT_EQ(std::count(_panel.begin(), _panel.end(), 7), 256);
+    // Once: the next frame writes nothing.
+    std::fill(_sound.begin(), _sound.end(), 7);
+    Frame(32);
+    EXPECT_EQ(std::count(_sound.begin(), _sound.end(), 7), 256);
+    EXPECT_EQ(std::count(_panel.begin(), _panel.end(), 7), 256);
+}
+
+TEST_F(CoreTest, DisposeAfterAFailureReachesEveryOnDestroyEachContained) {
+    _registry.Add<RecordingBehaviour<1>>("B1");
+    _registry.Add<RecordingBehaviour<2>>("B2");
+    TestJournal::Get().ThrowIn = "Update";
+    TestJournal::Get().ThrowTag = "B1";
+    AtsCore::Load();
+    AtsCore::SetVehicleSpec(AtsVehicleSpec{8, 5, 1, 6, 10});
+    Frame(0);
+    ASSERT_TRUE(AtsCore::IsFailed());
+    // The first behaviour also fails while being destroyed; the second is destroyed all the same.
+    TestJournal::Get().ThrowIn = "OnDestroy";
+    TestJournal::Get().Calls.clear();
+    _lines.clear();
+    AtsCore::Dispose();
+    EXPECT_EQ(TestJournal::Get().Calls, (std::vector<std::string>{"B1.OnDestroy", "B2.OnDestroy"}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Dispose: B1 failed in OnDestroy"}));
+    EXPECT_EQ(AtsSimulationEnvironment::Instance(), nullptr);
+}
 
 TEST_F(CoreTest, FailSafeUsesTheLastSpecPresentedAfterTheFailure) {
     _registry.Add<RecordingBehaviour<1>>("B1");

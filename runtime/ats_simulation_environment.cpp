@@ -1,6 +1,7 @@
 #include "runtime/ats_simulation_environment.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "model/ats_control_handle.h"
@@ -65,9 +66,17 @@ void AtsSimulationEnvironment::OnLoad(const AtsBehaviourRegistry& registry) {
     _pluginParameters->LogUnreadKeys();
 }
 
-void AtsSimulationEnvironment::OnDispose() {
+void AtsSimulationEnvironment::OnDispose(ErrorReport reportError) {
     if (_behaviourArray) {
-        for (auto& behaviour : *_behaviourArray) behaviour->OnDestroy();
+        for (auto& behaviour : *_behaviourArray) {
+            try {
+                behaviour->OnDestroy();
+            } catch (const std::exception& error) {
+                reportError(error.what());
+            } catch (...) {
+                reportError("unknown error");
+            }
+        }
     }
     _behaviourArray.reset();
 }

@@ -7,7 +7,8 @@
 // the owned objects, from any call the environment makes into them; references stay valid until
 // Dispose (ControlHandle() until the next SetVehicleSpec). The handlers are private: only the
 // export layer (AtsCore) calls them. The environment validates no argument and catches no error: an
-// error thrown by a behaviour ends the dispatch there and leaves through the handler.
+// error thrown by a behaviour ends the dispatch there and leaves through the handler. The one
+// exception is OnDispose, which destroys every behaviour whatever the others raise.
 #pragma once
 
 #include <cstdint>
@@ -73,7 +74,10 @@ class AtsSimulationEnvironment final {
     // Creates one behaviour per entry of `registry`, sorts them by priority (stable) and wakes
     // them.
     void OnLoad(const AtsBehaviourRegistry& registry);
-    void OnDispose();
+    // Calls every behaviour's OnDestroy, each on its own: an error one raises is handed to
+    // `reportError` with its message and the next behaviour is destroyed all the same.
+    using ErrorReport = void (*)(const char* message) noexcept;
+    void OnDispose(ErrorReport reportError);
     void OnVehicleSpecPresented(const AtsVehicleSpec& vehicleSpec);
     void OnInitialize(int32_t initialHandlePosition);
     void OnDoorStateChanged(bool isClosed);
