@@ -149,4 +149,22 @@ TEST(AtsMotorNoiseTableTest, ParameterTablesConvertPitchThenVolume) {
     EXPECT_EQ(tables.Volume()[1][0.0f], 0.25f);
 }
 
+// Many points with one key, among others in falling order: a sort that is not stable (as
+// std::sort is beyond 16 elements) would shuffle them. Each spelling of 10 is a row of its own.
+TEST(AtsMotorNoiseTableTest, ManyPointsWithOneKeyKeepTheirFileOrder) {
+    std::string text;
+    Pairs expected;
+    for (int i = 0; i < 40; ++i) {
+        text += std::to_string(90 - i) + ",0\n";
+        text += "10." + std::string(static_cast<size_t>(i), '0') + "," + std::to_string(i) + "\n";
+        expected.emplace_back(10.0f, static_cast<float>(i));
+    }
+    AtsMotorNoiseTable table = Convert(text);
+    Pairs tens;
+    for (const auto& pair : table[0].Pairs()) {
+        if (pair.first == 10.0f) tens.push_back(pair);
+    }
+    EXPECT_EQ(tens, expected);
+}
+
 }  // namespace

@@ -58,13 +58,18 @@ class AtsMotorNoiseTest : public ::testing::Test {
   protected:
     void SetUp() override {
         PlatformSoftwareAudioDevice::SetFaultsForTesting({});
+        _releasesOutOfOrder = PlatformSoftwareAudioDevice::ReleasesOutOfOrder();
         AtsMotorNoise::Startup();
     }
     void TearDown() override {
         AtsMotorNoise::Cleanup();
         PlatformSoftwareAudioDevice::SetFaultsForTesting({});
         EXPECT_EQ(PlatformSoftwareAudioDevice::LiveDeviceCount(), 0);
+        // The sounds' buffers first, then the primary buffer, then the device.
+        EXPECT_EQ(PlatformSoftwareAudioDevice::ReleasesOutOfOrder(), _releasesOutOfOrder);
     }
+
+    int _releasesOutOfOrder = 0;
 
     // A synthesiser whose power direction has the given curves and one track per index.
     std::unique_ptr<AtsMotorNoise> Make(AtsMotorNoiseTable pitch, AtsMotorNoiseTable volume,
@@ -114,10 +119,12 @@ TEST_F(AtsMotorNoiseTest, VolumeFactorsBecomeHundredthsOfADecibel) {
         bool playing;
     };
     const Case cases[] = {
-        {1.0f, 0, true},        {0.9f, -91, true},      {0.75f, -249, true},
-        {0.5f, -601, true},     {0.25f, -1201, true},   {0.125f, -1800, true},
-        {0.0011f, -5365, true}, {0.001f, -10000, true}, {0.0f, -10000, false},
-        {1.5f, 0, true},        {-0.5f, -10000, false}, {NAN, -10000, false},
+        // Computed in 32 bits, or rounded, these two would come out one hundredth lower.
+        {0.001926f, -5074, true}, {0.032901f, -2940, true}, {1.0f, 0, true},
+        {0.9f, -91, true},        {0.75f, -249, true},      {0.5f, -601, true},
+        {0.25f, -1201, true},     {0.125f, -1800, true},    {0.0011f, -5365, true},
+        {0.001f, -10000, true},   {0.0f, -10000, false},    {1.5f, 0, true},
+        {-0.5f, -10000, false},   {NAN, -10000, false},
     };
     std::vector<float> factors;
     std::vector<int32_t> indices;
@@ -143,9 +150,11 @@ TEST_F(AtsMotorNoiseTest, PitchScalesTheSoundsOwnRateWithinTheDeviceLimits) {
         uint32_t frequency;
     };
     const Case cases[] = {
-        {1.5f, 22050, 33075},     {1.5f, 11025, 16537},     {1.0f, 44100, 44100},
-        {0.0f, 22050, kMinimum},  {-2.0f, 22050, kMinimum}, {1000.0f, 22050, kMaximum},
-        {1e30f, 22050, kMaximum}, {NAN, 22050, kMinimum},   {INFINITY, 22050, kMaximum},
+        // The product in 32 bits is 2900; in 64 bits it would be 2899.99994.
+        {0.29f, 10000, 2900},        {1.5f, 22050, 33075},     {1.5f, 11025, 16537},
+        {1.0f, 44100, 44100},        {0.0f, 22050, kMinimum},  {-2.0f, 22050, kMinimum},
+        {1000.0f, 22050, kMaximum},  {1e30f, 22050, kMaximum}, {NAN, 22050, kMinimum},
+        {INFINITY, 22050, kMaximum},
     };
     std::vector<float> pitches;
     AtsMotorNoise::MotorTrackArray tracks;
@@ -256,6 +265,40 @@ TEST_F(AtsMotorNoiseTest, TheDevicePlaysAtTheSetFrequencyAndVolume) {
         int16_t heard = ramp[(2 * i) % ramp.size()];
         EXPECT_NEAR(mix[i], heard * gain, 1.0) << i;
     }
+}
+
+// A silent sound is stopped whenever its status shows any bit, not only the playing one: a
+// driver may report a lost buffer that still has to be stopped.
+TEST_F(AtsMotorNoiseTest, ASilentSoundIsStoppedWhateverBitItsStatusShows) {
+    AtsMotorNoise::Cleanup();
+    PlatformSoftwareAudioDevice::Faults lost;
+    lost.ExtraStatusBits = 0x2;
+    PlatformSoftwareAudioDevice::SetFaultsForTesting(lost);
+    AtsMotorNoise::Startup();
+    auto noise = Make(Constants({1.0f}), Constants({0.0f}), {0});
+    const PlatformSoftwareAudioBuffer& buffer = BufferOf(*noise->MotorTracks()[0]);
+    noise->Update();
+    EXPECT_FALSE(buffer.IsPlaying());
+    EXPECT_EQ(buffer.StopCount(), 1);
+    PlatformSoftwareAudioDevice::SetFaultsForTesting({});
+    AtsMotorNoise::Cleanup();
+    AtsMotorNoise::Startup();
+    auto quiet = Make(Constants({1.0f}), Constants({0.0f}), {0});
+    quiet->Update();
+    EXPECT_EQ(BufferOf(*quiet->MotorTracks()[0]).StopCount(), 0) << "status 0: nothing to stop";
+}
+
+TEST_F(AtsMotorNoiseTest, CleanupReleasesTheSoundsThenThePrimaryBufferThenTheDevice) {
+    auto first = Make(Constants({1.0f, 1.0f}), Constants({1.0f, 1.0f}), {0, 1});
+    first->Update();
+    AtsMotorNoise::Startup();  // a second device and primary buffer, the first ones kept
+    auto second = Make(Constants({1.0f}), Constants({1.0f}), {0});
+    second->Update();
+    const int before = PlatformSoftwareAudioDevice::ReleasesOutOfOrder();
+    AtsMotorNoise::Cleanup();
+    EXPECT_EQ(PlatformSoftwareAudioDevice::LiveDeviceCount(), 0);
+    EXPECT_EQ(PlatformSoftwareAudioDevice::ReleasesOutOfOrder(), before);
+    AtsMotorNoise::Startup();
 }
 
 TEST_F(AtsMotorNoiseTest, WithoutSoundsUpdatesPlayNothing) {

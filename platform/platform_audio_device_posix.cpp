@@ -18,6 +18,7 @@ constexpr uint32_t kStatusLooping = 0x4;
 std::mutex g_faultsLock;
 PlatformSoftwareAudioDevice::Faults g_faults;
 int g_liveDevices = 0;
+int g_releasesOutOfOrder = 0;
 
 PlatformSoftwareAudioDevice::Faults CurrentFaults() {
     std::lock_guard<std::mutex> guard(g_faultsLock);
@@ -57,6 +58,8 @@ struct PlatformSoftwareAudioDevice::State {
     Faults faults;
     uint32_t cooperativeLevel = 0;
     std::vector<PlatformSoftwareAudioBuffer*> buffers;
+    bool primaryReleased = false;
+    bool deviceReleased = false;
 };
 
 std::unique_ptr<PlatformAudioDevice> PlatformAudioDevice::CreateDefault() {
@@ -79,6 +82,10 @@ PlatformSoftwareAudioDevice::PlatformSoftwareAudioDevice() : _state(std::make_sh
 }
 
 PlatformSoftwareAudioDevice::~PlatformSoftwareAudioDevice() {
+    {
+        std::lock_guard<std::mutex> guard(_state->lock);
+        _state->deviceReleased = true;
+    }
     std::lock_guard<std::mutex> guard(g_faultsLock);
     --g_liveDevices;
 }
@@ -86,6 +93,11 @@ PlatformSoftwareAudioDevice::~PlatformSoftwareAudioDevice() {
 int PlatformSoftwareAudioDevice::LiveDeviceCount() {
     std::lock_guard<std::mutex> guard(g_faultsLock);
     return g_liveDevices;
+}
+
+int PlatformSoftwareAudioDevice::ReleasesOutOfOrder() {
+    std::lock_guard<std::mutex> guard(g_faultsLock);
+    return g_releasesOutOfOrder;
 }
 
 bool PlatformSoftwareAudioDevice::SetCooperativeLevel(uint32_t level) {
@@ -157,6 +169,12 @@ PlatformSoftwareAudioBuffer::~PlatformSoftwareAudioBuffer() {
     std::lock_guard<std::mutex> guard(_device->lock);
     auto& buffers = _device->buffers;
     buffers.erase(std::remove(buffers.begin(), buffers.end(), this), buffers.end());
+    bool outOfOrder = _device->deviceReleased || (!IsPrimary() && _device->primaryReleased);
+    if (IsPrimary()) _device->primaryReleased = true;
+    if (outOfOrder) {
+        std::lock_guard<std::mutex> counting(g_faultsLock);
+        ++g_releasesOutOfOrder;
+    }
 }
 
 bool PlatformSoftwareAudioBuffer::Play(uint32_t /*priority*/, uint32_t flags) {
@@ -169,6 +187,7 @@ bool PlatformSoftwareAudioBuffer::Play(uint32_t /*priority*/, uint32_t flags) {
 }
 
 bool PlatformSoftwareAudioBuffer::Stop() {
+    ++_stopCount;
     _playing = false;
     return true;
 }
@@ -206,8 +225,9 @@ bool PlatformSoftwareAudioBuffer::SetFrequency(uint32_t frequency) {
 }
 
 uint32_t PlatformSoftwareAudioBuffer::GetStatus() {
-    if (!_playing) return 0;
-    return StatusPlaying | (_looping ? kStatusLooping : 0);
+    uint32_t extra = _device->faults.ExtraStatusBits;
+    if (!_playing) return extra;
+    return StatusPlaying | (_looping ? kStatusLooping : 0) | extra;
 }
 
 float PlatformSoftwareAudioBuffer::SampleAt(uint32_t frame) const {

@@ -30,6 +30,9 @@ class PlatformSoftwareAudioDevice : public PlatformAudioDevice {
         bool RefuseBuffers = false;
         // Each secondary buffer's release takes this long, as a driver that hangs would.
         uint32_t ReleaseDelayMilliseconds = 0;
+        // Bits every buffer's status reports besides its play state, as a driver reports a lost
+        // buffer (0x2), stopped or not.
+        uint32_t ExtraStatusBits = 0;
     };
     static void SetFaultsForTesting(const Faults& faults);
 
@@ -47,6 +50,10 @@ class PlatformSoftwareAudioDevice : public PlatformAudioDevice {
     std::vector<const PlatformSoftwareAudioBuffer*> Buffers() const;
     // Number of devices alive in the process, for tests of release.
     static int LiveDeviceCount();
+    // Releases in the process, since the start, in an order DirectSound does not take: a buffer
+    // released after its device, or a secondary buffer after the device's primary buffer. They
+    // are counted: DirectSound would crash on them, the software device carries on.
+    static int ReleasesOutOfOrder();
 
     // Mixes `frames` mono frames at `outputRate` Hz from every playing secondary buffer: each is
     // read at its own frequency (nearest preceding sample), its channels averaged, scaled by its
@@ -82,8 +89,9 @@ class PlatformSoftwareAudioBuffer : public PlatformAudioBuffer {
     uint32_t Frequency() const { return _frequency; }
     int32_t Volume() const { return _volume; }
     uint32_t PlayPosition() const { return _position; }
-    // How often a stopped buffer was started.
+    // How often a stopped buffer was started, and how often Stop was called.
     int StartCount() const { return _startCount; }
+    int StopCount() const { return _stopCount; }
 
     // Mixes this buffer into `mix` (see PlatformSoftwareAudioDevice::MixPcm16).
     void MixInto(std::vector<float>& mix, uint32_t outputRate);
@@ -101,4 +109,5 @@ class PlatformSoftwareAudioBuffer : public PlatformAudioBuffer {
     uint32_t _position = 0;  // bytes
     double _fraction = 0.0;  // frames read between two output frames, not yet passed
     int _startCount = 0;
+    int _stopCount = 0;
 };
