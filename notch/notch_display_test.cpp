@@ -96,6 +96,16 @@ const DisplayCase Cases[] = {
      {10, 11, -1, 0, 100},
      {Frame(500, {{10, 0}, {11, 0}}), Power(3), Brake(2), Frame(550, {{10, 0}, {11, 0}}),
       Initialize(), Frame(560, {{10, 3}, {11, 2}})}},
+    // Initialize clears the change times only: the time of the last frame still dates a change
+    // made before the next frame, and the values shown stay until a frame refreshes them.
+    {"Initialize keeps the last frame's Time for the next change",
+     {10, -1, -1, 0, 100},
+     {Frame(500, {{10, 0}}), Initialize(), Power(3), Frame(550, {{10, 0}}), Frame(600, {{10, 0}}),
+      Frame(601, {{10, 3}})}},
+    {"Initialize keeps the values shown",
+     {10, 11, -1, 0, 0},
+     {Power(2), Brake(4), Frame(1, {{10, 2}, {11, 4}}), Power(5), Brake(6), Initialize(),
+      Frame(0, {{10, 2}, {11, 4}}), Frame(1, {{10, 5}, {11, 6}})}},
     {"after Initialize a frame at Time 0 still waits",
      {10, -1, -1, 0, 100},
      {Frame(500, {{10, 0}}), Power(3), Initialize(), Frame(0, {{10, 0}}), Frame(1, {{10, 3}})}},
@@ -112,10 +122,10 @@ const DisplayCase Cases[] = {
      {Frame(1000, {{10, 0}}), Frame(200, {{10, 0}}), Power(3), Frame(300, {{10, 0}}),
       Frame(301, {{10, 3}})}},
     {"sums wrap around at 32 bits",
-     {10, -1, 20, 1, 100},
-     {Frame(Max32 - 47, {{10, 1}, {20, 1}}), Power(Max32), Reverser(Max32),
-      // The change time wraps to a negative value, below every later Time.
-      Frame(Max32, {{10, Min32}, {20, Min32}})}},
+     {10, 11, 20, 1, 100},
+     {Frame(Max32 - 47, {{10, 1}, {11, 0}, {20, 1}}), Power(Max32), Brake(7), Reverser(Max32),
+      // Both change times wrap to a negative value, below every later Time.
+      Frame(Max32, {{10, Min32}, {11, 7}, {20, Min32}})}},
 };
 
 void RunCase(const DisplayCase& c) {

@@ -24,11 +24,21 @@ void ExpectValues(const NotchSettings& s, const Five& expected) {
     EXPECT_EQ(s.NotchLag.load(), expected.NotchLag);
 }
 
+// The keys as the file format has always passed them to the profile functions: each name padded
+// with trailing blanks to 17 characters, the one longer name as it is.
 TEST(NotchSettingsTest, KeysAreTheFileFormatsOwn) {
-    const char* keys[] = {NotchSettings::PowerPanelKey, NotchSettings::BrakePanelKey,
-                          NotchSettings::ReverserPanelKey, NotchSettings::NotchLagKey};
-    for (const char* key : keys) EXPECT_EQ(std::strlen(key), 17u) << "[" << key << "]";
-    EXPECT_STREQ(NotchSettings::HoldingSpeedNotchCountKey, "HoldingSpeedNotchCount");
+    struct Key {
+        const char* Passed;
+        const char* Expected;
+    };
+    const Key keys[] = {
+        {NotchSettings::PowerPanelKey, "PowerPanel       "},
+        {NotchSettings::BrakePanelKey, "BrakePanel       "},
+        {NotchSettings::ReverserPanelKey, "ReverserPanel    "},
+        {NotchSettings::HoldingSpeedNotchCountKey, "HoldingSpeedNotchCount"},
+        {NotchSettings::NotchLagKey, "NotchLag         "},
+    };
+    for (const Key& key : keys) EXPECT_STREQ(key.Passed, key.Expected);
     EXPECT_STREQ(NotchSettings::Section, "DATA");
 }
 
