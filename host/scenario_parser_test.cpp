@@ -181,4 +181,34 @@ TEST(ScenarioParserTest, FaultsNameTheFileTheLineAndWhatWasExpected) {
     }
 }
 
+// Files from other editors: CR LF and lone CR line breaks count lines as LF does, blank and comment
+// lines included.
+TEST(ScenarioParserTest, FaultsNameTheSameLineWhateverTheLineBreaks) {
+    struct Case {
+        std::string Text;  // after kHead, with LF line breaks
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"\n\nbrake 3\n", "s.txt:7: expected a statement"},
+        {"start\n# a comment\n\nstart\n",
+         "s.txt:8: expected 'start' only once (first given on line 5)"},
+        {"\n\n\nat time=10 dance 1", "s.txt:8: expected an action"},
+    };
+    for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+        for (const Case& c : cases) {
+            std::string text;
+            for (char ch : std::string(kHead) + c.Text) {
+                text += ch == '\n' ? std::string(lineBreak) : std::string(1, ch);
+            }
+            SCOPED_TRACE(testing::PrintToString(text));
+            try {
+                ScenarioParser::Parse(text, "s.txt");
+                ADD_FAILURE() << "no error";
+            } catch (const AtsInputError& e) {
+                EXPECT_THAT(e.what(), testing::StartsWith(c.Expected));
+            }
+        }
+    }
+}
+
 }  // namespace
