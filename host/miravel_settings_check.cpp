@@ -144,6 +144,7 @@ const std::vector<MiravelSettingsCheck::Key>& MiravelSettingsCheck::Keys() {
         {"RedLamp", Kind::PanelSlot, 1},
         {"LineE4", Kind::PanelSlot, 241},
         {"LineA4", Kind::PanelSlot, 242},
+        {"FailureLamp", Kind::PanelSlot, -1},  // optional: no lamp unless given
         {"Bell", Kind::SoundSlot, 0},
         {"Chime", Kind::SoundSlot, 1},
         {"ChimeLeft", Kind::SoundSlot, 21},

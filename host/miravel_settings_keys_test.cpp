@@ -4,6 +4,7 @@
 
 #include "host/miravel_settings_check.h"
 #include "protection/sf_ats.h"
+#include "runtime/ats_failure_lamp.h"
 
 namespace {
 
@@ -11,8 +12,11 @@ TEST(MiravelSettingsKeysTest, AreTheKeysOfThePluginsConstantsSetsAndSettings) {
     using Kind = MiravelSettingsCheck::KeyKind;
     std::vector<std::pair<std::string, int32_t>> plugin;
     std::vector<std::pair<std::string, int32_t>> table;
-    for (const AtsConstantsSet* set :
-         {&SfAts::PanelTypes::Set(), &SfAts::SoundTypes::Set(), &SfAts::BeaconTypes::Set()}) {
+    for (const AtsConstant& constant : SfAts::PanelTypes::Set()) {
+        plugin.emplace_back(constant.Name, constant.Value);
+    }
+    plugin.emplace_back(AtsFailureLamp::SettingKey, -1);  // a panel slot, none by default
+    for (const AtsConstantsSet* set : {&SfAts::SoundTypes::Set(), &SfAts::BeaconTypes::Set()}) {
         for (const AtsConstant& constant : *set) plugin.emplace_back(constant.Name, constant.Value);
     }
     for (const char* key :
