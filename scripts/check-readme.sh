@@ -3,19 +3,24 @@
 # committed HEAD) and runs, in order and in the clone's root, every line of every ```sh block of
 # the README (a line ending in a backslash goes on on the next; comment lines are skipped).
 # Stops at the first command that fails, printing its output's end.
-#   bash scripts/check-readme.sh [--list] [--keep] [FOLDER]
+#   bash scripts/check-readme.sh [--list] [--keep] [--ci] [FOLDER]
 # --list only prints the commands; --keep leaves the clone (FOLDER, a new temporary folder by
 # default, which must not exist yet). Each command's output goes to FOLDER.logs/N.log.
+# --ci leaves out the commands that CI runs on its own or that only measure: the test command
+# (.ci/run runs it directly, so that its output is CI's), the by-hand builds that repeat it, and
+# the benchmark and instruction-count tools (minutes of timing that prove nothing about success).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 list=0
 keep=0
+ci=0
 folder=""
 for arg in "$@"; do
   case "$arg" in
     --list) list=1 ;;
     --keep) keep=1 ;;
-    -*) echo "check-readme: unknown option '$arg'; usage: check-readme.sh [--list] [--keep] [FOLDER]" >&2; exit 1 ;;
+    --ci) ci=1 ;;
+    -*) echo "check-readme: unknown option '$arg'; usage: check-readme.sh [--list] [--keep] [--ci] [FOLDER]" >&2; exit 1 ;;
     *) folder=$arg ;;
   esac
 done
@@ -34,6 +39,16 @@ commands() {
       sub(/^[ \t]+/, "", line)
       print line
     }' "$1"
+}
+
+# True for the commands --ci leaves out.
+left_to_ci() {
+  case "$1" in
+    "bash scripts/test-all.sh"*) return 0 ;;
+    "bash scripts/bench.sh"* | "bash scripts/callgrind.sh"*) return 0 ;;
+    "cmake --preset "*"&& ctest "*) return 0 ;;
+  esac
+  return 1
 }
 
 if [ "$list" = 1 ]; then
@@ -66,6 +81,10 @@ for command in "${lines[@]}"; do
   n=$((n + 1))
   start=$(date +%s)
   printf '[%d/%d] %s\n' "$n" "${#lines[@]}" "$command"
+  if [ "$ci" = 1 ] && left_to_ci "$command"; then
+    echo "      left out with --ci (the test command, a build that repeats it, or a measurement)"
+    continue
+  fi
   if ! (cd "$folder" && bash -euo pipefail -c "$command") >"$logs/$n.log" 2>&1; then
     echo "check-readme: FAILED after $(($(date +%s) - start)) s: $command" >&2
     tail -n 30 "$logs/$n.log" | sed 's/^/  | /' >&2
@@ -74,4 +93,4 @@ for command in "${lines[@]}"; do
   fi
   echo "      ok, $(($(date +%s) - start)) s"
 done
-echo "check-readme: all ${#lines[@]} commands of README.md succeeded (outputs in $logs)"
+echo "check-readme: every command of README.md that was run succeeded (outputs in $logs)"
