@@ -19,15 +19,30 @@ AtsDebug::Sink& TestSink() {
     return sink;
 }
 
+// On Windows an error always reaches the debugger channel too, whatever MIRAVEL_LOG says, so a
+// contained error is visible (in a debugger or a debug-output viewer) without any configuration.
+bool AlwaysToDebugger(AtsDebug::LogLevelType logLevel) {
+#if defined(_WIN32)
+    return logLevel == AtsDebug::LogLevelType::Error;
+#else
+    (void)logLevel;
+    return false;
+#endif
+}
+
 }  // namespace
 
 bool AtsDebug::IsEnabled(LogLevelType logLevel) {
     if (static_cast<int32_t>(OutputLogLevel) > static_cast<int32_t>(logLevel)) return false;
-    return g_outputKind != OutputKind::None || static_cast<bool>(TestSink());
+    return g_outputKind != OutputKind::None || static_cast<bool>(TestSink()) ||
+           AlwaysToDebugger(logLevel);
 }
 
 void AtsDebug::Log(std::string_view message, LogLevelType logLevel) {
     if (!IsEnabled(logLevel)) return;
+    if (AlwaysToDebugger(logLevel) && g_outputKind != OutputKind::Debugger) {
+        PlatformEnvironment::WriteDebugLine(std::string(message));
+    }
     if (TestSink()) {
         TestSink()(logLevel, message);
         return;

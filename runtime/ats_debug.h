@@ -5,7 +5,9 @@
 // effect at the next Load without a rebuild): when the environment variable MIRAVEL_LOG names a
 // file, every line that passes the threshold is appended to it, UTF-8, one line each; on Windows
 // the value "debug" sends lines to the debugger channel (OutputDebugString) instead. Tests may
-// attach a sink of their own.
+// attach a sink of their own. On Windows, Error lines always go to the debugger channel as well,
+// also without MIRAVEL_LOG, so that a contained error is never silent; frames without errors
+// write none.
 //
 // Host thread only, like everything in the runtime. Formatting a line costs more than dropping it:
 // callers that build a line from numbers ask IsEnabled first, so a discarded line costs nothing.

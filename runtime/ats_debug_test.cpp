@@ -30,10 +30,16 @@ TEST(AtsDebugTest, ThresholdDropsLowerLevels) {
     EXPECT_EQ(seen, (std::vector<std::string>{"warning", "error", "verbose", "verbose2"}));
 }
 
-TEST(AtsDebugTest, NothingIsWrittenWithoutAnOutput) {
+TEST(AtsDebugTest, WithoutAnOutputOnlyWindowsErrorsAreWritten) {
     PlatformEnvironment::SetVariable("MIRAVEL_LOG", std::nullopt);
     AtsDebug::AttachOutputFromEnvironment();
+    EXPECT_FALSE(AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information));
+    EXPECT_FALSE(AtsDebug::IsEnabled(AtsDebug::LogLevelType::Warning));
+#if defined(_WIN32)
+    EXPECT_TRUE(AtsDebug::IsEnabled(AtsDebug::LogLevelType::Error));  // the debugger channel
+#else
     EXPECT_FALSE(AtsDebug::IsEnabled(AtsDebug::LogLevelType::Error));
+#endif
 }
 
 TEST(AtsDebugTest, EnvironmentVariableAppendsLinesToAFile) {

@@ -1,12 +1,16 @@
 // Miravel's failed state as the host sees it, through the exports of the built library (natively
 // and under Wine): a contained error silences the sounds in the next frame and leaves the lamps
 // as they are; the optional fault lamp (FailureLamp) shows the failure from the first frame,
-// also when the failure came while reading the settings, and stays dark while Miravel works.
+// also when the failure came while reading the settings, and stays dark while Miravel works. On
+// Windows a contained error reaches the debugger channel without any log configured.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "platform/platform_environment.h"
+#include "tests/debug_channel_listener.h"
 #include "tests/miravel_vehicle.h"
 
 namespace {
@@ -84,6 +88,34 @@ TEST(MiravelFailedState, TheFailureLampShowsTheFailedStateFromTheFirstFrame) {
         if (c.Lamp == 1) EXPECT_EQ(second.PanelWritten(), std::vector<int>{40});
         vehicle.Dispose();
     }
+}
+
+TEST(MiravelFailedState, OnWindowsAnErrorReachesTheDebuggerChannelWithoutALog) {
+#if !defined(_WIN32)
+    GTEST_SKIP() << "the debugger channel is Windows's";
+#else
+    MiravelVehicle vehicle(MIRAVEL_LIBRARY_PATH);
+    ASSERT_TRUE(vehicle.Exports().IsComplete()) << vehicle.Exports().Problem();
+    DebugChannelListener listener;
+    ASSERT_TRUE(listener.IsListening());
+    PlatformEnvironment::SetVariable("MIRAVEL_LOG", std::nullopt);
+
+    // Good settings: Load and frames write nothing there.
+    vehicle.WriteGoodFiles();
+    vehicle.Exports().Load();
+    vehicle.SetVehicleSpec(MiravelVehicle::TestVehicleSpec);
+    vehicle.Exports().Initialize(0);
+    for (int i = 0; i < 10; ++i) vehicle.Elapse(1000 + 16 * i, 100.0);
+    vehicle.Dispose();
+    EXPECT_FALSE(listener.WaitFor("", std::chrono::milliseconds(300)));
+
+    vehicle.Folder().Write("PluginParameters.txt", vehicle.GoodParameters() + "Long = three\n");
+    vehicle.Exports().Load();
+    EXPECT_TRUE(listener.WaitFor("Load: PluginParameters.txt:3: [", std::chrono::seconds(10)))
+        << listener.Messages().size() << " messages";
+    EXPECT_FALSE(vehicle.Folder().Exists("miravel.log"));
+    vehicle.Dispose();
+#endif
 }
 
 }  // namespace
