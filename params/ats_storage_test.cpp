@@ -67,19 +67,28 @@ TEST_F(AtsStorageTest, RootedPathsAreUsedUnchanged) {
 }
 
 // A separator goes between the library's directory and a relative path unless the directory
-// already ends in one (a root such as "/" or "C:").
-TEST_F(AtsStorageTest, NoSeparatorIsAddedAfterADirectoryThatEndsInOne) {
-    for (const char* library : {"/Miravel.dll", "\\Miravel.dll", "C:\\Miravel.dll"}) {
-        AtsModule::OverridePathForTesting(std::string(library));
-        const std::string directory = AtsModule::ModuleDirectoryPath();
-        ASSERT_FALSE(directory.empty()) << library;
-        ASSERT_NE(std::string("\\/:").find(directory.back()), std::string::npos) << library;
-        EXPECT_EQ(AtsStorage::ResolvePath("x.txt"), directory + "x.txt") << library;
+// already ends in one: a root, whose separator is part of its name. A drive's root is "Z:\", not
+// "Z:", which would name the drive's current directory rather than the library's.
+TEST_F(AtsStorageTest, RelativePathsLieBesideTheLibraryAlsoInARoot) {
+    struct Case {
+        const char* Library;
+        const char* Directory;
+        const char* Resolved;
+    };
+    const Case cases[] = {
+        {"/Miravel.dll", "/", "/x.txt"},
+        {"\\Miravel.dll", "\\", "\\x.txt"},
+        {"C:\\Miravel.dll", "C:\\", "C:\\x.txt"},
+        {"Z:/Miravel.dll", "Z:/", "Z:/x.txt"},
+        {"C:\\vehicle\\Miravel.dll", "C:\\vehicle", "C:\\vehicle\\x.txt"},
+        {"/vehicle/Miravel.dll", "/vehicle", "/vehicle\\x.txt"},
+    };
+    for (const Case& c : cases) {
+        AtsModule::OverridePathForTesting(std::string(c.Library));
+        EXPECT_EQ(AtsModule::ModuleDirectoryPath(), c.Directory) << c.Library;
+        EXPECT_EQ(AtsModule::ModuleName(), "Miravel.dll") << c.Library;
+        EXPECT_EQ(AtsStorage::ResolvePath("x.txt"), c.Resolved) << c.Library;
     }
-    AtsModule::OverridePathForTesting(std::string("C:\\vehicle\\Miravel.dll"));
-    EXPECT_EQ(AtsStorage::ResolvePath("x.txt"), "C:\\vehicle\\x.txt");
-    AtsModule::OverridePathForTesting(std::string("/vehicle/Miravel.dll"));
-    EXPECT_EQ(AtsStorage::ResolvePath("sub/x.txt"), "/vehicle\\sub/x.txt");
 }
 
 TEST_F(AtsStorageTest, MissingFileNamesTheResolvedPathAndLogsNothing) {

@@ -29,7 +29,11 @@ std::string NameOf(const std::string& path) {
 std::string DirectoryOf(const std::string& path) {
     size_t cut = LastSeparator(path);
     if (cut == std::string::npos) return std::string();
-    return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+    // A root keeps its separator: "/" and "Z:\". "Z:" alone would name the current directory of
+    // drive Z, so relative paths joined to it would not lie beside the library.
+    if (cut == 0) return path.substr(0, 1);
+    if (cut == 2 && path[1] == ':') return path.substr(0, 3);
+    return path.substr(0, cut);
 }
 
 // The report comes before the first answer, once per process.

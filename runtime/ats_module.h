@@ -15,7 +15,8 @@ class AtsModule {
     static std::string ModulePathWithFileName();
     // Its last component: the file name with its extension.
     static std::string ModuleName();
-    // The directory holding the library, without a trailing separator.
+    // The directory holding the library, without a trailing separator unless it is a root ("/",
+    // "Z:\\"), whose separator is part of its name.
     static std::string ModuleDirectoryPath();
 
     // Makes the accessors answer as if the library lay at `path` (nothing: the real path again).
