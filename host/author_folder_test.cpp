@@ -182,6 +182,19 @@ TEST(AuthorFolderTest, CheckReportsAFaultThatThePluginAlsoReportsOnce) {
     EXPECT_EQ(Atshost({folder.Plugin()}).Out, r.Out);
 }
 
+TEST(AuthorFolderTest, CheckKnowsMiravelWithoutItsSettingsFileAndSaysWhatIsMissing) {
+    std::string root = HostTestPaths::NewFolder();
+    std::string plugin = HostTestPaths::Join(root, "Protection.dll");
+    ASSERT_TRUE(PlatformFolder::Copy(HostTestPaths::Local(HOST_MIRAVEL_PLUGIN), plugin));
+    HostTestCommand r = Atshost({"check", plugin});
+    EXPECT_EQ(r.Status, HostCommand::CheckFailed);
+    EXPECT_THAT(r.Out, HasSubstr("\nsettings checked as Miravel's: "));
+    EXPECT_THAT(r.Out, HasSubstr("\nPluginParameters.txt: error: not in the plug-in's folder; "
+                                 "Miravel needs it"));
+    EXPECT_THAT(r.Out, HasSubstr("\n    the plug-in reports: Continue running: "));
+    PlatformFolder::RemoveTree(root);
+}
+
 #if defined(HOST_KORVANE_PLUGIN)
 TEST(AuthorFolderTest, CheckFindsTheMistakesOfKorvanesSettings) {
     struct Case {

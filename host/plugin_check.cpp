@@ -32,8 +32,10 @@ std::string Slashed(std::string text) {
 bool ReadsMiravelSettings(const RunRecord& record) {
     for (const FrameRecord& frame : record.Frames) {
         for (const std::string& line : frame.Log) {
+            // "AtsStorage: ReadText: Load: <vehicle>/PluginParameters.txt", or the warning that it
+            // is not there.
             if (line.find(MiravelSettingsCheck::FileName) != std::string::npos &&
-                line.rfind("AtsStorage: ReadText: Load: ", 0) == 0) {
+                line.find("AtsStorage: ") != std::string::npos) {
                 return true;
             }
         }
