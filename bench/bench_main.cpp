@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
         {"Frame/MiravelEmergency", "Frame/Floor", M::Time, 25.0,
          "Miravel frame, emergency / floor"},
         {"Frame/Korvane", "Frame/Floor", M::Time, 25.0, "Korvane frame / floor"},
+        {"Frame/MotorSound", "Frame/Floor", M::Time, 0,
+         "MotorSound example frame, 2 sounds / floor"},
         {"Load/Miravel", "Load/ReadFiles", M::Time, 3.0, "Load with the samples / reading them"},
         {"Ini/Ours", "Ini/Inih", M::Throughput, 1.0, "INI parsing, ours / inih (10 MB)"},
         {"Table/1000000", "Table/100000", M::Time, 12.0, "Table parsing, 1M rows / 100k rows"},

@@ -1,12 +1,15 @@
-// The frame allocation guard: 10,000 frames of Miravel in each steady protection state, and of
-// Korvane, through the built plug-ins' Elapse entry points, allocate nothing and open no file,
-// both with the log discarded and with a log file attached (which the frames must not write);
-// and neither do 10,000 updates of the motor-noise synthesiser with 8 sounds.
+// The frame allocation guard: 10,000 frames of Miravel in each steady protection state, of
+// Korvane and of the motor-sound example, through the built plug-ins' Elapse entry points,
+// allocate nothing and open no file, both with the log discarded and with a log file attached
+// (which the frames must not write), the example also while atshost's audio capture renders
+// every frame; and neither do 10,000 updates of the motor-noise synthesiser with 8 sounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -18,6 +21,10 @@
 
 #ifndef KORVANE_PLUGIN
 #define KORVANE_PLUGIN ""
+#endif
+#ifndef MOTOR_SOUND_PLUGIN
+#define MOTOR_SOUND_PLUGIN ""
+#define MOTOR_SOUND_SAMPLES_DIR ""
 #endif
 
 namespace {
@@ -101,6 +108,53 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"MiravelEmergencyLogged", false, State::Emergency, true},
                     FrameCase{"Korvane", true, State::Normal, false}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.Name); });
+
+// Sets an environment variable for the object's life.
+class VariableSet {
+  public:
+    VariableSet(const char* name, const std::string& value) : _name(name) {
+        setenv(name, value.c_str(), 1);
+    }
+    ~VariableSet() { unsetenv(_name); }
+
+  private:
+    const char* _name;
+};
+
+// The example's frames: the traction lag, the bus and the synthesiser with the sample sounds
+// playing, and with the capture on, the mix of every frame's step written to the capture file.
+TEST(MotorSoundAllocationTest, FramesAllocateNothingAndOpenNoFileAlsoWhileCaptured) {
+    if (std::string(MOTOR_SOUND_PLUGIN).empty()) GTEST_SKIP() << "MotorSound not built";
+    for (bool captured : {false, true}) {
+        VehicleFolder folder(MOTOR_SOUND_PLUGIN, "MotorSound.dll", MOTOR_SOUND_SAMPLES_DIR);
+        const std::string capturePath = folder.File("audio.pcm");
+        VariableSet log("MIRAVEL_LOG", folder.File("miravel.log"));
+        std::unique_ptr<VariableSet> capture;
+        if (captured) capture = std::make_unique<VariableSet>("MIRAVEL_AUDIO_CAPTURE", capturePath);
+        PluginSession session(folder.PluginPath());
+        session.StartRun();
+        session.SetSpeed(40.0f);
+        for (int i = 0; i < 100; ++i) session.Frame();  // the sounds start, the lag settles
+        const uintmax_t logSize = SizeOf(folder.File("miravel.log"));
+        AllocationCounter::Counts before = AllocationCounter::Snapshot();
+        for (int i = 0; i < Frames; ++i) session.Frame();
+        AllocationCounter::Counts during = AllocationCounter::Snapshot() - before;
+        EXPECT_EQ(session.LastHandles().Power, 2) << "the example does not fail";
+        EXPECT_EQ(SizeOf(folder.File("miravel.log")), logSize) << "bytes the frames logged";
+        session.Dispose();
+        EXPECT_EQ(during.Allocations(), 0u) << (captured ? "captured: " : "") << during.ToString();
+        EXPECT_EQ(during.FileOpens, 0u) << (captured ? "captured: " : "") << during.ToString();
+        // 10,100 frames of 16 ms, and the one of 1 ms that starts a run, in 16-bit stereo.
+        const uintmax_t expected =
+            static_cast<uintmax_t>((Frames + 99) * 16 + 1) * 44100 / 1000 * 4;
+        if (captured) {
+            EXPECT_NEAR(SizeOf(capturePath), expected, 8.0);
+            std::ifstream in(capturePath, std::ios::binary);
+            std::string pcm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(pcm.find_first_not_of('\0'), std::string::npos) << "the motor was heard";
+        }
+    }
+}
 
 // A behaviour that drives the motor-noise synthesiser calls its Update in every frame.
 TEST(MotorNoiseAllocationTest, UpdatesWithEightSoundsAllocateNothingAndOpenNoFile) {

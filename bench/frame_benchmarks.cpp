@@ -49,6 +49,18 @@ void KorvaneFrame(benchmark::State& state) {
 }
 #endif
 
+#ifdef MOTOR_SOUND_PLUGIN
+// The example on its sample motor-noise files, powering at 40 km/h: two sounds playing.
+void MotorSoundFrame(benchmark::State& state) {
+    VehicleFolder folder(MOTOR_SOUND_PLUGIN, "MotorSound.dll", MOTOR_SOUND_SAMPLES_DIR);
+    PluginSession session(folder.PluginPath());
+    session.StartRun();
+    session.SetSpeed(40.0f);
+    for (auto _ : state) benchmark::DoNotOptimize(session.Frame());
+    session.Dispose();
+}
+#endif
+
 }  // namespace
 
 PluginSession& MiravelSession() {
@@ -68,5 +80,8 @@ void RegisterFrameBenchmarks() {
     }
 #ifdef KORVANE_PLUGIN
     benchmark::RegisterBenchmark("Frame/Korvane", KorvaneFrame);
+#endif
+#ifdef MOTOR_SOUND_PLUGIN
+    benchmark::RegisterBenchmark("Frame/MotorSound", MotorSoundFrame);
 #endif
 }

@@ -9,7 +9,10 @@ int main(int argc, char** argv) {
     std::string out;
     std::string err;
     std::vector<std::string> arguments = PlatformConsole::Arguments(argc, argv);
-    int status = HostCommand::Run(arguments, out, err);
+    int status = HostCommand::Run(arguments, out, err, [](const std::string& line) {
+        fprintf(stderr, "%s\n", line.c_str());
+        fflush(stderr);
+    });
     fwrite(out.data(), 1, out.size(), stdout);
     fflush(stdout);
     fwrite(err.data(), 1, err.size(), stderr);

@@ -1,9 +1,11 @@
 #include "host/host_command.h"
 
+#include <chrono>
 #include <optional>
 
 #include "host/builtin_samples.h"
 #include "host/csv_writer.h"
+#include "host/number_text.h"
 #include "host/plugin_check.h"
 #include "host/plugin_library.h"
 #include "host/run_summary.h"
@@ -13,6 +15,7 @@
 #include "host/scenario_source.h"
 #include "host/svg_chart.h"
 #include "host/timeline_writer.h"
+#include "host/wave_writer.h"
 #include "miravel_version.h"
 #include "platform/platform_folder.h"
 #include "runtime/ats_errors.h"
@@ -21,12 +24,14 @@ namespace {
 
 const char* kUsage =
     "usage:\n"
-    "  atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--quiet]\n"
+    "  atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--audio FILE] [--quiet]\n"
     "      Copies PLUGIN's folder (its files and the subfolders its settings name) into a\n"
     "      temporary vehicle folder, loads PLUGIN from there and drives it through SCENARIO, or\n"
     "      through the built-in default scenario (whose sample settings fill in only what the\n"
     "      folder lacks). Prints the timeline and a summary that starts with PASSED or FAILED;\n"
     "      --csv writes every frame, --svg a chart; --quiet prints the summary only.\n"
+    "      --audio writes what the plug-in plays as a WAV file, in simulation time (native\n"
+    "      atshost only).\n"
     "  atshost --version\n"
     "      Prints the version of atshost (the release it came with).\n"
     "  atshost check PLUGIN [--strict]\n"
@@ -52,6 +57,31 @@ int Usage(std::string& err, const std::string& problem) {
     err += "atshost: " + problem + "\n" + kUsage;
     return HostCommand::UsageError;
 }
+
+// Progress of a run that renders audio: nothing for a run that takes less than two seconds, then
+// a line about every tenth of the scenario's longest time.
+class RenderProgress {
+  public:
+    RenderProgress(const Scenario& scenario, const HostCommand::ProgressSink& sink)
+        : _sink(sink), _start(scenario.StartTime), _end(scenario.EndTime) {}
+
+    void FrameDone(int32_t time) {
+        if (!_sink || _end <= _start) return;
+        const int64_t tenth = (static_cast<int64_t>(time) - _start) * 10 / (_end - _start);
+        if (tenth <= _lastTenth) return;
+        if (std::chrono::steady_clock::now() - _began < std::chrono::seconds(2)) return;
+        _lastTenth = tenth;
+        _sink("audio: rendered " + NumberText::Fixed((time - _start) / 1000.0, 1) +
+              " s of at most " + NumberText::Fixed((_end - _start) / 1000.0, 1) + " s");
+    }
+
+  private:
+    const HostCommand::ProgressSink& _sink;
+    int32_t _start;
+    int32_t _end;
+    int64_t _lastTenth = 0;
+    std::chrono::steady_clock::time_point _began = std::chrono::steady_clock::now();
+};
 
 // Writes the built-in samples into `folder`; a file that is there already is kept unless
 // `force` is set, and the output says which were kept.
@@ -132,8 +162,8 @@ bool HostCommand::IsDroppedFile(const std::vector<std::string>& arguments) {
     return arguments[0].rfind("-", 0) != 0 && PlatformFolder::IsFile(arguments[0]);
 }
 
-int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out,
-                     std::string& err) {
+int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out, std::string& err,
+                     const ProgressSink& progress) {
     if (arguments.empty()) return Usage(err, "no command given");
     const std::string& command = arguments[0];
     if (command == "help" || command == "--help" || command == "-h") {
@@ -170,12 +200,13 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     std::vector<std::string> positional;
     std::optional<std::string> csvPath;
     std::optional<std::string> svgPath;
+    std::optional<std::string> audioPath;
     bool quiet = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (a == "--csv" || a == "--svg") {
+        if (a == "--csv" || a == "--svg" || a == "--audio") {
             if (i + 1 >= arguments.size()) return Usage(err, a + " needs a FILE");
-            (a == "--csv" ? csvPath : svgPath) = arguments[++i];
+            (a == "--csv" ? csvPath : a == "--svg" ? svgPath : audioPath) = arguments[++i];
         } else if (a == "--quiet") {
             quiet = true;
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
@@ -190,9 +221,20 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     // Output paths are taken from the working directory of the call, not the vehicle folder's.
     if (csvPath) csvPath = PlatformFolder::Absolute(*csvPath);
     if (svgPath) svgPath = PlatformFolder::Absolute(*svgPath);
+    if (audioPath) {
+#ifdef _WIN32
+        err +=
+            "atshost: --audio works with the native atshost only: on Windows the plug-in "
+            "plays through DirectSound to the sound card. Run the native build, e.g.\n"
+            "  build/native/host/atshost run PLUGIN.so SCENARIO --audio FILE.wav\n";
+        return UsageError;
+#else
+        audioPath = PlatformFolder::Absolute(*audioPath);
+#endif
+    }
 
     // Output paths are checked before the run, so that a long run does not end in a refusal.
-    for (const std::optional<std::string>& path : {csvPath, svgPath}) {
+    for (const std::optional<std::string>& path : {csvPath, svgPath, audioPath}) {
         std::string reason;
         if (path && !PlatformFolder::CanWrite(*path, reason)) {
             err += "atshost: cannot write " + *path + ": " + reason + "\n";
@@ -214,8 +256,12 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     }
 
     RunRecord record;
+    RenderProgress render(scenario, progress);
+    RunOptions options;
+    options.CaptureAudio = audioPath.has_value();
+    if (audioPath) options.FrameDone = [&render](int32_t time) { render.FrameDone(time); };
     try {
-        record = ScenarioRunner::Run(positional[0], scenario, files);
+        record = ScenarioRunner::Run(positional[0], scenario, files, options);
     } catch (const HostPluginLoadError& e) {
         err += "atshost: " + std::string(e.what()) + "\n";
         return PluginError;
@@ -241,5 +287,12 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     };
     write(csvPath, CsvWriter::Write(scenario, record, summary), "csv");
     write(svgPath, SvgChart::Write(scenario, record, summary), "svg");
+    if (audioPath) {
+        write(audioPath, WaveWriter::Write(scenario, record), "audio");
+        if (record.Audio.find_first_not_of('\0') == std::string::npos) {
+            err += "atshost: note: " + *audioPath +
+                   " is silent: the plug-in played no sound through the software audio device\n";
+        }
+    }
     return status;
 }

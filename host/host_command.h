@@ -1,6 +1,6 @@
 // HostCommand: the command line of atshost.
 //
-//   atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--quiet]
+//   atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--audio FILE] [--quiet]
 //   atshost check PLUGIN [--strict]   loads the plug-in and checks its settings (PluginCheck)
 //   atshost PLUGIN                    the same, as when a DLL is dropped on the program
 //   atshost samples FOLDER [--force]  writes the built-in samples (settings, scenarios) into
@@ -18,12 +18,18 @@
 // which main writes to standard output and standard error.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class HostCommand {
   public:
-    static int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err);
+    // Receives progress lines while a long run renders audio, as they come (main writes them to
+    // standard error at once).
+    using ProgressSink = std::function<void(const std::string&)>;
+
+    static int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err,
+                   const ProgressSink& progress = ProgressSink());
 
     // Whether the arguments are a lone file, as when a DLL is dropped on the program in the
     // file manager: Run then checks it.

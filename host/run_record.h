@@ -53,6 +53,10 @@ struct RunRecord {
     std::vector<VehicleFileNote> Settings;
     size_t OtherFileCount = 0;
     std::vector<std::string> MissingExports;
+    // What the plug-in played through the software audio device, when the run captured it: raw
+    // 16-bit stereo samples (PlatformAudioCapture), from the first frame on.
+    bool AudioCaptured = false;
+    std::string Audio;
 };
 
 // The arrays as the host starts them: panel all 0, sound all Stop.

@@ -7,6 +7,7 @@
 #include "host/plugin_library.h"
 #include "host/train_model.h"
 #include "host/vehicle_folder.h"
+#include "platform/platform_audio_capture.h"
 #include "platform/platform_environment.h"
 #include "platform/platform_folder.h"
 
@@ -350,7 +351,8 @@ class Drive {
 }  // namespace
 
 RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
-                              const std::vector<VehicleFile>& files) {
+                              const std::vector<VehicleFile>& files,
+                              const RunOptions& options) {
     RunRecord record;
     VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
     record.PluginFileName = VehicleFolder::PluginFileName(pluginPath);
@@ -359,6 +361,10 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
     record.Settings = folder.Settings();
     record.OtherFileCount = folder.OtherFileCount();
     ScopedVariable log(kLogVariable, folder.LogPath());
+    // The capture lies beside the log, outside the vehicle folder; empty: no capture.
+    const std::string capturePath =
+        options.CaptureAudio ? folder.Root() + PlatformFolder::Separator() + "audio.pcm" : "";
+    ScopedVariable capture(PlatformAudioCapture::VariableName, capturePath);
     ScopedDirectory directory(folder.VehiclePath());
     LogFollower follower(folder.LogPath(), folder.VehiclePath());
     std::optional<Drive> drive;
@@ -367,10 +373,18 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
         record.MissingExports = plugin.Missing();
         drive.emplace(scenario, plugin, follower, record);
         drive->Start();
-        for (int32_t time = scenario.StartTime; drive->Frame(time); time += scenario.Step) {
+        for (int32_t time = scenario.StartTime;; time += scenario.Step) {
+            bool more = drive->Frame(time);
+            if (options.FrameDone) options.FrameDone(time);
+            if (!more) break;
         }
         drive->Finish();
     }
     drive->Close();
+    if (options.CaptureAudio) {
+        std::optional<std::string> audio = PlatformFolder::ReadFile(capturePath, 0);
+        record.AudioCaptured = audio.has_value();
+        if (audio) record.Audio = std::move(*audio);
+    }
     return record;
 }

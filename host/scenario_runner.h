@@ -15,6 +15,8 @@
 // environment while it runs).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,16 @@
 #include "host/run_record.h"
 #include "host/scenario.h"
 #include "host/vehicle_folder.h"
+
+// What a run does besides driving the plug-in.
+struct RunOptions {
+    // Natively: points PlatformAudioCapture's variable at a file beside the vehicle folder before
+    // Load, so that what the plug-in plays through the software audio device lands in
+    // RunRecord::Audio.
+    bool CaptureAudio = false;
+    // Called after every frame with the frame's time (ms), for progress.
+    std::function<void(int32_t)> FrameDone;
+};
 
 class ScenarioRunner {
   public:
@@ -31,7 +43,8 @@ class ScenarioRunner {
     // (AtsIoError) fail before any export is called. Calls the plug-in does not export are
     // skipped and noted so in the record.
     static RunRecord Run(const std::string& pluginPath, const Scenario& scenario,
-                         const std::vector<VehicleFile>& files);
+                         const std::vector<VehicleFile>& files,
+                         const RunOptions& options = RunOptions());
 
     ScenarioRunner() = delete;
 };

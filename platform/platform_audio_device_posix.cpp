@@ -1,11 +1,18 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "platform/platform_audio_capture.h"
 #include "platform/platform_audio_device.h"
+#include "platform/platform_environment.h"
 #include "platform/platform_software_audio_device.h"
 
 namespace {
@@ -51,9 +58,54 @@ bool IsPlayableFormat(const PlatformWaveFormat& format) {
     }
 }
 
+// The capture of this library's devices (PlatformSoftwareAudioDevice::AdvanceCapture). Lock
+// order: the capture's lock before a device's.
+struct Capture {
+    static constexpr size_t ChunkFrames = 1024;
+
+    std::mutex lock;
+    bool opened = false;     // the file was opened (or failed to open) at the first device
+    int file = -1;           // -1: no capture, or writing failed
+    double dueFrames = 0.0;  // output frames of simulation time not yet written, with fractions
+    std::vector<PlatformSoftwareAudioDevice::State*> devices;  // alive, in creation order
+    float mix[ChunkFrames];
+    int16_t pcm[ChunkFrames * PlatformAudioCapture::Channels];
+};
+
+Capture& TheCapture() {
+    static Capture* capture = new Capture();  // never destroyed: devices may outlive statics
+    return *capture;
+}
+
+bool WriteAll(int file, const void* data, size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t written = ::write(file, at, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        at += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 }  // namespace
 
 struct PlatformSoftwareAudioDevice::State {
+    State() {
+        Capture& capture = TheCapture();
+        std::lock_guard<std::mutex> guard(capture.lock);
+        capture.devices.push_back(this);
+    }
+    ~State() {
+        Capture& capture = TheCapture();
+        std::lock_guard<std::mutex> guard(capture.lock);
+        auto& devices = capture.devices;
+        devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     std::mutex lock;
     Faults faults;
     uint32_t cooperativeLevel = 0;
@@ -61,6 +113,55 @@ struct PlatformSoftwareAudioDevice::State {
     bool primaryReleased = false;
     bool deviceReleased = false;
 };
+
+namespace {
+
+// At the first device: opens the file the environment names, if any. The simulation time that
+// passed before stays due; nothing played then, so the next AdvanceCapture writes it as silence.
+void OpenCaptureOnce() {
+    Capture& capture = TheCapture();
+    std::optional<std::string> path =
+        PlatformEnvironment::GetVariable(PlatformAudioCapture::VariableName);
+    std::lock_guard<std::mutex> guard(capture.lock);
+    if (capture.opened) return;
+    capture.opened = true;
+    if (!path || path->empty()) return;
+    capture.file = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+}
+
+}  // namespace
+
+void PlatformSoftwareAudioDevice::AdvanceCapture(double milliseconds) noexcept {
+    Capture& capture = TheCapture();
+    std::lock_guard<std::mutex> guard(capture.lock);
+    if (!(milliseconds > 0.0) || !std::isfinite(milliseconds)) return;
+    capture.dueFrames += milliseconds * PlatformAudioCapture::SampleRate / 1000.0;
+    if (!capture.opened || capture.file < 0) return;
+    auto due = static_cast<size_t>(capture.dueFrames);
+    capture.dueFrames -= static_cast<double>(due);
+    while (due > 0) {
+        const size_t frames = std::min(due, Capture::ChunkFrames);
+        std::fill(capture.mix, capture.mix + frames, 0.0f);
+        for (State* device : capture.devices) {
+            std::lock_guard<std::mutex> deviceGuard(device->lock);
+            for (PlatformSoftwareAudioBuffer* buffer : device->buffers) {
+                buffer->MixInto(capture.mix, frames, PlatformAudioCapture::SampleRate);
+            }
+        }
+        for (size_t i = 0; i < frames; ++i) {
+            float scaled = std::round(std::clamp(capture.mix[i], -1.0f, 1.0f) * 32767.0f);
+            auto sample = static_cast<int16_t>(scaled);
+            capture.pcm[2 * i] = sample;
+            capture.pcm[2 * i + 1] = sample;
+        }
+        if (!WriteAll(capture.file, capture.pcm, frames * 2 * sizeof(int16_t))) {
+            ::close(capture.file);
+            capture.file = -1;
+            return;
+        }
+        due -= frames;
+    }
+}
 
 std::unique_ptr<PlatformAudioDevice> PlatformAudioDevice::CreateDefault() {
     if (CurrentFaults().RefuseDevice) {
@@ -76,6 +177,7 @@ void PlatformSoftwareAudioDevice::SetFaultsForTesting(const Faults& faults) {
 }
 
 PlatformSoftwareAudioDevice::PlatformSoftwareAudioDevice() : _state(std::make_shared<State>()) {
+    OpenCaptureOnce();
     _state->faults = CurrentFaults();
     std::lock_guard<std::mutex> guard(g_faultsLock);
     ++g_liveDevices;
@@ -145,7 +247,9 @@ std::vector<int16_t> PlatformSoftwareAudioDevice::MixPcm16(uint32_t outputRate, 
         std::lock_guard<std::mutex> guard(_state->lock);
         buffers = _state->buffers;
     }
-    for (PlatformSoftwareAudioBuffer* buffer : buffers) buffer->MixInto(mix, outputRate);
+    for (PlatformSoftwareAudioBuffer* buffer : buffers) {
+        buffer->MixInto(mix.data(), mix.size(), outputRate);
+    }
     std::vector<int16_t> pcm(frames);
     for (size_t i = 0; i < frames; ++i) {
         float scaled = std::round(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f);
@@ -258,7 +362,7 @@ float PlatformSoftwareAudioBuffer::SampleAt(uint32_t frame) const {
     return static_cast<float>(sum / format.Channels);
 }
 
-void PlatformSoftwareAudioBuffer::MixInto(std::vector<float>& mix, uint32_t outputRate) {
+void PlatformSoftwareAudioBuffer::MixInto(float* mix, size_t frames, uint32_t outputRate) {
     if (IsPrimary() || !_playing || outputRate == 0) return;
     const uint32_t blockAlign = _description.Format->BlockAlign;
     const uint32_t frameCount = static_cast<uint32_t>(_data.size() / blockAlign);
@@ -267,8 +371,8 @@ void PlatformSoftwareAudioBuffer::MixInto(std::vector<float>& mix, uint32_t outp
         _volume <= VolumeMinimum ? 0.0f : static_cast<float>(std::pow(10.0, _volume / 2000.0));
     const double step = static_cast<double>(_frequency) / outputRate;
     uint32_t frame = _position / blockAlign;
-    for (float& out : mix) {
-        out += SampleAt(frame) * gain;
+    for (float* out = mix; out != mix + frames; ++out) {
+        *out += SampleAt(frame) * gain;
         _fraction += step;
         while (_fraction >= 1.0) {
             _fraction -= 1.0;

@@ -61,6 +61,15 @@ class PlatformSoftwareAudioDevice : public PlatformAudioDevice {
     // a looping buffer wraps, another one stops at its end.
     std::vector<int16_t> MixPcm16(uint32_t outputRate, size_t frames);
 
+    // The capture (PlatformAudioCapture): while environment variable
+    // PlatformAudioCapture::VariableName names a file when a device is created, every device of
+    // the library appends what its playing buffers sound, in simulation time, to that file as
+    // raw 16-bit stereo PCM at PlatformAudioCapture::SampleRate (the mono mix on both channels).
+    // The file is opened once, at the first device, and starts with silence for the simulation
+    // time that passed before; while no device exists, silence is appended. Called by
+    // PlatformAudioCapture::Advance; allocates nothing and opens no file.
+    static void AdvanceCapture(double milliseconds) noexcept;
+
     struct State;
 
   private:
@@ -93,8 +102,9 @@ class PlatformSoftwareAudioBuffer : public PlatformAudioBuffer {
     int StartCount() const { return _startCount; }
     int StopCount() const { return _stopCount; }
 
-    // Mixes this buffer into `mix` (see PlatformSoftwareAudioDevice::MixPcm16).
-    void MixInto(std::vector<float>& mix, uint32_t outputRate);
+    // Mixes this buffer into the `frames` mono frames at `mix` (see
+    // PlatformSoftwareAudioDevice::MixPcm16). Allocates nothing.
+    void MixInto(float* mix, size_t frames, uint32_t outputRate);
 
   private:
     float SampleAt(uint32_t frame) const;

@@ -7,6 +7,7 @@
 #include "model/ats_control_handle.h"
 #include "model/ats_simulation_environment_extensions.h"
 #include "params/ats_plugin_parameters.h"
+#include "platform/platform_audio_capture.h"
 #include "runtime/ats_behaviour.h"
 #include "runtime/ats_behaviour_registry.h"
 
@@ -150,6 +151,9 @@ void AtsSimulationEnvironment::OnUpdate(AtsHandles& vehicleOperations,
     if (_wasJustInitialized) _lastStates.SetVehicleState(vehicleState);
     _currentStates.SetVehicleState(vehicleState);
     AtsSimulationEnvironmentExtensions::UpdateVelocityFromDeltaLocation(*this);
+    // What the behaviours set playing in the previous frame sounded for this frame's step (heard
+    // only by a headless host that captures the software audio device).
+    PlatformAudioCapture::Advance(DeltaTime());
     _controlHandle->Update();
     if (_behaviourArray) {
         for (auto& behaviour : *_behaviourArray) behaviour->Update();

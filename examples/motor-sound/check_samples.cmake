@@ -1,0 +1,22 @@
+# cmake -DPYTHON=<python3> -DSCRIPT=<make-motor-sound-samples.py> -DSAMPLES=<folder> -DWORK=<folder>
+#       -P check_samples.cmake
+# Fails unless the generator script writes exactly the sample files the repository holds.
+file(REMOVE_RECURSE "${WORK}")
+execute_process(COMMAND "${PYTHON}" "${SCRIPT}" "${WORK}" RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+  message(FATAL_ERROR "${SCRIPT} failed")
+endif()
+file(GLOB written RELATIVE "${WORK}" "${WORK}/*")
+file(GLOB kept RELATIVE "${SAMPLES}" "${SAMPLES}/*")
+list(SORT written)
+list(SORT kept)
+if(NOT written STREQUAL kept)
+  message(FATAL_ERROR "The script writes ${written}; ${SAMPLES} holds ${kept}")
+endif()
+foreach(name IN LISTS written)
+  file(SHA256 "${WORK}/${name}" a)
+  file(SHA256 "${SAMPLES}/${name}" b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "${SAMPLES}/${name} differs from what ${SCRIPT} writes: run the script")
+  endif()
+endforeach()
