@@ -351,8 +351,7 @@ class Drive {
 }  // namespace
 
 RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
-                              const std::vector<VehicleFile>& files,
-                              const RunOptions& options) {
+                              const std::vector<VehicleFile>& files, const RunOptions& options) {
     RunRecord record;
     VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
     record.PluginFileName = VehicleFolder::PluginFileName(pluginPath);

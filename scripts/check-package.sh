@@ -3,7 +3,8 @@
 # (scripts/package.sh runs it on the zip it builds). Fails, naming every problem, unless
 #  - the zip is named miravel-korvane-<version>.zip after the project's version;
 #  - it holds exactly the release's files: readme.txt, CHANGELOG.md, both guides, both DLLs and
-#    atshost.exe for win32 and win64, and every file of samples/;
+#    atshost.exe for win32 and win64, MotorSound.dll for both in examples/, and every file of
+#    samples/;
 #  - readme.txt starts with a UTF-8 byte order mark, ends every line with CR LF, names the version
 #    and has its Japanese half;
 #  - every DLL and atshost.exe carries a version resource with the version;
@@ -21,7 +22,8 @@ version=$(sed -n 's/^project(Miravel VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
 expected=$({
   printf '%s\n' readme.txt CHANGELOG.md guide.md guide.ja.md \
     win32/Miravel.dll win32/Korvane.dll win64/Miravel.dll win64/Korvane.dll \
-    tools/win32/atshost.exe tools/win64/atshost.exe
+    tools/win32/atshost.exe tools/win64/atshost.exe \
+    examples/win32/MotorSound.dll examples/win64/MotorSound.dll
   find samples -type f
 } | LC_ALL=C sort)
 actual=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
@@ -52,7 +54,8 @@ files=$(mktemp -d)
 trap 'rm -rf "$readme" "$files"' EXIT
 unzip -q "$zip" '*.dll' '*.exe' -d "$files" 2>/dev/null || true
 for arch in win32 win64; do
-  for file in "$arch/Miravel.dll" "$arch/Korvane.dll" "tools/$arch/atshost.exe"; do
+  for file in "$arch/Miravel.dll" "$arch/Korvane.dll" "examples/$arch/MotorSound.dll" \
+    "tools/$arch/atshost.exe"; do
     [ -f "$files/$file" ] || continue
     "${windres[$arch]}" -i "$files/$file" -O rc 2>/dev/null |
       grep -qF "VALUE \"FileVersion\", \"$version\"" ||

@@ -4,7 +4,9 @@
 # byte order mark, CR LF), CHANGELOG.md, the vehicle authors' guide in English and Japanese
 # (guide.md, guide.ja.md); Miravel.dll and Korvane.dll for 32-bit and 64-bit hosts (folders win32/
 # and win64/), the sample settings and scenarios (their commands written for Windows), and
-# atshost.exe for each (tools/) to try them. Checks the zip with scripts/check-package.sh.
+# atshost.exe for each (tools/) to try them; the motor-sound example's MotorSound.dll for both
+# (examples/win32/, examples/win64/), whose files are in samples/motor-sound/. Checks the zip with
+# scripts/check-package.sh.
 # Needs what scripts/install-deps.sh installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,19 +29,23 @@ fi
 name=miravel-korvane-$version
 stage=out/package/$name
 rm -rf out/package
-mkdir -p "$stage/win32" "$stage/win64" "$stage/tools/win32" "$stage/tools/win64"
+mkdir -p "$stage/win32" "$stage/win64" "$stage/tools/win32" "$stage/tools/win64" \
+  "$stage/examples/win32" "$stage/examples/win64"
 
 for preset in win32 win64; do
   targets=(atshost)
   grep -q '^Miravel=' "build/$preset/release-files.txt" && targets+=(Miravel)
   grep -q '^Korvane=' "build/$preset/release-files.txt" && targets+=(Korvane)
+  grep -q '^MotorSound=' "build/$preset/release-files.txt" && targets+=(MotorSound)
   cmake --build --preset "$preset" -j "$jobs" --target "${targets[@]}"
-  for plugin in Miravel Korvane; do
+  for plugin in Miravel Korvane MotorSound; do
     file=$(built "$preset" "$plugin")
     if [ -n "$file" ]; then
-      cp "$file" "$stage/$preset/$plugin.dll"
+      target=$stage/$preset/$plugin.dll
+      [ "$plugin" = MotorSound ] && target=$stage/examples/$preset/$plugin.dll
+      cp "$file" "$target"
       # The build keeps debugging information; the release does without it.
-      "${strip[$preset]}" --strip-unneeded "$stage/$preset/$plugin.dll"
+      "${strip[$preset]}" --strip-unneeded "$target"
     else
       echo "warning: $plugin is not part of the $preset build yet; the package lacks it" >&2
     fi
@@ -59,6 +65,7 @@ for scenario in "$stage"/samples/scenarios/*.txt; do
 s|build/native/host/atshost|tools\\win32\\atshost.exe|
 s|build/native/runtime/Miravel\.so|win32\\Miravel.dll|
 s|build/native/notch/Korvane\.so|win32\\Korvane.dll|
+s|build/native/examples/motor-sound/MotorSound\.so|examples\\win32\\MotorSound.dll|
 s|samples/scenarios/|samples\\scenarios\\|
 }' "$scenario"
 done

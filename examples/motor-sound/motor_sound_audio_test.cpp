@@ -17,6 +17,7 @@
 #include "host/host_command.h"
 #include "host/scenario_parser.h"
 #include "host/scenario_runner.h"
+#include "host/vehicle_folder.h"
 #include "host/wave_writer.h"
 #include "motornoise/ats_test_wave.h"
 #include "platform/platform_audio_capture.h"
@@ -46,7 +47,7 @@ at time=8000 power 2
 at time=12000 power 0
 )";
 
-std::vector<std::pair<std::string, std::string>> FixtureFiles() {
+std::vector<VehicleFile> FixtureFiles() {
     std::vector<int16_t> tone(22050 / 2);
     for (size_t i = 0; i < tone.size(); ++i) {
         tone[i] =
@@ -175,9 +176,9 @@ TEST(MotorSoundAudioCommandTest, WritesTheFileAndNotesASilentPlugin) {
         PlatformTestFolder folder("motor-sound-audio");
         std::string scenario = kScenario;
         if (withFiles) {
-            for (const auto& [name, bytes] : FixtureFiles()) {
-                ASSERT_TRUE(PlatformFolder::WriteFile(folder.PathOf(name), bytes));
-                scenario += "file " + name + "\n";
+            for (const VehicleFile& file : FixtureFiles()) {
+                ASSERT_TRUE(PlatformFolder::WriteFile(folder.PathOf(file.Name), file.Bytes));
+                scenario += "file " + file.Name + "\n";
             }
         }
         ASSERT_TRUE(PlatformFolder::WriteFile(folder.PathOf("run.txt"), scenario));
@@ -186,7 +187,8 @@ TEST(MotorSoundAudioCommandTest, WritesTheFileAndNotesASilentPlugin) {
         std::string err;
         int status = HostCommand::Run(
             {"run", g_plugin, folder.PathOf("run.txt"), "--audio", wav, "--quiet"}, out, err);
-        EXPECT_EQ(status, HostCommand::Ok) << err;
+        // Without its files the example fails at Load, which the verdict reports.
+        EXPECT_EQ(status, withFiles ? HostCommand::Ok : HostCommand::PluginFailed) << err;
         EXPECT_NE(out.find("audio: " + wav), std::string::npos) << out;
         std::optional<std::string> bytes = PlatformFolder::ReadFile(wav);
         ASSERT_TRUE(bytes.has_value());
