@@ -4,13 +4,15 @@
 # Exits 77 (a skip for CTest) when there is no native build to compare with.
 #
 # usage: compare_with_native.sh WINE_RUN ATSHOST_EXE MIRAVEL_DLL KORVANE_DLL NATIVE_BUILD SAMPLES
+#        [MOTOR_SOUND_DLL]
 # (KORVANE_DLL may be empty while Korvane is not part of the build).
 set -euo pipefail
-wine_run=$1 atshost=$2 miravel=$3 korvane=$4 native=$5 samples=$6
+wine_run=$1 atshost=$2 miravel=$3 korvane=$4 native=$5 samples=$6 motor_sound=${7:-}
 
 native_atshost=$native/host/atshost
 native_miravel=$(find "$native" -name Miravel.so -print -quit 2>/dev/null || true)
 native_korvane=$(find "$native" -name Korvane.so -print -quit 2>/dev/null || true)
+native_motor_sound=$(find "$native" -name MotorSound.so -print -quit 2>/dev/null || true)
 if [ ! -x "$native_atshost" ] || [ -z "$native_miravel" ]; then
   echo "No native build with atshost and Miravel.so at $native: nothing to compare with."
   exit 77
@@ -27,6 +29,7 @@ for scenario in "$samples"/scenarios/*.txt; do
   name=$(basename "$scenario" .txt)
   case $name in
     korvane-*) windows_plugin=$korvane native_plugin=$native_korvane ;;
+    motor-sound*) windows_plugin=$motor_sound native_plugin=$native_motor_sound ;;
     *) windows_plugin=$miravel native_plugin=$native_miravel ;;
   esac
   if [ -z "$windows_plugin" ] || [ -z "$native_plugin" ]; then

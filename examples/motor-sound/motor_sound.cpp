@@ -44,15 +44,16 @@ void MotorSound::Load(AtsSimulationEnvironment& environment) {
         throw AtsFileNotFoundError("MotorSound: The file does not exist: " + soundListPath);
     }
 
+    _audioStarted = true;  // from here on Release cleans up, also after a partial start
     try {
         AtsMotorNoise::Startup();
     } catch (const PlatformAudioError& error) {
         AtsDebug::LogWarning(
             std::string("MotorSound: Awake: No audio device, the motor is silent: ") +
             error.what());
+        Release();
         return;
     }
-    _audioStarted = true;
     // Sound buffers are made while the sound list loads, so the device must have started first.
     _motorNoise = AtsMotorNoiseImporter::LoadAsset(motorNoisePath, soundListPath, section);
 }
