@@ -56,11 +56,17 @@ TEST(ShippedScenarioTest, EachPassesItsOwnExpectations) {
         if (key.rfind("scenarios/", 0) != 0) continue;
         SCOPED_TRACE(key);
         bool korvane = key.find("korvane") != std::string::npos;
+        bool motorSound = key.find("motor-sound") != std::string::npos;
 #if !defined(HOST_KORVANE_PLUGIN)
         if (korvane) continue;
-        const std::string plugin = HOST_MIRAVEL_PLUGIN;
+        std::string plugin = HOST_MIRAVEL_PLUGIN;
 #else
-        const std::string plugin = korvane ? HOST_KORVANE_PLUGIN : HOST_MIRAVEL_PLUGIN;
+        std::string plugin = korvane ? HOST_KORVANE_PLUGIN : HOST_MIRAVEL_PLUGIN;
+#endif
+#if defined(HOST_MOTOR_SOUND_PLUGIN)
+        if (motorSound) plugin = HOST_MOTOR_SOUND_PLUGIN;
+#else
+        if (motorSound) continue;
 #endif
         Outcome o = RunWith(HostTestPaths::Local(plugin), ScenarioSource::Builtin(key));
         RunVerdict verdict(o.Setup, o.Record, o.Summary);
