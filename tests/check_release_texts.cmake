@@ -6,13 +6,18 @@
 #  - both guides, readme.txt, the README and the changelog's newest section name the project
 #    version;
 #  - the README's Layout table names every top-level folder the repository tracks.
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(guides docs/vehicle-authors-guide.md docs/vehicle-authors-guide.ja.md)
 set(problems "")
 foreach(guide IN LISTS guides)
   file(READ ${SOURCE_DIR}/${guide} text_${guide})
 endforeach()
 
-foreach(settings samples/PluginParameters.txt samples/Korvane.ini)
+# Every settings file of the samples: each plug-in's PluginParameters.txt and Korvane.ini.
+file(GLOB_RECURSE settings_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/samples/PluginParameters.txt
+     ${SOURCE_DIR}/samples/*.ini)
+list(SORT settings_files)
+foreach(settings IN LISTS settings_files)
   file(STRINGS ${SOURCE_DIR}/${settings} lines)
   set(comment "")
   foreach(line IN LISTS lines)
