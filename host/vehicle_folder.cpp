@@ -105,15 +105,17 @@ class CopyPlan {
         }
     }
 
-    // Every file under `folder`, named `prefix/...`.
-    void AddTree(const std::string& folder, const std::string& prefix) {
+    // Every file under `folder`, named `prefix/...`; folders nested deeper than any vehicle's
+    // (a link that leads back up, for one) are left out.
+    void AddTree(const std::string& folder, const std::string& prefix, int depth = 0) {
+        if (depth > 16) return;
         std::optional<std::vector<PlatformFolder::Entry>> entries = PlatformFolder::List(folder);
         if (!entries) return;
         for (const PlatformFolder::Entry& entry : *entries) {
             std::string path = folder + PlatformFolder::Separator() + entry.Name;
             std::string name = prefix + "/" + entry.Name;
             if (entry.IsFolder) {
-                AddTree(path, name);
+                AddTree(path, name, depth + 1);
             } else {
                 AddFile(path, name, entry.Size);
             }
