@@ -4,7 +4,7 @@
 //
 // Usage: miravel_frame_sequence SUBJECT [FRAMES]
 //   SUBJECT  floor (the do-nothing plug-in), normal, warning, emergency (Miravel in that protection
-//            state), korvane
+//            state), korvane, motorsound (the MotorSound example, its sample sounds playing)
 //   FRAMES   measured frames, 10000 unless given
 //
 // Only the frames themselves run inside the functions MeasuredMiravelFrames and
@@ -25,6 +25,10 @@
 #ifndef KORVANE_PLUGIN
 #define KORVANE_PLUGIN ""
 #endif
+#ifndef MOTOR_SOUND_PLUGIN
+#define MOTOR_SOUND_PLUGIN ""
+#define MOTOR_SOUND_SAMPLES_DIR ""
+#endif
 
 extern "C" __attribute__((noinline)) void MeasuredMiravelFrames(MiravelScenario* scenario,
                                                                 int frames) {
@@ -38,7 +42,8 @@ extern "C" __attribute__((noinline)) void MeasuredSessionFrames(PluginSession* s
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s floor|normal|warning|emergency|korvane [FRAMES]\n",
+        std::fprintf(stderr,
+                     "usage: %s floor|normal|warning|emergency|korvane|motorsound [FRAMES]\n",
                      argv[0]);
         return 1;
     }
@@ -52,6 +57,14 @@ int main(int argc, char** argv) {
             PluginSession session(folder.PluginPath());
             session.StartRun();
             session.Frame();
+            MeasuredSessionFrames(&session, frames);
+            session.Dispose();
+        } else if (subject == "motorsound") {
+            VehicleFolder folder(MOTOR_SOUND_PLUGIN, "MotorSound.dll", MOTOR_SOUND_SAMPLES_DIR);
+            PluginSession session(folder.PluginPath());
+            session.StartRun();
+            session.SetSpeed(40.0f);
+            for (int i = 0; i < 100; ++i) session.Frame();  // the sounds start, the lag settles
             MeasuredSessionFrames(&session, frames);
             session.Dispose();
         } else {

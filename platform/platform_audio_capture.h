@@ -7,7 +7,8 @@
 //
 // Windows: DirectSound plays to the sound card and Advance does nothing.
 //
-// Host thread, inside Elapse. Advance allocates nothing and opens no file.
+// Host thread: IsRequested at Load, Advance inside Elapse. Advance allocates nothing and opens no
+// file.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@ class PlatformAudioCapture {
     static constexpr uint16_t Channels = 2;
     static constexpr uint16_t BitsPerSample = 16;
 
+    // Whether a capture is asked for (the variable names a file, and the platform can capture).
+    // Read at Load, so that a frame without capture costs one test.
+    static bool IsRequested();
     // `milliseconds` of simulation time have passed since the previous frame.
     static void Advance(double milliseconds) noexcept;
 

@@ -63,7 +63,7 @@ bool IsPlayableFormat(const PlatformWaveFormat& format) {
 struct Capture {
     static constexpr size_t ChunkFrames = 1024;
 
-    std::mutex lock;
+    std::mutex lock;         // guards `devices`
     bool opened = false;     // the file was opened (or failed to open) at the first device
     int file = -1;           // -1: no capture, or writing failed
     double dueFrames = 0.0;  // output frames of simulation time not yet written, with fractions
@@ -120,11 +120,10 @@ namespace {
 // passed before stays due; nothing played then, so the next AdvanceCapture writes it as silence.
 void OpenCaptureOnce() {
     Capture& capture = TheCapture();
-    std::optional<std::string> path =
-        PlatformEnvironment::GetVariable(PlatformAudioCapture::VariableName);
-    std::lock_guard<std::mutex> guard(capture.lock);
     if (capture.opened) return;
     capture.opened = true;
+    std::optional<std::string> path =
+        PlatformEnvironment::GetVariable(PlatformAudioCapture::VariableName);
     if (!path || path->empty()) return;
     capture.file = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 }
@@ -132,11 +131,14 @@ void OpenCaptureOnce() {
 }  // namespace
 
 void PlatformSoftwareAudioDevice::AdvanceCapture(double milliseconds) noexcept {
+    // Every frame of every plug-in on the framework comes here, so the usual case, no capture,
+    // takes no lock: the time and the file are touched on the host thread only (here and when a
+    // device is created); the lock guards the device list, which the release thread changes.
     Capture& capture = TheCapture();
-    std::lock_guard<std::mutex> guard(capture.lock);
     if (!(milliseconds > 0.0) || !std::isfinite(milliseconds)) return;
     capture.dueFrames += milliseconds * PlatformAudioCapture::SampleRate / 1000.0;
-    if (!capture.opened || capture.file < 0) return;
+    if (capture.file < 0) return;
+    std::lock_guard<std::mutex> guard(capture.lock);
     auto due = static_cast<size_t>(capture.dueFrames);
     capture.dueFrames -= static_cast<double>(due);
     while (due > 0) {

@@ -25,7 +25,8 @@ AtsSimulationEnvironment* AtsSimulationEnvironment::Instance() {
 }
 
 AtsSimulationEnvironment::AtsSimulationEnvironment()
-    : _pluginParameters(std::make_unique<AtsPluginParameters>()) {}
+    : _capturesAudio(PlatformAudioCapture::IsRequested()),
+      _pluginParameters(std::make_unique<AtsPluginParameters>()) {}
 
 AtsSimulationEnvironment::~AtsSimulationEnvironment() = default;
 
@@ -151,9 +152,9 @@ void AtsSimulationEnvironment::OnUpdate(AtsHandles& vehicleOperations,
     if (_wasJustInitialized) _lastStates.SetVehicleState(vehicleState);
     _currentStates.SetVehicleState(vehicleState);
     AtsSimulationEnvironmentExtensions::UpdateVelocityFromDeltaLocation(*this);
-    // What the behaviours set playing in the previous frame sounded for this frame's step (heard
-    // only by a headless host that captures the software audio device).
-    PlatformAudioCapture::Advance(DeltaTime());
+    // What the behaviours set playing in the previous frame sounded for this frame's step, for a
+    // headless host that captures the software audio device.
+    if (_capturesAudio) PlatformAudioCapture::Advance(DeltaTime());
     _controlHandle->Update();
     if (_behaviourArray) {
         for (auto& behaviour : *_behaviourArray) behaviour->Update();

@@ -103,5 +103,7 @@ class AtsSimulationEnvironment final {
     AtsKeyStates _currentKeyStates;
     double _maximumDeltaTime = 1000.0;
     bool _wasJustInitialized = false;
+    // A headless host asked to hear the software audio device (PlatformAudioCapture), at Load.
+    bool _capturesAudio = false;
     std::unique_ptr<AtsPluginParameters> _pluginParameters;
 };

@@ -2,9 +2,9 @@
 # Instructions per frame: builds the bench preset (Release, native), runs a fixed sequence of
 # 10,000 frames (or FRAMES) through each plug-in's Elapse entry point under valgrind's callgrind
 # tool and prints the instructions executed per frame: the do-nothing plug-in (the floor), Miravel
-# in its three steady protection states, and Korvane. Only the frames are counted; loading and
-# reaching the state are not. The figures do not drift with the machine's load, so they compare
-# across changes.
+# in its three steady protection states, Korvane, and the MotorSound example with its sample
+# sounds playing. Only the frames are counted; loading and reaching the state are not. The figures
+# do not drift with the machine's load, so they compare across changes.
 #   bash scripts/callgrind.sh [FRAMES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 printf '%-10s %14s %12s %14s\n' subject instructions frames "per frame"
-for subject in floor normal warning emergency korvane; do
+for subject in floor normal warning emergency korvane motorsound; do
   if ! valgrind --tool=callgrind --callgrind-out-file="$out/$subject.out" \
       --collect-atstart=no --toggle-collect='Measured*' \
       "$sequence" "$subject" "$frames" >"$out/$subject.log" 2>&1; then
