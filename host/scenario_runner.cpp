@@ -10,6 +10,7 @@
 #include "platform/platform_audio_capture.h"
 #include "platform/platform_environment.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_text_decoder.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ class LogFollower {
         for (size_t end; (end = _pending.find('\n', start)) != std::string::npos; start = end + 1) {
             std::string line = _pending.substr(start, end - start);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(Neutral(line));
+            // Kept as valid UTF-8 whatever the plug-in wrote, for the CSV and the chart.
+            lines.push_back(
+                Neutral(PlatformTextDecoder::Decode(line, PlatformTextDecoder::Utf8())));
         }
         _pending.erase(0, start);
     }

@@ -154,6 +154,14 @@ TEST(ScenarioRunnerTest, KeepsSlotChangesAndLogLinesWithTheirFrame) {
     EXPECT_THAT(r.FinalCalls, ElementsAre("Dispose()"));
 }
 
+TEST(ScenarioRunnerTest, KeepsThePluginsLogLinesValidUtf8WhateverItWrote) {
+    // The test plug-in logs what Settings.txt holds: here a Shift_JIS byte pair.
+    RunRecord r =
+        RunText("end time=20\n",
+                {{"Settings.txt", "brake=\x92\xe2", VehicleFileOrigin::Scenario, "line 1"}});
+    EXPECT_THAT(r.Frames[0].Log, testing::Contains("Settings: brake=\xEF\xBF\xBD\xEF\xBF\xBD"));
+}
+
 TEST(ScenarioRunnerTest, DrivesAPluginThatLacksSomeExportsSkippingTheirCalls) {
     Scenario s = ScenarioParser::Parse(std::string(kHead) +
                                            "start speed=36 step=100\nend time=500\n"
