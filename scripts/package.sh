@@ -58,16 +58,9 @@ done
 
 cp -r samples "$stage/samples"
 # The scenarios' "Run with" comments name the repository's native build; in the package the same
-# command runs from the package's folder with the Windows files.
+# command runs from the package's folder with the Windows files (as atshost.exe's built-in copies).
 for scenario in "$stage"/samples/scenarios/*.txt; do
-  sed -i -e "/^# Run with /s/the repository's root/the package's folder/" \
-    -e '/^#   build\/native\/host\/atshost run /{
-s|build/native/host/atshost|tools\\win32\\atshost.exe|
-s|build/native/runtime/Miravel\.so|win32\\Miravel.dll|
-s|build/native/notch/Korvane\.so|win32\\Korvane.dll|
-s|build/native/examples/motor-sound/MotorSound\.so|examples\\win32\\MotorSound.dll|
-s|samples/scenarios/|samples\\scenarios\\|
-}' "$scenario"
+  cmake -DFILE="$scenario" -P cmake/windows_scenario_commands.cmake
 done
 
 cp docs/vehicle-authors-guide.md "$stage/guide.md"
