@@ -27,6 +27,10 @@ std::string g_builtLibrary;
 
 constexpr int32_t Untouched = 0x5A5A5A5A;
 
+// "車両フォルダ", a vehicle folder as a Japanese author names it.
+const std::string kJapaneseFolder =
+    "\xE8\xBB\x8A\xE4\xB8\xA1\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80";
+
 struct Five {
     int32_t PowerPanel, BrakePanel, ReverserPanel, HoldingSpeedNotchCount, NotchLag;
 };
@@ -209,10 +213,26 @@ std::vector<SettingsCase> SettingsCases() {
         {"a folder named like a library", "plugins" + ext + "/Korvane" + ext, {}, {}, initial},
         {"an upper-case extension", "plugins/Korvane" + upper, {}, {}, initial},
         {"ATS.ini beside the library is not the current folder's", plugin, {}, {}, initial, true},
+        // A Japanese vehicle folder: under Wine the system's ANSI code page is 1252, which cannot
+        // hold the name (the ANSI functions saw "?????" and found nothing).
+        {"a folder named in Japanese, its settings read",
+         kJapaneseFolder + "/Korvane" + ext,
+         {},
+         moduleFile,
+         {10, 11, -1, 0, 100}},
+        {"a folder named in Japanese, its settings created",
+         kJapaneseFolder + "/Korvane" + ext,
+         {},
+         {},
+         initial},
     };
 }
 
 TEST(KorvaneLibraryTest, SettingsFileAtLoad) {
+#if defined(_WIN32)
+    // The Japanese folder's cases show their point only where the code page lacks its name.
+    EXPECT_EQ(GetACP(), 1252u) << "the test runs with a Western-locale code page";
+#endif
     for (const SettingsCase& c : SettingsCases()) {
         SCOPED_TRACE(c.Name);
         LibraryCopy copy(c.Library);

@@ -12,7 +12,12 @@ namespace {
 
 void* OpenLibrary(const std::string& path) {
 #if defined(_WIN32)
-    return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    // The path is UTF-8: loaded by its wide form, so that any folder name works.
+    std::wstring wide(path.size() + 1, L'\0');
+    int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(),
+                                static_cast<int>(wide.size()));
+    if (n <= 0) return nullptr;
+    return reinterpret_cast<void*>(LoadLibraryW(wide.c_str()));
 #else
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif

@@ -18,10 +18,9 @@ bool IsIniExtension(const std::string& extension) {
 }  // namespace
 
 int NotchEntryPoint::Run(NotchSettings& settings, const void* module) {
-    // 260 characters offered; the 261st byte of the zero-filled buffer keeps a cut path
-    // terminated.
-    char modulePath[261] = {};
-    PlatformProfile::ModuleFileName(module, modulePath, 260);
+    // The whole path in the wide form, so that a folder name the ANSI code page cannot hold
+    // (a Japanese vehicle folder on a Western-locale Windows) still names the settings file.
+    const std::string modulePath = PlatformProfile::ModuleFileName(module);
     // No message box here: a modal box raised under the loader lock, on every thread attach and
     // detach, can hang the host, and nothing depends on it.
     std::string path = SettingsPathFor(modulePath);

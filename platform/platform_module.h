@@ -14,6 +14,10 @@ class PlatformModule {
     // loader loaded it: a library renamed before loading reports its new name.
     static std::string OwnModulePath();
 
+    // Full path of the module that `module` identifies, however long; empty when none is found.
+    // On Windows `module` is the module's handle; elsewhere any address inside the module.
+    static std::string PathOf(const void* module);
+
     // Directory of the host process's executable, without a trailing separator.
     static std::string HostExecutableDirectory();
 

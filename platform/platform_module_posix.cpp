@@ -58,6 +58,16 @@ std::string PlatformModule::OwnModulePath() {
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
+std::string PlatformModule::PathOf(const void* module) {
+    Dl_info info{};
+    if (dladdr(module, &info) != 0 && info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
+        return Absolute(info.dli_fname);
+    }
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
 std::string PlatformModule::HostExecutableDirectory() {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

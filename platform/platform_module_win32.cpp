@@ -7,6 +7,8 @@
 
 namespace {
 
+// The module's path in the wide form; the buffer grows until the whole path fits (up to the
+// longest path the system gives, 32,767 characters), so a deep folder is never cut short.
 std::wstring ModuleFileName(HMODULE module) {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
@@ -16,6 +18,7 @@ std::wstring ModuleFileName(HMODULE module) {
             buffer.resize(n);
             return buffer;
         }
+        if (buffer.size() > 32768) return std::wstring();
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -33,6 +36,11 @@ std::string PlatformModule::OwnModulePath() {
         GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
         reinterpret_cast<LPCWSTR>(&PlatformModule::OwnModulePath), &module);
     return PlatformTextUtf::WideToUtf8(ModuleFileName(module));
+}
+
+std::string PlatformModule::PathOf(const void* module) {
+    return PlatformTextUtf::WideToUtf8(
+        ModuleFileName(static_cast<HMODULE>(const_cast<void*>(module))));
 }
 
 std::string PlatformModule::HostExecutableDirectory() {

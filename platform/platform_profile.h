@@ -1,10 +1,12 @@
-// The byte-string file functions of the notch indicator: its own module's file name, an existence
-// test and the INI profile reader and writer.
+// The file functions of the notch indicator: its own module's file name, an existence test and the
+// INI profile reader and writer. Paths, sections, keys and values are UTF-8.
 //
-// On Windows these forward to the ANSI functions GetModuleFileNameA, FindFirstFileA/FindClose,
-// GetPrivateProfileIntA and WritePrivateProfileStringA, so paths, sections and keys are byte
-// strings in the process's ANSI code page, exactly as the indicator hands them over. Elsewhere they
-// are a small implementation of the same behaviour on plain files, as far as the indicator uses it:
+// On Windows these forward to the wide-character functions GetModuleFileNameW,
+// FindFirstFileW/FindClose, GetPrivateProfileIntW and WritePrivateProfileStringW, so a path
+// outside the system's ANSI code page (a Japanese folder name on a Western-locale Windows) is
+// found like any other; the file itself is read and written by those functions as the ANSI ones
+// did (ASCII keys and numbers). Elsewhere they are a small implementation of the same behaviour
+// on plain files, as far as the indicator uses it:
 //
 // - A profile file is lines ending in "\r\n", "\n" or "\r" (a UTF-8 byte order mark is skipped).
 //   A line whose first non-blank character is '[' opens a section named by what lies before the
@@ -27,14 +29,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class PlatformProfile {
   public:
-    // Writes the full path of the module that `module` identifies into `buffer` (`size` bytes)
-    // and returns the length written. On Windows `module` is the module's handle; elsewhere it is
-    // any address inside the module. A path that does not fit is cut short to `size` - 1 bytes and
-    // terminated; with no module found the buffer holds the empty string.
-    static size_t ModuleFileName(const void* module, char* buffer, size_t size);
+    // The full path of the module that `module` identifies, however long; empty when no module
+    // is found. On Windows `module` is the module's handle; elsewhere it is any address inside
+    // the module.
+    static std::string ModuleFileName(const void* module);
 
     // True when a file-system entry (file or folder) exists at `path`.
     static bool EntryExists(const char* path);

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_module.h"
 #include "platform/platform_profile.h"
 
 namespace {
@@ -218,35 +218,10 @@ bool IsBlankLine(const std::string& line) {
     return true;
 }
 
-// Makes the directory part of a path absolute; the file name stays as the loader knows it.
-std::string AbsolutePath(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    size_t cut = path.find_last_of('/');
-    std::string directory = cut == std::string::npos ? std::string(".") : path.substr(0, cut);
-    char resolved[PATH_MAX];
-    if (realpath(directory.c_str(), resolved) == nullptr) return path;
-    std::string result(resolved);
-    if (result != "/") result += '/';
-    return result + (cut == std::string::npos ? path : path.substr(cut + 1));
-}
-
 }  // namespace
 
-size_t PlatformProfile::ModuleFileName(const void* module, char* buffer, size_t size) {
-    if (size == 0) return 0;
-    Dl_info info{};
-    std::string path;
-    if (dladdr(module, &info) != 0 && info.dli_fname != nullptr) path = info.dli_fname;
-    if (path.empty()) {
-        char own[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", own, sizeof own - 1);
-        if (n > 0) path.assign(own, static_cast<size_t>(n));
-    }
-    path = AbsolutePath(path);
-    size_t n = path.size() < size ? path.size() : size - 1;
-    std::memcpy(buffer, path.data(), n);
-    buffer[n] = '\0';
-    return n;
+std::string PlatformProfile::ModuleFileName(const void* module) {
+    return PlatformModule::PathOf(module);
 }
 
 bool PlatformProfile::EntryExists(const char* path) {

@@ -272,18 +272,32 @@ TEST(PlatformProfileTest, ModuleFileNameOfTheTestProgram) {
     const void* module = reinterpret_cast<const void*>(&g_testDataFolder);
     const std::string name = "platform_profile_test";
 #endif
-    char buffer[261] = {};
-    size_t length = PlatformProfile::ModuleFileName(module, buffer, 260);
-    std::string path(buffer);
-    ASSERT_EQ(length, path.size());
+    const std::string path = PlatformProfile::ModuleFileName(module);
     ASSERT_GT(path.size(), name.size());
     EXPECT_EQ(path.substr(path.size() - name.size()), name);
-    EXPECT_TRUE(PlatformProfile::EntryExists(buffer));
+    EXPECT_TRUE(PlatformProfile::EntryExists(path.c_str()));
+}
 
-    char small[8];
-    std::memset(small, 'x', sizeof small);
-    EXPECT_EQ(PlatformProfile::ModuleFileName(module, small, 5), 4u);
-    EXPECT_EQ(std::string(small), path.substr(0, 4));
+// Paths are UTF-8 throughout: a folder whose name no ANSI code page of a Western-locale system
+// holds is found, read and written like any other (the ANSI functions saw '?' in its name).
+TEST(PlatformProfileTest, AFolderNamedInJapaneseIsFoundReadAndWritten) {
+    PlatformTestFolder folder;
+    const std::string japanese = folder.CreateFolder("\xE8\xBB\x8A\xE4\xB8\xA1");  // 車両
+    const std::string path = japanese + "/Korvane.ini";
+    const std::string ascii = folder.CreateFolder("vehicle") + "/Korvane.ini";
+    EXPECT_TRUE(PlatformProfile::EntryExists(japanese.c_str()));
+    EXPECT_FALSE(PlatformProfile::EntryExists(path.c_str()));
+    for (const std::string& file : {path, ascii}) {
+        ASSERT_TRUE(PlatformProfile::WriteString("DATA", "PowerPanel       ", "10", file.c_str()));
+        ASSERT_TRUE(PlatformProfile::WriteString("DATA", "NotchLag         ", "-5", file.c_str()));
+    }
+    EXPECT_TRUE(PlatformProfile::EntryExists(path.c_str()));
+    EXPECT_EQ(Read(path, "DATA", "PowerPanel       "), 10);
+    EXPECT_EQ(Read(path, "DATA", "NotchLag         "), -5);
+    // The same bytes as in a folder of ASCII name: ASCII keys and numbers, no wide characters.
+    const std::string written = PlatformFolder::ReadFile(path).value_or("<none>");
+    EXPECT_EQ(written, PlatformFolder::ReadFile(ascii).value_or("<none>"));
+    EXPECT_EQ(written.find('\0'), std::string::npos);
 }
 
 }  // namespace

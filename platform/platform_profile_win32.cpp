@@ -1,20 +1,26 @@
 #include <windows.h>
 
-#include "platform/platform_profile.h"
+#include <string>
 
-size_t PlatformProfile::ModuleFileName(const void* module, char* buffer, size_t size) {
-    if (size == 0) return 0;
-    DWORD n = GetModuleFileNameA(static_cast<HMODULE>(const_cast<void*>(module)), buffer,
-                                 static_cast<DWORD>(size));
-    // Older systems leave a cut path unterminated; the last byte is ours either way.
-    if (n >= size) n = static_cast<DWORD>(size - 1);
-    buffer[n] = '\0';
-    return n;
+#include "platform/platform_module.h"
+#include "platform/platform_profile.h"
+#include "platform/platform_text_utf.h"
+
+namespace {
+
+std::wstring Wide(const char* text) {
+    return PlatformTextUtf::Utf8ToWide(text);
+}
+
+}  // namespace
+
+std::string PlatformProfile::ModuleFileName(const void* module) {
+    return PlatformModule::PathOf(module);
 }
 
 bool PlatformProfile::EntryExists(const char* path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Wide(path).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     FindClose(search);
     return true;
@@ -22,10 +28,12 @@ bool PlatformProfile::EntryExists(const char* path) {
 
 int32_t PlatformProfile::ReadInt(const char* section, const char* key, int32_t defaultValue,
                                  const char* path) {
-    return static_cast<int32_t>(GetPrivateProfileIntA(section, key, defaultValue, path));
+    return static_cast<int32_t>(GetPrivateProfileIntW(Wide(section).c_str(), Wide(key).c_str(),
+                                                      defaultValue, Wide(path).c_str()));
 }
 
 bool PlatformProfile::WriteString(const char* section, const char* key, const char* value,
                                   const char* path) {
-    return WritePrivateProfileStringA(section, key, value, path) != FALSE;
+    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
+                                      Wide(path).c_str()) != FALSE;
 }
