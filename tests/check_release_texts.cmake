@@ -2,7 +2,8 @@
 # Keeps what ships beside the DLLs in step with the build and with each other:
 #  - both vehicle authors' guides (English and Japanese) have a table row for every setting key of
 #    the sample settings files, and for every beacon key the row gives the sample's beacon number;
-#  - both guides have the same sections (as many headings at each level);
+#  - both guides have the same sections, examples and table rows (as many headings at each level,
+#    code fences and table lines);
 #  - both guides, readme.txt, the README and the changelog's newest section name the project
 #    version;
 #  - the README's Layout table names every top-level folder the repository tracks.
@@ -45,11 +46,15 @@ foreach(settings IN LISTS settings_files)
   endforeach()
 endforeach()
 
-foreach(level "##" "###")
+# Each kind of line that a translation keeps as it is: headings of both levels, the fences of the
+# examples, the rows of the tables.
+foreach(kind "## ;'##' headings" "### ;'###' headings" "```;example fences" "\\|;table lines")
+  list(GET kind 0 start)
+  list(GET kind 1 what)
   set(counts "")
   foreach(guide IN LISTS guides)
-    string(REGEX MATCHALL "\n${level} [^\n]*" headings "\n${text_${guide}}")
-    list(LENGTH headings count)
+    string(REGEX MATCHALL "\n${start}" lines "\n${text_${guide}}")
+    list(LENGTH lines count)
     list(APPEND counts ${count})
   endforeach()
   set(distinct ${counts})
@@ -57,7 +62,7 @@ foreach(level "##" "###")
   list(LENGTH distinct distinct)
   if(NOT distinct EQUAL 1)
     list(JOIN counts " and " counts)
-    list(APPEND problems "the guides have ${counts} '${level}' headings: a section added to one guide is missing from the other")
+    list(APPEND problems "the guides have ${counts} ${what}: something added to one guide is missing from the other")
   endif()
 endforeach()
 
