@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/builtin_samples.h"
+#include "host/command_line.h"
 #include "host/csv_writer.h"
 #include "host/number_text.h"
 #include "host/plugin_check.h"
@@ -18,43 +19,127 @@
 #include "host/wave_writer.h"
 #include "miravel_version.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_interrupt.h"
 #include "runtime/ats_errors.h"
 
 namespace {
 
-const char* kUsage =
-    "usage:\n"
-    "  atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--audio FILE] [--quiet]\n"
-    "      Copies PLUGIN's folder (its files and the subfolders its settings name) into a\n"
-    "      temporary vehicle folder, loads PLUGIN from there and drives it through SCENARIO, or\n"
-    "      through the built-in default scenario (whose sample settings fill in only what the\n"
-    "      folder lacks). Prints the timeline and a summary that starts with PASSED or FAILED;\n"
-    "      --csv writes every frame, --svg a chart; --quiet prints the summary only.\n"
-    "      --audio writes what the plug-in plays as a WAV file, in simulation time (native\n"
-    "      atshost only).\n"
-    "  atshost check PLUGIN [--strict]\n"
-    "      Loads PLUGIN from a copy of its folder as the simulator would, runs a few frames and\n"
-    "      reports what the plug-in reports; for Miravel and Korvane it also checks their\n"
-    "      settings files and names file, line, cause and what to do. Exit status 0 when\n"
-    "      clean, 1 on errors (with --strict on warnings too), 3 when PLUGIN cannot be loaded.\n"
-    "      'atshost PLUGIN' (as when a DLL is dropped on atshost.exe) is the same.\n"
-    "  atshost samples FOLDER [--force]\n"
-    "      Writes the built-in sample settings and scenarios into FOLDER (created if missing);\n"
-    "      files that are there already are kept unless --force is given.\n"
-    "  atshost --version\n"
-    "      Prints the version of atshost (the release it came with).\n"
-    "\n"
-    "exit status of run:\n"
-    "  0 PASSED: no error from the plug-in, every expectation met\n"
-    "  1 wrong command line\n"
-    "  2 the scenario is faulty (nothing ran)\n"
-    "  3 the plug-in cannot be loaded (nothing ran)\n"
-    "  4 an output file or the vehicle folder cannot be written\n"
-    "  5 FAILED: the plug-in wrote an error (it is in its failed state)\n"
-    "  6 FAILED: an expectation of the scenario was not met\n";
+using Handler = int (*)(const CommandLine& line, std::string& out, std::string& err,
+                        const HostCommand::ProgressSink& progress);
 
-int Usage(std::string& err, const std::string& problem) {
-    err += "atshost: " + problem + "\n" + kUsage;
+struct Command {
+    CommandSpec Spec;
+    Handler Carry;
+};
+
+int RunScenario(const CommandLine& line, std::string& out, std::string& err,
+                const HostCommand::ProgressSink& progress);
+int CheckPlugin(const CommandLine& line, std::string& out, std::string& err,
+                const HostCommand::ProgressSink& progress);
+int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
+                 const HostCommand::ProgressSink& progress);
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {{"run",
+          "PLUGIN [SCENARIO]",
+          1,
+          2,
+          "drives PLUGIN through SCENARIO, or the built-in default scenario",
+          "Copies PLUGIN's folder (its files and the subfolders its settings name) into a "
+          "temporary vehicle folder, loads PLUGIN from there and drives it through SCENARIO, or "
+          "through the built-in default scenario (whose sample settings fill in only what the "
+          "folder lacks). Prints the timeline and a summary that starts with PASSED or FAILED.",
+          {
+              {"csv", 0, "FILE", "writes every frame to FILE (CSV, UTF-8)"},
+              {"svg", 0, "FILE", "writes a chart of the run to FILE (SVG)"},
+              {"audio", 0, "FILE",
+               "writes what the plug-in plays to FILE (WAV), in simulation time (native atshost "
+               "only)"},
+              {"quiet", 'q', nullptr, "prints the summary only, without the timeline"},
+          }},
+         RunScenario},
+        {{"check",
+          "PLUGIN",
+          1,
+          1,
+          "loads PLUGIN as the simulator would and checks its settings",
+          "Loads PLUGIN from a copy of its folder as the simulator would, runs a few frames and "
+          "reports what the plug-in reports; for Miravel and Korvane it also checks their "
+          "settings files and names file, line, cause and what to do. Exit status 0 when clean, "
+          "1 on errors (with --strict on warnings too), 3 when PLUGIN cannot be loaded. "
+          "'atshost PLUGIN' (as when a DLL is dropped on atshost.exe) is the same.",
+          {
+              {"strict", 0, nullptr, "fails on warnings too"},
+          }},
+         CheckPlugin},
+        {{"samples",
+          "FOLDER",
+          1,
+          1,
+          "writes the built-in sample settings and scenarios into FOLDER",
+          "Writes the built-in sample settings and scenarios into FOLDER (created if missing), "
+          "to start a vehicle's settings or scenarios from; files that are there already are "
+          "kept unless --force is given.",
+          {
+              {"force", 0, nullptr, "overwrites files that are there already"},
+          }},
+         WriteSamples},
+    };
+    return commands;
+}
+
+const char* kStatuses =
+    "exit statuses:\n"
+    "  0    the command did what it was asked; for run: PASSED, no error from the plug-in and\n"
+    "       every expectation met; for check: no errors\n"
+    "  1    the command line is wrong (the usage follows the message); for check: errors found\n"
+    "       (with --strict: also warnings)\n"
+    "  2    the scenario is faulty (nothing ran)\n"
+    "  3    the plug-in cannot be loaded (nothing ran)\n"
+    "  4    an output file or the vehicle folder cannot be written\n"
+    "  5    FAILED: the plug-in wrote an error (it is in its failed state)\n"
+    "  6    FAILED: an expectation of the scenario was not met\n"
+    "  130  interrupted (Ctrl-C); the run's temporary folder is removed\n";
+
+std::string GeneralHelp() {
+    std::string out = "atshost " MIRAVEL_VERSION
+                      ": tries a train plug-in with a scenario, without the simulator.\n\n"
+                      "usage: atshost COMMAND [OPTIONS] [OPERANDS]\n\ncommands:\n";
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const Command& c : Commands()) {
+        rows.emplace_back(std::string(c.Spec.Name) + " " + c.Spec.Operands, c.Spec.Summary);
+    }
+    rows.emplace_back("help [COMMAND]",
+                      "shows this help, or a command's options (also: atshost "
+                      "COMMAND --help)");
+    rows.emplace_back("--version", "prints the version of atshost");
+    size_t widest = 0;
+    for (const auto& row : rows) widest = std::max(widest, row.first.size());
+    for (const auto& [form, summary] : rows) {
+        out += "  " + form + std::string(widest + 3 - form.size(), ' ') + summary + "\n";
+    }
+    return out + "\n" + kStatuses;
+}
+
+const Command* Find(const std::string& name) {
+    for (const Command& c : Commands()) {
+        if (name == c.Spec.Name) return &c;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> CommandNames() {
+    std::vector<std::string> names;
+    for (const Command& c : Commands()) names.push_back(c.Spec.Name);
+    names.push_back("help");
+    return names;
+}
+
+// The message, a blank line and the usage, on standard error.
+int Usage(std::string& err, const std::string& who, const std::string& problem,
+          const std::string& usage) {
+    err += who + ": " + problem + "\n\n" + usage;
     return HostCommand::UsageError;
 }
 
@@ -83,9 +168,12 @@ class RenderProgress {
     std::chrono::steady_clock::time_point _began = std::chrono::steady_clock::now();
 };
 
-// Writes the built-in samples into `folder`; a file that is there already is kept unless
-// `force` is set, and the output says which were kept.
-int WriteSamples(const std::string& folder, bool force, std::string& out, std::string& err) {
+// Writes the built-in samples into FOLDER; a file that is there already is kept unless --force
+// is given, and the output says which were kept.
+int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
+                 const HostCommand::ProgressSink&) {
+    const std::string& folder = line.Operands()[0];
+    const bool force = line.Has("force");
     const char sep = PlatformFolder::Separator();
     PlatformFolder::MakeFolder(folder);
     size_t kept = 0;
@@ -117,24 +205,7 @@ int WriteSamples(const std::string& folder, bool force, std::string& out, std::s
     return HostCommand::Ok;
 }
 
-// The words after the command: `flag` sets `set`, other words are `positional`; false with
-// `unknown` for any other option.
-bool SplitWords(const std::vector<std::string>& arguments, const std::string& flag, bool& set,
-                std::vector<std::string>& positional, std::string& unknown) {
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == flag) {
-            set = true;
-        } else if (arguments[i].rfind("--", 0) == 0) {
-            unknown = arguments[i];
-            return false;
-        } else {
-            positional.push_back(arguments[i]);
-        }
-    }
-    return true;
-}
-
-// `atshost check PLUGIN [--strict]`.
+// `atshost check PLUGIN [--strict]`, and a lone plug-in path.
 int Check(const std::string& plugin, bool strict, std::string& out, std::string& err) {
     PluginCheck::Report report;
     try {
@@ -151,74 +222,18 @@ int Check(const std::string& plugin, bool strict, std::string& out, std::string&
     return failed ? HostCommand::CheckFailed : HostCommand::Ok;
 }
 
-}  // namespace
-
-bool HostCommand::IsDroppedFile(const std::vector<std::string>& arguments) {
-    static const char* commands[] = {"run", "check", "samples", "help"};
-    if (arguments.size() != 1) return false;
-    for (const char* command : commands) {
-        if (arguments[0] == command) return false;
-    }
-    return arguments[0].rfind("-", 0) != 0 && PlatformFolder::IsFile(arguments[0]);
+int CheckPlugin(const CommandLine& line, std::string& out, std::string& err,
+                const HostCommand::ProgressSink&) {
+    return Check(line.Operands()[0], line.Has("strict"), out, err);
 }
 
-int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out, std::string& err,
-                     const ProgressSink& progress) {
-    if (arguments.empty()) return Usage(err, "no command given");
-    const std::string& command = arguments[0];
-    if (command == "help" || command == "--help" || command == "-h") {
-        out += kUsage;
-        return Ok;
-    }
-    if (command == "--version") {
-        out += "atshost " MIRAVEL_VERSION "\n";
-        return Ok;
-    }
-    if (command == "samples") {
-        std::vector<std::string> folders;
-        bool force = false;
-        std::string unknown;
-        if (!SplitWords(arguments, "--force", force, folders, unknown)) {
-            return Usage(err, "unknown option '" + unknown + "'");
-        }
-        if (folders.size() != 1) return Usage(err, "samples needs one FOLDER");
-        return WriteSamples(folders[0], force, out, err);
-    }
-    if (IsDroppedFile(arguments)) return Check(command, false, out, err);
-    if (command == "check") {
-        std::vector<std::string> plugins;
-        bool strict = false;
-        std::string unknown;
-        if (!SplitWords(arguments, "--strict", strict, plugins, unknown)) {
-            return Usage(err, "unknown option '" + unknown + "'");
-        }
-        if (plugins.size() != 1) return Usage(err, "check needs one PLUGIN");
-        return Check(plugins[0], strict, out, err);
-    }
-    if (command != "run") return Usage(err, "unknown command '" + command + "'");
-
-    std::vector<std::string> positional;
-    std::optional<std::string> csvPath;
-    std::optional<std::string> svgPath;
-    std::optional<std::string> audioPath;
-    bool quiet = false;
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a == "--csv" || a == "--svg" || a == "--audio") {
-            if (i + 1 >= arguments.size()) return Usage(err, a + " needs a FILE");
-            (a == "--csv" ? csvPath : a == "--svg" ? svgPath : audioPath) = arguments[++i];
-        } else if (a == "--quiet") {
-            quiet = true;
-        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-            return Usage(err, "unknown option '" + a + "'");
-        } else {
-            positional.push_back(a);
-        }
-    }
-    if (positional.empty() || positional.size() > 2) {
-        return Usage(err, "run needs PLUGIN and at most one SCENARIO");
-    }
+int RunScenario(const CommandLine& line, std::string& out, std::string& err,
+                const HostCommand::ProgressSink& progress) {
+    const std::vector<std::string>& operands = line.Operands();
     // Output paths are taken from the working directory of the call, not the vehicle folder's.
+    std::optional<std::string> csvPath = line.Value("csv");
+    std::optional<std::string> svgPath = line.Value("svg");
+    std::optional<std::string> audioPath = line.Value("audio");
     if (csvPath) csvPath = PlatformFolder::Absolute(*csvPath);
     if (svgPath) svgPath = PlatformFolder::Absolute(*svgPath);
     if (audioPath) {
@@ -227,7 +242,7 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
             "atshost: --audio works with the native atshost only: on Windows the plug-in "
             "plays through DirectSound to the sound card. Run the native build, e.g.\n"
             "  build/native/host/atshost run PLUGIN.so SCENARIO --audio FILE.wav\n";
-        return UsageError;
+        return HostCommand::UsageError;
 #else
         audioPath = PlatformFolder::Absolute(*audioPath);
 #endif
@@ -238,21 +253,21 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
         std::string reason;
         if (path && !PlatformFolder::CanWrite(*path, reason)) {
             err += "atshost: cannot write " + *path + ": " + reason + "\n";
-            return OutputError;
+            return HostCommand::OutputError;
         }
     }
 
     Scenario scenario;
     std::vector<VehicleFile> files;
     try {
-        ScenarioSource source = positional.size() == 2
-                                    ? ScenarioSource::FromFile(positional[1])
+        ScenarioSource source = operands.size() == 2
+                                    ? ScenarioSource::FromFile(operands[1])
                                     : ScenarioSource::Builtin(BuiltinSamples::DefaultScenario);
         scenario = ScenarioParser::Parse(source.Text(), source.DisplayName());
         files = source.VehicleFiles(scenario);
     } catch (const AtsError& e) {
         err += "atshost: " + std::string(e.what()) + "\n";
-        return ScenarioError;
+        return HostCommand::ScenarioError;
     }
 
     RunRecord record;
@@ -261,20 +276,26 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     options.CaptureAudio = audioPath.has_value();
     if (audioPath) options.FrameDone = [&render](int32_t time) { render.FrameDone(time); };
     try {
-        record = ScenarioRunner::Run(positional[0], scenario, files, options);
+        // Ctrl-C during the run stops it between frames and removes the vehicle folder.
+        PlatformInterrupt::Scope interruptible;
+        record = ScenarioRunner::Run(operands[0], scenario, files, options);
+    } catch (const HostRunInterrupted& e) {
+        err += "atshost: " + std::string(e.what()) + "\n";
+        return HostCommand::Interrupted;
     } catch (const HostPluginLoadError& e) {
         err += "atshost: " + std::string(e.what()) + "\n";
-        return PluginError;
+        return HostCommand::PluginError;
     } catch (const AtsError& e) {
         err += "atshost: " + std::string(e.what()) + "\n";
-        return OutputError;
+        return HostCommand::OutputError;
     }
     RunSummary summary(scenario, record);
     RunVerdict verdict(scenario, record, summary);
-    out += TimelineWriter::Write(scenario, record, summary, !quiet, verdict.Lines());
-    int status = verdict.Result() == RunVerdict::Outcome::PluginFailed        ? PluginFailed
-                 : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet ? ExpectationNotMet
-                                                                              : Ok;
+    out += TimelineWriter::Write(scenario, record, summary, !line.Has("quiet"), verdict.Lines());
+    int status = verdict.Result() == RunVerdict::Outcome::PluginFailed ? HostCommand::PluginFailed
+                 : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet
+                     ? HostCommand::ExpectationNotMet
+                     : HostCommand::Ok;
     auto write = [&](const std::optional<std::string>& path, const std::string& bytes,
                      const char* what) {
         if (!path) return;
@@ -282,7 +303,7 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
             out += std::string(what) + ": " + *path + "\n";
         } else {
             err += "atshost: cannot write " + *path + "\n";
-            status = OutputError;
+            status = HostCommand::OutputError;
         }
     };
     write(csvPath, CsvWriter::Write(scenario, record, summary), "csv");
@@ -295,4 +316,56 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
         }
     }
     return status;
+}
+
+}  // namespace
+
+bool HostCommand::IsDroppedFile(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1 || arguments[0] == "help") return false;
+    if (Find(arguments[0]) != nullptr) return false;
+    return arguments[0].rfind("-", 0) != 0 && PlatformFolder::IsFile(arguments[0]);
+}
+
+int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out, std::string& err,
+                     const ProgressSink& progress) {
+    if (arguments.empty()) return Usage(err, "atshost", "no command given", GeneralHelp());
+    const std::string& name = arguments[0];
+    if (name == "--version" || name == "-V") {
+        out += "atshost " MIRAVEL_VERSION "\n";
+        return Ok;
+    }
+    if (name == "help" || name == "--help" || name == "-h") {
+        if (arguments.size() == 1) {
+            out += GeneralHelp();
+            return Ok;
+        }
+        const Command* command = Find(arguments[1]);
+        if (command == nullptr || arguments.size() > 2) {
+            return Usage(
+                err, "atshost help",
+                "expected one command name, found '" + arguments[arguments.size() - 1] + "'",
+                GeneralHelp());
+        }
+        out += CommandLine::Usage(command->Spec);
+        return Ok;
+    }
+    if (IsDroppedFile(arguments)) return Check(name, false, out, err);
+    const Command* command = Find(name);
+    if (command == nullptr) {
+        std::optional<std::string> nearest = CommandLine::Nearest(name, CommandNames());
+        std::string problem =
+            (name.size() > 1 && name[0] == '-' ? "unknown option '" : "unknown command '") + name +
+            "'" + (nearest ? "; did you mean '" + *nearest + "'?" : std::string());
+        return Usage(err, "atshost", problem, GeneralHelp());
+    }
+    std::string problem;
+    std::optional<CommandLine> line = CommandLine::Parse(
+        command->Spec, std::vector<std::string>(arguments.begin() + 1, arguments.end()), problem);
+    std::string who = "atshost " + std::string(command->Spec.Name);
+    if (!line) return Usage(err, who, problem, CommandLine::Usage(command->Spec));
+    if (line->WantsHelp()) {
+        out += CommandLine::Usage(command->Spec);
+        return Ok;
+    }
+    return command->Carry(*line, out, err, progress);
 }

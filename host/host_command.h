@@ -1,18 +1,18 @@
 // HostCommand: the command line of atshost.
 //
-//   atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--audio FILE] [--quiet]
+//   atshost run PLUGIN [SCENARIO] [--csv FILE] [--svg FILE] [--audio FILE] [-q]
 //   atshost check PLUGIN [--strict]   loads the plug-in and checks its settings (PluginCheck)
 //   atshost PLUGIN                    the same, as when a DLL is dropped on the program
-//   atshost samples FOLDER [--force]  writes the built-in samples (settings, scenarios) into
-//                                     FOLDER, keeping files that are there unless --force
-//   atshost help
-//   atshost --version           prints the release version
+//   atshost samples FOLDER [--force]  keeps files that are there unless --force
+//   atshost help [COMMAND]            (also: atshost COMMAND -h/--help)
+//   atshost --version
 //
-// A run works in a copy of the plug-in's folder (VehicleFolder); without SCENARIO the built-in
-// default scenario runs, its sample settings filling in what the folder lacks. Exit status:
-// 0 the run passed; 1 wrong command line; 2 the scenario is faulty (nothing ran); 3 the plug-in
-// cannot be loaded (nothing ran); 4 an output file or the vehicle folder cannot be written;
-// 5 the plug-in wrote an error; 6 an expectation was not met (RunVerdict).
+// Each command is a row of the table in host_command.cpp: its CommandSpec (operands and options,
+// from which CommandLine parses and writes the usage) and the function that carries it out. A
+// mistake on the command line is answered with the message and the command's usage. A run works
+// in a copy of the plug-in's folder (VehicleFolder); without SCENARIO the built-in default
+// scenario runs, its sample settings filling in what the folder lacks. The exit statuses are the
+// constants below (5 and 6 from RunVerdict); `atshost help` lists them.
 //
 // Called once by main; the runs happen on the calling thread. Output goes into the two strings,
 // which main writes to standard output and standard error.
@@ -43,6 +43,7 @@ class HostCommand {
     static constexpr int OutputError = 4;
     static constexpr int PluginFailed = 5;       // the plug-in wrote an error (its failed state)
     static constexpr int ExpectationNotMet = 6;  // an `expect` of the scenario was not met
+    static constexpr int Interrupted = 130;      // as shells report a program ended by Ctrl-C
 
     HostCommand() = delete;
 };

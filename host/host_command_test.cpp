@@ -5,6 +5,7 @@
 
 #include "host/host_test_command.h"
 #include "host/host_test_paths.h"
+#include "miravel_version.h"
 #include "platform/platform_folder.h"
 
 namespace {
@@ -93,19 +94,79 @@ TEST(HostCommandTest, APluginThatLacksSomeExportsRunsAndIsCheckedNamingWhatItLac
     EXPECT_THAT(check.Out, HasSubstr("\nsettings not checked: "));
 }
 
-TEST(HostCommandTest, CommandLineMistakesStopWithStatusOne) {
-    EXPECT_EQ(Atshost({}).Status, HostCommand::UsageError);
-    EXPECT_EQ(Atshost({"fly"}).Status, HostCommand::UsageError);
-    EXPECT_EQ(Atshost({"run"}).Status, HostCommand::UsageError);
-    EXPECT_EQ(Atshost({"run", kPlugin, "a", "b"}).Status, HostCommand::UsageError);
-    EXPECT_EQ(Atshost({"run", kPlugin, "--csv"}).Status, HostCommand::UsageError);
-    EXPECT_EQ(Atshost({"run", kPlugin, "--colour"}).Status, HostCommand::UsageError);
-    EXPECT_EQ(Atshost({"help"}).Status, HostCommand::Ok);
-    EXPECT_EQ(Atshost({"check"}).Status, HostCommand::UsageError);
-    EXPECT_EQ(Atshost({"check", kPlugin, "--lenient"}).Status, HostCommand::UsageError);
-    EXPECT_EQ(Atshost({"samples", "a", "b"}).Status, HostCommand::UsageError);
+TEST(HostCommandTest, CommandLineMistakesStopWithStatusOneAndTheCommandsUsage) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Message;  // the first line on standard error
+        std::string Usage;    // the usage that follows it
+    };
+    const Case cases[] = {
+        {{}, "atshost: no command given", "usage: atshost COMMAND"},
+        {{"fly"}, "atshost: unknown command 'fly'", "usage: atshost COMMAND"},
+        {{"rnu"}, "atshost: unknown command 'rnu'; did you mean 'run'?", "usage: atshost COMMAND"},
+        {{"--colour"}, "atshost: unknown option '--colour'", "usage: atshost COMMAND"},
+        {{"help", "fly"}, "atshost help: expected one command name, found 'fly'", "commands:"},
+        {{"run"}, "atshost run: expected PLUGIN [SCENARIO]", "usage: atshost run PLUGIN"},
+        {{"run", kPlugin, "a", "b"}, "atshost run: unexpected 'b'", "usage: atshost run PLUGIN"},
+        {{"run", kPlugin, "--csv"}, "atshost run: --csv needs FILE", "usage: atshost run PLUGIN"},
+        {{"run", kPlugin, "--colour"},
+         "atshost run: unknown option '--colour'",
+         "usage: atshost run PLUGIN"},
+        {{"samples"}, "atshost samples: expected FOLDER", "usage: atshost samples FOLDER"},
+        {{"samples", "a", "b"}, "atshost samples: unexpected 'b'", "usage: atshost samples"},
+        {{"check"}, "atshost check: expected PLUGIN", "usage: atshost check PLUGIN"},
+        {{"check", kPlugin, "--lenient"},
+         "atshost check: unknown option '--lenient'",
+         "usage: atshost check PLUGIN"},
+    };
+    for (const Case& c : cases) {
+        HostTestCommand r = Atshost(c.Arguments);
+        EXPECT_EQ(r.Status, HostCommand::UsageError) << c.Message;
+        EXPECT_THAT(r.Err, StartsWith(c.Message)) << c.Message;
+        EXPECT_THAT(r.Err, HasSubstr("\n\n" + c.Usage)) << c.Message;
+        EXPECT_EQ(r.Out, "") << c.Message;
+    }
     EXPECT_FALSE(HostCommand::IsDroppedFile({"help"}));
     EXPECT_FALSE(HostCommand::IsDroppedFile({kPlugin, "x"}));
+    EXPECT_TRUE(HostCommand::IsDroppedFile({kPlugin}));
+}
+
+TEST(HostCommandTest, EveryCommandAnswersHelpAndTheVersionIsTheReleases) {
+    HostTestCommand general = Atshost({"help"});
+    EXPECT_EQ(general.Status, HostCommand::Ok);
+    EXPECT_THAT(general.Out, HasSubstr("\ncommands:\n  run PLUGIN [SCENARIO]"));
+    EXPECT_THAT(general.Out, HasSubstr("\nexit statuses:\n  0 "));
+    EXPECT_THAT(general.Out, HasSubstr("\n  130  interrupted"));
+    EXPECT_EQ(Atshost({"--help"}).Out, general.Out);
+    EXPECT_EQ(Atshost({"-h"}).Out, general.Out);
+    for (const std::string command : {"run", "check", "samples"}) {
+        HostTestCommand help = Atshost({"help", command});
+        EXPECT_EQ(help.Status, HostCommand::Ok) << command;
+        EXPECT_THAT(help.Out, StartsWith("usage: atshost " + command + " ")) << command;
+        EXPECT_THAT(help.Out, HasSubstr("  -h, --help")) << command;
+        // -h and --help anywhere after the command, whatever else is on the line: no run.
+        EXPECT_EQ(Atshost({command, "--help"}).Out, help.Out) << command;
+        HostTestCommand anywhere = Atshost({command, "x", "y", "z", "-h"});
+        EXPECT_EQ(anywhere.Status, HostCommand::Ok) << command;
+        EXPECT_EQ(anywhere.Out, help.Out) << command;
+    }
+    HostTestCommand version = Atshost({"--version"});
+    EXPECT_EQ(version.Status, HostCommand::Ok);
+    EXPECT_EQ(version.Out, "atshost " MIRAVEL_VERSION "\n");
+}
+
+TEST(HostCommandTest, OptionsInEveryFormAndPlace) {
+    std::string folder = HostTestPaths::NewFolder();
+    std::string csv = HostTestPaths::Join(folder, "a.csv");
+    std::string svg = HostTestPaths::Join(folder, "a.svg");
+    std::string scenario = HostTestPaths::Join(HostTestPaths::Local(HOST_TESTDATA_DIR),
+                                               "japanese_title.txt");
+    HostTestCommand r = Atshost({"run", "-q", "--csv=" + csv, kPlugin, scenario, "--svg", svg});
+    ASSERT_EQ(r.Status, HostCommand::Ok) << r.Err;
+    EXPECT_THAT(r.Out, testing::Not(HasSubstr("Load()")));
+    EXPECT_TRUE(PlatformFolder::IsFile(csv));
+    EXPECT_TRUE(PlatformFolder::IsFile(svg));
+    PlatformFolder::RemoveTree(folder);
 }
 
 TEST(HostCommandTest, WritesTheBuiltInSamplesIntoAFolder) {

@@ -10,6 +10,7 @@
 #include "platform/platform_audio_capture.h"
 #include "platform/platform_environment.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_interrupt.h"
 #include "platform/platform_text_decoder.h"
 
 namespace {
@@ -370,6 +371,7 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
     ScopedDirectory directory(folder.VehiclePath());
     LogFollower follower(folder.LogPath(), folder.VehiclePath());
     std::optional<Drive> drive;
+    bool interrupted = false;
     {
         HostPluginLibrary plugin(folder.PluginPath(), pluginPath);
         record.MissingExports = plugin.Missing();
@@ -379,10 +381,15 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
             bool more = drive->Frame(time);
             if (options.FrameDone) options.FrameDone(time);
             if (!more) break;
+            if (PlatformInterrupt::Requested()) {
+                interrupted = true;
+                break;
+            }
         }
         drive->Finish();
     }
     drive->Close();
+    if (interrupted) throw HostRunInterrupted("interrupted; the run's temporary folder is removed");
     if (options.CaptureAudio) {
         std::optional<std::string> audio = PlatformFolder::ReadFile(capturePath, 0);
         record.AudioCaptured = audio.has_value();

@@ -11,12 +11,17 @@
 // every call the new lines of the plug-in's log are read, so each line is kept with the frame it
 // was written in. Environment, working directory and folder are restored or removed afterwards.
 //
+// A run polls PlatformInterrupt between frames: when the caller holds a PlatformInterrupt::Scope
+// and a request came, the run stops after the current frame, disposes of the plug-in, unloads
+// it, removes the vehicle folder and throws HostRunInterrupted.
+//
 // Host thread; one run at a time per process (it changes the working directory and the
 // environment while it runs).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +29,12 @@
 #include "host/run_record.h"
 #include "host/scenario.h"
 #include "host/vehicle_folder.h"
+
+// A run stopped at a request from outside (Ctrl-C); everything it made is removed.
+class HostRunInterrupted : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // What a run does besides driving the plug-in.
 struct RunOptions {

@@ -1,6 +1,7 @@
 // The command line and standard output of a console program.
 //
-// Called once, from main, before anything is written.
+// Called from main: Arguments and UseBinaryOutput once before anything is written, Write for
+// each piece of output.
 #pragma once
 
 #include <string>
@@ -23,6 +24,12 @@ class PlatformConsole {
 
     // Waits until the user presses Enter (or standard input ends).
     static void WaitForEnter();
+
+    // Writes UTF-8 `text` to standard output (or standard error) and flushes it. On a Windows
+    // console the text goes in wide characters, so it shows right whatever the console's code
+    // page; redirected to a file or a pipe, and on other platforms, the UTF-8 bytes go as they
+    // are.
+    static void Write(bool toError, const std::string& text);
 
     PlatformConsole() = delete;
 };

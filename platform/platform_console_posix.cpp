@@ -16,3 +16,9 @@ void PlatformConsole::WaitForEnter() {
     for (int c = getchar(); c != EOF && c != '\n'; c = getchar()) {
     }
 }
+
+void PlatformConsole::Write(bool toError, const std::string& text) {
+    FILE* stream = toError ? stderr : stdout;
+    fwrite(text.data(), 1, text.size(), stream);
+    fflush(stream);
+}

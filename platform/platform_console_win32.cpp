@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <stdio.h>
 
+#include <algorithm>
+
 #include "platform/platform_console.h"
 #include "platform/platform_text_utf.h"
 
@@ -33,4 +35,24 @@ bool PlatformConsole::IsOwnWindow() {
 void PlatformConsole::WaitForEnter() {
     for (int c = getchar(); c != EOF && c != '\n'; c = getchar()) {
     }
+}
+
+void PlatformConsole::Write(bool toError, const std::string& text) {
+    FILE* stream = toError ? stderr : stdout;
+    fflush(stream);
+    HANDLE handle = GetStdHandle(toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+        std::wstring wide = PlatformTextUtf::Utf8ToWide(text);
+        // In pieces: old consoles refuse very long single writes.
+        constexpr size_t kPiece = 8192;
+        for (size_t at = 0; at < wide.size(); at += kPiece) {
+            DWORD written = 0;
+            DWORD count = static_cast<DWORD>(std::min(kPiece, wide.size() - at));
+            if (!WriteConsoleW(handle, wide.data() + at, count, &written, nullptr)) break;
+        }
+        return;
+    }
+    fwrite(text.data(), 1, text.size(), stream);
+    fflush(stream);
 }

@@ -201,7 +201,7 @@ TEST(MotorSoundAudioCommandTest, WritesTheFileAndNotesASilentPlugin) {
     std::string out;
     std::string err;
     EXPECT_EQ(HostCommand::Run({"run", g_plugin, "--audio"}, out, err), HostCommand::UsageError);
-    EXPECT_NE(err.find("--audio needs a FILE"), std::string::npos) << err;
+    EXPECT_NE(err.find("--audio needs FILE"), std::string::npos) << err;
 }
 
 }  // namespace

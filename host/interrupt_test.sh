@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Interrupts a long run of atshost and checks that it stops with status 130, says so, and leaves
+# no temporary folder behind.
+#   interrupt_test.sh SIGNAL PLUGIN SCENARIO ATSHOST...   (ATSHOST may be an emulator and the exe)
+# Natively the run's temporary folder is made under a TMPDIR of the test's own; under Wine it is
+# the prefix's temporary folder (the one cmake/wine-run.sh uses), watched for a new atshost-*.
+set -euo pipefail
+signal=$1 plugin=$2 scenario=$3
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [[ "$1" == *wine-run.sh ]]; then
+    base="${MIRAVEL_WINE_BASE:-${TMPDIR:-/tmp}/miravel-wine-$(id -u)}"
+    temp_glob="$base/prefix/drive_c/users/*/Temp"
+else
+    export TMPDIR="$work/tmp"
+    mkdir -p "$TMPDIR"
+    temp_glob="$TMPDIR"
+fi
+runs() { compgen -G "$temp_glob/atshost-*" | sort || true; }
+before=$(runs)
+# A scenario path of this test's own marks the process: under Wine the program may run in a
+# process of its own beside the one started here (the 64-bit loader starts it through start.exe).
+marked="$work/interrupted-$$-$RANDOM.txt"
+cp "$scenario" "$marked"
+targets() {
+    local p first
+    for p in $(pgrep -f -- "$marked" || true); do
+        first=$(tr '\0' '\n' <"/proc/$p/cmdline" 2>/dev/null | head -n 1) || continue
+        case "$first" in *atshost | *atshost.exe) echo "$p" ;; esac
+    done
+}
+
+"$@" run "$plugin" "$marked" -q >"$work/out" 2>"$work/err" &
+pid=$!
+new=""
+for _ in $(seq 600); do
+    new=$(comm -13 <(echo "$before") <(runs) | head -n 1)
+    [ -n "$new" ] && [ -d "$new/vehicle" ] && break
+    if ! kill -0 "$pid" 2>/dev/null; then break; fi
+    sleep 0.1
+done
+if [ -z "$new" ]; then
+    kill -KILL $(targets) "$pid" 2>/dev/null || true
+    echo "the run made no temporary folder in $temp_glob"; cat "$work/err"; exit 1
+fi
+sleep 0.5
+program=$(targets)
+if [ -z "$program" ]; then
+    kill -KILL "$pid" 2>/dev/null || true
+    echo "no running atshost found for $marked"; exit 1
+fi
+kill "-$signal" $program
+status=0
+wait "$pid" || status=$?
+if [ "$status" != 130 ]; then
+    echo "exit status $status after SIG$signal, expected 130"; cat "$work/err"; exit 1
+fi
+grep -q "^atshost: interrupted; the run's temporary folder is removed" "$work/err" ||
+    { echo "no interruption message:"; cat "$work/err"; exit 1; }
+if [ -e "$new" ]; then
+    echo "the temporary folder is left behind: $new"; ls -R "$new"; rm -rf "$new"; exit 1
+fi
+echo "SIG$signal: status 130, $new removed"
