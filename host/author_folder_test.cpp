@@ -130,7 +130,8 @@ TEST(AuthorFolderTest, CheckNamesFileLineCauseAndWhatToDoForEachMistake) {
         {"Long = 3", "Long = 3\nLong = 4", "", 1,
          "PluginParameters.txt:10: error: 'Long' is given again (first on line 9)"},
         {"RedLamp = 31", "RedLamp = 300", "", 1,
-         "PluginParameters.txt:5: error: 'RedLamp = 300': the slots run from 0 to 255"},
+         "PluginParameters.txt:5: error: 'RedLamp = 300' is no slot: the panel's slots run from "
+         "0 to 255"},
         {"Long = 3", "Lnog = 3", "", 0,
          "PluginParameters.txt:9: warning: 'Lnog' is not read by Miravel, so it changes "
          "nothing; did you mean 'Long'?"},

@@ -256,7 +256,11 @@ std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& fold
                         Quoted(line.Value)));
                 } else if (key->Kind != Kind::Beacon && (*value < 0 || *value > 255)) {
                     findings.push_back(settings->Finding(
-                        true, line.Number, entry + ": the slots run from 0 to 255; write " + what,
+                        true, line.Number,
+                        entry + " is no slot: the " +
+                            (key->Kind == Kind::PanelSlot ? "panel's" : "sound's") +
+                            " slots run from 0 to 255; Miravel stops at Load and brakes: write "
+                            "one of them",
                         Quoted(lower)));
                 }
                 break;
