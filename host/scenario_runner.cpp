@@ -57,6 +57,9 @@ class LogFollower {
         : _path(std::move(path)), _vehicle(std::move(vehicle)) {}
 
     void ReadInto(std::vector<std::string>& lines) {
+        // Most calls write nothing: asking the size first spares opening the file for them.
+        std::optional<uint64_t> size = PlatformFolder::FileSize(_path);
+        if (!size || *size <= _offset) return;
         std::optional<std::string> bytes = PlatformFolder::ReadFile(_path, _offset);
         if (!bytes || bytes->empty()) return;
         _offset += bytes->size();

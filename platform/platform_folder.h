@@ -46,6 +46,10 @@ class PlatformFolder {
 
     // True when `path` names an existing regular file.
     static bool IsFile(const std::string& path);
+    // The size of the file at `path` in bytes; nothing when there is no such file. One call to
+    // the system, cheaper than opening the file.
+    static std::optional<uint64_t> FileSize(const std::string& path);
+
     // True when `path` names an existing folder.
     static bool IsFolder(const std::string& path);
 
