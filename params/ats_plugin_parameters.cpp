@@ -73,6 +73,7 @@ std::string AtsPluginParameters::Location(const std::string& keyName,
 }
 
 void AtsPluginParameters::LogUnreadKeys() const {
+    _recordingLookups = false;
     if (!_parametersBody) return;
     const std::string ownSection = AtsParser::ToLower(AtsModule::ModuleName());
     const AtsIni::Section* section = _parametersBody->SectionDictionary().Find(ownSection);
@@ -104,7 +105,14 @@ std::string AtsPluginParameters::Where(const std::string& keyName,
 const std::string& AtsPluginParameters::Lookup(const std::string& keyName,
                                                const std::string& sectionName) const {
     std::string section = sectionName.empty() ? AtsModule::ModuleName() : sectionName;
-    _lookups.emplace_back(AtsParser::ToLower(section), keyName);
+    // Recorded until the keys nobody asked for are reported at Load, each key once: a behaviour
+    // that asks again in every frame neither grows the record nor pays for it.
+    if (_recordingLookups) {
+        std::string lowered = AtsParser::ToLower(section) + '\n' + AtsParser::ToLower(keyName);
+        if (_asked.insert(std::move(lowered)).second) {
+            _lookups.emplace_back(AtsParser::ToLower(section), keyName);
+        }
+    }
     if (!_parametersBody) {
         throw AtsKeyNotFoundError(std::string(PluginParametersFileName) +
                                   ": The file was not read, so the section '[" +

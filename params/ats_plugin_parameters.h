@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -68,7 +69,8 @@ class AtsPluginParameters {
     // asked for so far, in file order, naming its line and the nearest key that was asked for:
     // "PluginParameters.txt:7: [miravel.dll] 'lnog' is not read by this plug-in; did you mean
     // 'Long'?" (without the question when no asked key is near). The environment calls it at
-    // Load, once every behaviour is awake, so behaviours must ask for their settings by then.
+    // Load, once every behaviour is awake, so behaviours must ask for their settings by then;
+    // later lookups are no longer recorded.
     // Other sections are left alone: they may belong to other plug-ins.
     void LogUnreadKeys() const;
 
@@ -82,6 +84,9 @@ class AtsPluginParameters {
                                      Convert convert) const;
 
     std::unique_ptr<AtsIni> _parametersBody;  // absent when the file did not exist
-    // Every lookup so far: the lower-cased section and the key as the caller spelt it.
+    // Every key asked for until LogUnreadKeys: the lower-cased section and the key as the caller
+    // first spelt it, and the same lower-cased (section, LF, key) to ask each once.
     mutable std::vector<std::pair<std::string, std::string>> _lookups;
+    mutable std::unordered_set<std::string> _asked;
+    mutable bool _recordingLookups = true;
 };
