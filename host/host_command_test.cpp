@@ -159,8 +159,8 @@ TEST(HostCommandTest, OptionsInEveryFormAndPlace) {
     std::string folder = HostTestPaths::NewFolder();
     std::string csv = HostTestPaths::Join(folder, "a.csv");
     std::string svg = HostTestPaths::Join(folder, "a.svg");
-    std::string scenario = HostTestPaths::Join(HostTestPaths::Local(HOST_TESTDATA_DIR),
-                                               "japanese_title.txt");
+    std::string scenario =
+        HostTestPaths::Join(HostTestPaths::Local(HOST_TESTDATA_DIR), "japanese_title.txt");
     HostTestCommand r = Atshost({"run", "-q", "--csv=" + csv, kPlugin, scenario, "--svg", svg});
     ASSERT_EQ(r.Status, HostCommand::Ok) << r.Err;
     EXPECT_THAT(r.Out, testing::Not(HasSubstr("Load()")));
