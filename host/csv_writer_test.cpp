@@ -19,6 +19,7 @@ struct Fixture {
         S.SourceName = "x.txt";
         S.Vehicle.BrakeNotches = 8;
         S.HeldPanel.push_back({241, 1, 3});
+        S.RedLampWatched = true;  // panel 1, by `watch`: the plug-in is not Miravel
         for (int i = 0; i < 3; ++i) {
             FrameRecord f;
             f.Time = i * 20;
@@ -59,7 +60,7 @@ TEST(CsvWriterTest, TheTimelineShowsAOneShotSoundOnceAndEveryLogLine) {
     EXPECT_THAT(timeline, HasSubstr("log: Limit: 45km/h, Actual: 50km/h\n"));
     EXPECT_THAT(timeline, HasSubstr("returned brake 9, power 0, reverser 1, constant speed 0 "
                                     "(driver: brake 0, power 0, reverser 0)\n"));
-    EXPECT_THAT(timeline, HasSubstr("  emergency brake demanded: from 0.040 s at 0.5 m"));
+    EXPECT_THAT(timeline, HasSubstr("  emergency brake on: 0.040 s at 0.5 m"));
     EXPECT_THAT(TimelineWriter::Write(x.S, x.R, summary, false), Not(HasSubstr("Load()")));
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/slot_names.h"
 #include "host/vehicle_folder.h"
 #include "runtime/ats_host_interface.h"
 
@@ -57,6 +58,8 @@ struct RunRecord {
     // 16-bit stereo samples (PlatformAudioCapture), from the first frame on.
     bool AudioCaptured = false;
     std::string Audio;
+    // What the slots mean by the settings the run used (read from the vehicle folder at the end).
+    SlotNames Names;
 };
 
 // The arrays as the host starts them: panel all 0, sound all Stop.

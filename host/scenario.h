@@ -123,8 +123,13 @@ struct Scenario {
     std::vector<DriverAction> Actions;    // in file order
     std::vector<HeldPanelSlot> HeldPanel;
 
+    // The bell and the red lamp the scenario's `watch` names. Unless it names them, the summary
+    // takes them from the plug-in's settings when the plug-in is Miravel, and names none for
+    // any other plug-in.
     WatchedSlot Bell{true, 0};
     WatchedSlot RedLamp{false, 1};
+    bool BellWatched = false;
+    bool RedLampWatched = false;
 
     std::vector<Expectation> Expectations;  // in file order
 };

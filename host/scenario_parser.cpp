@@ -577,8 +577,14 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
         } else if (s.Keyword == "watch") {
             r.NoWords(s);
             auto f = r.Fields(s, {"bell", "red-lamp"});
-            if (f.count("bell")) scenario.Bell = Slot(r, s.Line, "bell", f["bell"]);
-            if (f.count("red-lamp")) scenario.RedLamp = Slot(r, s.Line, "red-lamp", f["red-lamp"]);
+            if (f.count("bell")) {
+                scenario.Bell = Slot(r, s.Line, "bell", f["bell"]);
+                scenario.BellWatched = true;
+            }
+            if (f.count("red-lamp")) {
+                scenario.RedLamp = Slot(r, s.Line, "red-lamp", f["red-lamp"]);
+                scenario.RedLampWatched = true;
+            }
         } else if (s.Keyword == "expect") {
             scenario.Expectations.push_back(ParseExpectation(r, s));
         } else {

@@ -392,6 +392,7 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
         drive->Finish();
     }
     drive->Close();
+    record.Names = SlotNames::Read(folder.VehiclePath(), record.PluginFileName);
     if (interrupted) throw HostRunInterrupted("interrupted; the run's temporary folder is removed");
     if (options.CaptureAudio) {
         std::optional<std::string> audio = PlatformFolder::ReadFile(capturePath, 0);

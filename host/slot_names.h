@@ -1,0 +1,36 @@
+// SlotNames: what the panel and sound slots of a run mean, read from the settings the run used,
+// so that a moved bell is still the bell: Miravel's "PluginParameters.txt" (its section named
+// after the plug-in's file; every slot key, its default where the file does not give it) and
+// Korvane's ini file named after the library (section DATA: PowerPanel, BrakePanel,
+// ReverserPanel). Which of the two applies is the caller's to say (RunSummary decides from the
+// run); the names are there either way when the files are.
+//
+// Read by ScenarioRunner from the vehicle folder after the plug-in is unloaded and before the
+// folder is removed (Korvane writes its ini file at load when it is missing). Plain data.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct NamedSlot {
+    bool Sound = false;
+    int32_t Index = 0;
+    std::string Key;   // the settings key, "ChimeLeft"
+    std::string Name;  // in words, "chime left"
+};
+
+struct SlotNames {
+    std::vector<NamedSlot> Miravel;  // from PluginParameters.txt, in the keys' order
+    std::vector<NamedSlot> Korvane;  // from the ini file, only when it has them
+
+    // Reads the settings in `vehicleFolder` for the plug-in loaded as `pluginFileName`.
+    static SlotNames Read(const std::string& vehicleFolder, const std::string& pluginFileName);
+
+    // The slot a key of `names` gives, if any ("Bell" in Miravel's).
+    static std::optional<NamedSlot> Find(const std::vector<NamedSlot>& names,
+                                         const std::string& key);
+    // The name of a slot among `names`, empty when it has none.
+    static std::string NameOf(const std::vector<NamedSlot>& names, bool sound, int32_t index);
+};
