@@ -43,7 +43,7 @@ void LogContainedError(const char* exportName, const char* message) noexcept {
 }
 
 // Miravel enters the failed state: from now on it writes nothing but the sounds' Stop, once, and
-// its fault lamp.
+// its fault lamp; what behaviours asked to be done on a failure is done now.
 void Fail() noexcept {
     if (g_state.Failed) return;
     g_state.Failed = true;
@@ -56,6 +56,9 @@ void Fail() noexcept {
         }
     } catch (...) {
         // Without the list the sounds stay as they are, as they did before there was one.
+    }
+    if (AtsSimulationEnvironment* environment = AtsSimulationEnvironment::Instance()) {
+        environment->RunFailureActions();
     }
 }
 

@@ -39,6 +39,16 @@ void AtsSimulationEnvironment::DisposeInstance() {
     InstanceSlot().reset();
 }
 
+void AtsSimulationEnvironment::RunFailureActions() noexcept {
+    for (const std::function<void()>& action : _failureActions) {
+        try {
+            action();
+        } catch (...) {
+            // The plug-in has failed already; one action's error must not keep the others back.
+        }
+    }
+}
+
 double AtsSimulationEnvironment::DeltaTime() const {
     int32_t step = static_cast<int32_t>(static_cast<uint32_t>(_currentStates.SimulationTime()) -
                                         static_cast<uint32_t>(_lastStates.SimulationTime()));
@@ -80,6 +90,8 @@ void AtsSimulationEnvironment::OnDispose(ErrorReport reportError) {
             }
         }
     }
+    // The actions belong to the behaviours, which go now.
+    _failureActions.clear();
     _behaviourArray.reset();
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,17 @@ class AtsSimulationEnvironment final {
     // For the runtime's own frame step (the derived speed).
     AtsSimulationStates& MutableCurrentStates() { return _currentStates; }
 
+    // What a behaviour plays or holds outside the host's arrays (the motor-noise synthesiser's
+    // sounds) would go on after a failure, since no frame reaches the behaviours any more: an
+    // action added here (in Awake) runs once when the plug-in enters its failed state, in the
+    // order added. The actions live as long as the environment.
+    void AddFailureAction(std::function<void()> action) {
+        _failureActions.push_back(std::move(action));
+    }
+    // Called by the export layer on entering the failed state: runs every action, each contained
+    // on its own.
+    void RunFailureActions() noexcept;
+
   private:
     friend class AtsCore;
 
@@ -105,5 +117,6 @@ class AtsSimulationEnvironment final {
     bool _wasJustInitialized = false;
     // A headless host asked to hear the software audio device (PlatformAudioCapture), at Load.
     bool _capturesAudio = false;
+    std::vector<std::function<void()>> _failureActions;
     std::unique_ptr<AtsPluginParameters> _pluginParameters;
 };

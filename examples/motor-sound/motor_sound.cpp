@@ -17,6 +17,8 @@ MotorSound::~MotorSound() {
 void MotorSound::Awake(AtsSimulationEnvironment& environment) {
     _environment = &environment;
     _traction = &environment.Bus()[TractionDemand::TractionKey];
+    // No frame reaches a failed plug-in, so nothing would stop the motor: release it at once.
+    environment.AddFailureAction([this] { Release(); });
     try {
         Load(environment);
     } catch (...) {

@@ -9,8 +9,8 @@
 // loads the synthesiser. A missing or malformed file, or a missing sound list, fails Awake with
 // the framework's error naming the file and the cause: the plug-in is then in the failed state
 // and plays nothing. A machine without an audio device only logs a warning and stays silent.
-// The sounds are stopped and released at OnDestroy, when the behaviour's own Update fails and at
-// the latest when the environment releases the behaviour.
+// The sounds are stopped and released at OnDestroy, when the plug-in enters its failed state
+// (whichever behaviour failed) and at the latest when the environment releases the behaviour.
 //
 // Host thread only. Runs after TractionDemand (which declares a priority), whose bus value it
 // looks up once in Awake.

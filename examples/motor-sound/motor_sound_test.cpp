@@ -1,17 +1,22 @@
 // The example's behaviours inside a test program, with the framework's own export layer and the
 // software audio device: the demand each handle position gives, the smoothed value on the bus,
 // and a machine without an audio device.
+#include "examples/motor-sound/motor_sound.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "examples/motor-sound/traction_demand.h"
+#include "motornoise/ats_motor_noise.h"
 #include "params/ats_test_folder.h"
 #include "platform/platform_software_audio_device.h"
+#include "runtime/ats_behaviour_registry.h"
 #include "runtime/ats_core.h"
 #include "runtime/ats_debug.h"
 #include "runtime/ats_module.h"
@@ -123,6 +128,47 @@ TEST_F(MotorSoundBehavioursTest, WithoutAnAudioDeviceWarnsAndRunsSilently) {
     EXPECT_EQ(_lines[0].rfind("MotorSound: Awake: No audio device, the motor is silent: ", 0), 0u)
         << _lines[0];
     EXPECT_EQ(PlatformSoftwareAudioDevice::LiveDeviceCount(), 0);
+}
+
+// A behaviour that fails in the frame it is told to, running after MotorSound.
+class FailingBehaviour final : public IAtsBehaviour {
+  public:
+    static bool FailNow;
+    void Awake(AtsSimulationEnvironment&) override {}
+    void OnDestroy() override {}
+    void OnActivate() override {}
+    void OnStart(AtsInitialHandlePosition) override {}
+    void OnDoorStateChanged(AtsSimulationStates::DoorStateType) override {}
+    void OnHornBlew(AtsHornType) override {}
+    void OnControlHandleMoved(int32_t, AtsSimulationEnvironment::ControlHandleType) override {}
+    void OnSignalChanged(int32_t) override {}
+    void OnBeaconDataReceived(AtsBeaconData) override {}
+    void Update() override {
+        if (FailNow) throw std::runtime_error("FailingBehaviour: Update: failed for the test");
+    }
+};
+bool FailingBehaviour::FailNow = false;
+
+// Another behaviour's failure stops the frames, so MotorSound releases its sounds at once
+// rather than leaving them looping until Dispose.
+TEST_F(MotorSoundBehavioursTest, AnotherBehavioursFailureReleasesTheSounds) {
+    AtsBehaviourRegistry registry;
+    registry.Add<TractionDemand>("TractionDemand");
+    registry.Add<MotorSound>("MotorSound");
+    registry.Add<FailingBehaviour>("FailingBehaviour");
+    AtsBehaviourRegistry::OverrideForTesting(&registry);
+    FailingBehaviour::FailNow = false;
+    StartRun();
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_NE(AtsMotorNoise::DeviceForTesting(), nullptr) << "the motor plays";
+    FailingBehaviour::FailNow = true;
+    EXPECT_EQ(Frame().Power, 0);
+    EXPECT_TRUE(AtsCore::IsFailed());
+    EXPECT_EQ(AtsMotorNoise::DeviceForTesting(), nullptr) << "released on entering the failure";
+    EXPECT_EQ(PlatformSoftwareAudioDevice::LiveDeviceCount(), 0);
+    AtsCore::Dispose();
+    AtsBehaviourRegistry::OverrideForTesting(nullptr);
+    FailingBehaviour::FailNow = false;
 }
 
 }  // namespace
