@@ -18,8 +18,9 @@ constexpr std::chrono::milliseconds kReleaseWait{5000};
 // The float32 value nearest to 0.001: volumes up to it play at silence.
 constexpr float kAudibleVolume = 0.001f;
 
-// The class-wide audio objects. Held on the heap and never destroyed with the library: releasing
-// DirectSound objects inside the loader's unload can deadlock, and Cleanup is their release.
+// The class-wide audio objects. Held on the heap and not released with the library (see
+// SharedHolder): releasing DirectSound objects inside the loader's unload can deadlock, and
+// Cleanup is their release.
 struct ClassWide {
     std::unique_ptr<PlatformAudioDevice> directSoundDevice;
     std::unique_ptr<PlatformAudioBuffer> primaryBuffer;
@@ -33,9 +34,22 @@ struct ClassWide {
 
 std::atomic<bool> g_releasing{false};
 
+// Owns the class-wide objects for the library's life. At unload it frees them only when Cleanup
+// has left nothing to release (and no release thread is still at work), so an unload never
+// releases audio objects itself, and a library unloaded after its Cleanup leaks nothing.
+struct SharedHolder {
+    ClassWide* shared = new ClassWide();
+    ~SharedHolder() {
+        const bool empty = !shared->directSoundDevice && !shared->primaryBuffer &&
+                           shared->disposeActionDelegate.empty() &&
+                           shared->earlierPrimaryBuffers.empty() && shared->earlierDevices.empty();
+        if (empty && !g_releasing) delete shared;
+    }
+};
+
 ClassWide& Shared() {
-    static ClassWide* shared = new ClassWide();
-    return *shared;
+    static SharedHolder holder;
+    return *holder.shared;
 }
 
 int32_t ToFrequency(float hertz) {

@@ -72,9 +72,21 @@ struct Capture {
     int16_t pcm[ChunkFrames * PlatformAudioCapture::Channels];
 };
 
+// Owns the capture for the library's life. A device may outlive the library's statics (one that
+// was never released), so at unload the capture is freed, and its file closed, only when no
+// device is left to reach it.
+struct CaptureHolder {
+    Capture* capture = new Capture();
+    ~CaptureHolder() {
+        if (!capture->devices.empty()) return;
+        if (capture->file >= 0) ::close(capture->file);
+        delete capture;
+    }
+};
+
 Capture& TheCapture() {
-    static Capture* capture = new Capture();  // never destroyed: devices may outlive statics
-    return *capture;
+    static CaptureHolder holder;
+    return *holder.capture;
 }
 
 bool WriteAll(int file, const void* data, size_t size) {
