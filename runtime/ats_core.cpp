@@ -151,6 +151,10 @@ void AtsCore::Load() noexcept {
         AtsSimulationEnvironment* environment = AtsSimulationEnvironment::Instance();
         g_state.FailureLamp = AtsFailureLamp::FromParameters(environment->PluginParameters());
         environment->OnLoad(AtsBehaviourRegistry::Current());
+        if (g_state.FailureLamp) {
+            AtsFailureLamp::WarnIfShared(environment->PluginParameters(),
+                                         environment->PanelOperations(), *g_state.FailureLamp);
+        }
     });
 }
 

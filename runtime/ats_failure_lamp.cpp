@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "model/ats_named_io_array.h"
 #include "model/ats_named_io_array_extensions.h"
 #include "params/ats_number_text.h"
 #include "params/ats_parser.h"
 #include "params/ats_plugin_parameters.h"
 #include "params/ats_storage.h"
+#include "runtime/ats_debug.h"
 #include "runtime/ats_errors.h"
 #include "runtime/ats_host_interface.h"
 #include "runtime/ats_module.h"
@@ -21,6 +23,15 @@ std::optional<int32_t> AtsFailureLamp::FromParameters(const AtsPluginParameters&
     }
     if (text.empty()) return std::nullopt;
     return AtsNamedIoArrayExtensions::ConfiguredSlot(parameters, SettingKey, text);
+}
+
+void AtsFailureLamp::WarnIfShared(const AtsPluginParameters& parameters,
+                                  const AtsNamedIoArray& panel, int32_t slot) {
+    const std::string* holder = panel.NameAt(slot);
+    if (holder == nullptr) return;
+    AtsDebug::LogWarning(parameters.Location(SettingKey) + " '" + SettingKey +
+                         "' shares panel slot " + std::to_string(slot) + " with '" + *holder +
+                         "', which it overwrites in every frame; give one of them another slot.");
 }
 
 std::optional<int32_t> AtsFailureLamp::FromUnreadableFile() noexcept {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+class AtsNamedIoArray;
 class AtsPluginParameters;
 
 class AtsFailureLamp {
@@ -27,6 +28,11 @@ class AtsFailureLamp {
     // FailureLamp line of the library's own section whose value is a slot; nothing otherwise.
     // Never throws.
     static std::optional<int32_t> FromUnreadableFile() noexcept;
+
+    // A Warning line when a behaviour registered a panel name at the lamp's slot: the lamp would
+    // overwrite it in every frame. Called once the behaviours are awake.
+    static void WarnIfShared(const AtsPluginParameters& parameters, const AtsNamedIoArray& panel,
+                             int32_t slot);
 
     AtsFailureLamp() = delete;
 };

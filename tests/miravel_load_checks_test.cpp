@@ -44,6 +44,9 @@ TEST(MiravelLoadChecks, MistakesInTheSettingsShowAtLoad) {
         {"two settings on one slot", "LineA4 = 0", false,
          "PluginParameters.txt:3: [<section>] 'LineA4' is not registered: slot 0 of PanelTypes "
          "already belongs to 'WhiteLamp'; give one of them another slot."},
+        {"the fault lamp on a lamp's slot", "FailureLamp = 1", false,
+         "PluginParameters.txt:3: [<section>] 'FailureLamp' shares panel slot 1 with 'RedLamp', "
+         "which it overwrites in every frame; give one of them another slot."},
         {"a misspelt key", "Lnog = 3", false,
          "PluginParameters.txt:3: [<section>] 'lnog' is not read by this plug-in; did you mean "
          "'Long'?"},
