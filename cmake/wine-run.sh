@@ -18,9 +18,19 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
         mv -f "$HOME/.asoundrc.new" "$HOME/.asoundrc"
     fi
     if [ ! -f "$WINEPREFIX/.miravel-ready" ]; then
-        wineboot -i >/dev/null 2>&1 || true
+        wineboot -i >/dev/null 2>&1 9>&- || true
         wineserver -w || true
         touch "$WINEPREFIX/.miravel-ready"
+    fi
+    # The first program of a Wine session starts the wineserver and Wine's background programs,
+    # and they keep that program's standard error open until the session ends. CTest waits for
+    # the end of a test's output, so the test that happened to come first would run until the
+    # last Wine test of the whole run had ended, and could time out. The session is therefore
+    # started here, with no output of its own to hold, and kept 30 s after its last program so
+    # that the tests of one run share it. (The wineserver exits with status 2 when one runs.)
+    # Nor may the session inherit the lock: it would hold it for as long as it lives.
+    if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
+        wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 9>&- || true
     fi
 ) 9>"$base/lock"
 exec wine "$@"
