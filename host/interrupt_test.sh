@@ -19,6 +19,21 @@ else
 fi
 runs() { compgen -G "$temp_glob/atshost-*" | sort || true; }
 before=$(runs)
+# Under Wine other tests' runs make their temporary folders in the same place at the same time.
+# The plug-in therefore runs from a folder of this test's own, beside a marker file that atshost
+# copies into the run's vehicle folder with the plug-in's other files: the folder holding the
+# marker is this run's.
+mkdir -p "$work/plugin"
+cp "$plugin" "$work/plugin/"
+plugin="$work/plugin/$(basename "$plugin")"
+marker="interrupted-$$-$RANDOM.marker"
+: >"$work/plugin/$marker"
+ours() {
+    local run
+    for run in $(comm -13 <(echo "$before") <(runs)); do
+        [ -e "$run/vehicle/$marker" ] && { echo "$run"; return; }
+    done
+}
 # A scenario path of this test's own marks the process: under Wine the program may run in a
 # process of its own beside the one started here (the 64-bit loader starts it through start.exe).
 marked="$work/interrupted-$$-$RANDOM.txt"
@@ -35,14 +50,14 @@ targets() {
 pid=$!
 new=""
 for _ in $(seq 600); do
-    new=$(comm -13 <(echo "$before") <(runs) | head -n 1)
-    [ -n "$new" ] && [ -d "$new/vehicle" ] && break
+    new=$(ours)
+    [ -n "$new" ] && break
     if ! kill -0 "$pid" 2>/dev/null; then break; fi
     sleep 0.1
 done
 if [ -z "$new" ]; then
     kill -KILL $(targets) "$pid" 2>/dev/null || true
-    echo "the run made no temporary folder in $temp_glob"; cat "$work/err"; exit 1
+    echo "the run made no temporary folder with $marker in $temp_glob"; cat "$work/err"; exit 1
 fi
 sleep 0.5
 program=$(targets)
