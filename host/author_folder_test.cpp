@@ -68,9 +68,13 @@ TEST(AuthorFolderTest, RunsWithTheSettingsBesideThePluginWithoutFileLines) {
     EXPECT_THAT(r.Out, HasSubstr("settings: ats/pattern.csv       from the plug-in's folder\n"));
     EXPECT_THAT(r.Out, HasSubstr("settings: PluginParameters.txt  from the plug-in's folder\n"));
     EXPECT_THAT(r.Out, HasSubstr("\nsummary:\n  PASSED: all 5 expectations met\n"));
-    // The lamps show on panel slots 30 and 31, in the timeline and in the CSV.
-    EXPECT_THAT(r.Out, HasSubstr("panel 30 = 1"));
-    EXPECT_THAT(r.Out, HasSubstr("panel 30 = 0, panel 31 = 1, sound 1 = loop, sound 5 = loop"));
+    // The lamps show on panel slots 30 and 31, in the timeline and in the CSV, named as the
+    // settings in use name them; the summary follows the moved bell and lamp.
+    EXPECT_THAT(r.Out, HasSubstr("panel 30 (white lamp) = 1"));
+    EXPECT_THAT(r.Out, HasSubstr("panel 30 (white lamp) = 0, panel 31 (red lamp) = 1, sound 1 "
+                                 "(chime) = loop, sound 5 (bell) = loop"));
+    EXPECT_THAT(r.Out, HasSubstr("\n  bell (sound 5) on: 27.000 s at 600.0 m"));
+    EXPECT_THAT(r.Out, HasSubstr("\n  red lamp (panel 31) on: 27.000 s at 600.0 m"));
     std::string table = Read(csv);
     EXPECT_THAT(table.substr(0, table.find('\n')), HasSubstr(",panel_30,panel_31,"));
 

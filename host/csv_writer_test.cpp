@@ -56,7 +56,7 @@ TEST(CsvWriterTest, TheTimelineShowsAOneShotSoundOnceAndEveryLogLine) {
     std::string timeline = TimelineWriter::Write(x.S, x.R, summary, true);
     EXPECT_THAT(timeline, HasSubstr("sound 21 = play\n"));
     EXPECT_THAT(timeline, Not(HasSubstr("sound 21 = continue")));
-    EXPECT_THAT(timeline, HasSubstr("panel 1 = 1, panel 241 = 1\n"));
+    EXPECT_THAT(timeline, HasSubstr("panel 1 (red lamp) = 1, panel 241 = 1\n"));
     EXPECT_THAT(timeline, HasSubstr("log: Limit: 45km/h, Actual: 50km/h\n"));
     EXPECT_THAT(timeline, HasSubstr("returned brake 9, power 0, reverser 1, constant speed 0 "
                                     "(driver: brake 0, power 0, reverser 0)\n"));

@@ -57,6 +57,12 @@ const std::vector<Command>& Commands() {
                "writes what the plug-in plays to FILE (WAV), in simulation time (native atshost "
                "only)"},
               {"quiet", 'q', nullptr, "prints the summary only, without the timeline"},
+              {"all-events", 0, nullptr,
+               "shows every event on its own line (otherwise a run of identical events at a "
+               "steady period, such as a chime stroke, shows once with its count and period)"},
+              {"only", 0, "KINDS",
+               "shows only these kinds of event in the timeline, separated by commas: calls, "
+               "handles, panel, sound, log"},
           }},
          RunScenario},
         {{"check",
@@ -234,6 +240,15 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     std::optional<std::string> csvPath = line.Value("csv");
     std::optional<std::string> svgPath = line.Value("svg");
     std::optional<std::string> audioPath = line.Value("audio");
+    TimelineOptions timeline;
+    timeline.AllEvents = line.Has("all-events");
+    if (std::optional<std::string> only = line.Value("only")) {
+        std::string problem;
+        std::optional<unsigned> kinds = TimelineOptions::ParseKinds(*only, problem);
+        if (!kinds)
+            return Usage(err, "atshost run", problem, CommandLine::Usage(Find("run")->Spec));
+        timeline.Kinds = *kinds;
+    }
     if (csvPath) csvPath = PlatformFolder::Absolute(*csvPath);
     if (svgPath) svgPath = PlatformFolder::Absolute(*svgPath);
     if (audioPath) {
@@ -291,7 +306,8 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     }
     RunSummary summary(scenario, record);
     RunVerdict verdict(scenario, record, summary);
-    out += TimelineWriter::Write(scenario, record, summary, !line.Has("quiet"), verdict.Lines());
+    out += TimelineWriter::Write(scenario, record, summary, !line.Has("quiet"), verdict.Lines(),
+                                 timeline);
     int status = verdict.Result() == RunVerdict::Outcome::PluginFailed ? HostCommand::PluginFailed
                  : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet
                      ? HostCommand::ExpectationNotMet
