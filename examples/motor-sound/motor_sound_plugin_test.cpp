@@ -105,6 +105,8 @@ TEST_F(MotorSoundPluginTest, RunsOnTheSampleFilesAndLeavesTheHandlesToTheDriver)
     }
     const std::string log = _folder.LogSince(0);
     EXPECT_NE(log.find("MotorSoundList.txt"), std::string::npos) << "the sound list was read";
+    // The audio device started (under Wine: DirectSound on its null output), so the sounds loaded.
+    EXPECT_EQ(log.find("No audio device"), std::string::npos) << log;
     EXPECT_EQ(LineStartingWith(log, "Load: "), "") << "no error at Load";
     EXPECT_EQ(LineStartingWith(log, "Elapse: "), "") << "no error in a frame";
     EXPECT_EQ(LineStartingWith(log, "Dispose: "), "") << "no error at Dispose";
