@@ -57,6 +57,8 @@ const std::vector<Command>& Commands() {
                "writes what the plug-in plays to FILE (WAV), in simulation time (native atshost "
                "only)"},
               {"quiet", 'q', nullptr, "prints the summary only, without the timeline"},
+              {"x", 0, "time|distance",
+               "the chart's horizontal axis: the time (the default) or the location"},
               {"all-events", 0, nullptr,
                "shows every event on its own line (otherwise a run of identical events at a "
                "steady period, such as a chime stroke, shows once with its count and period)"},
@@ -240,6 +242,15 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     std::optional<std::string> csvPath = line.Value("csv");
     std::optional<std::string> svgPath = line.Value("svg");
     std::optional<std::string> audioPath = line.Value("audio");
+    ChartAxis axis = ChartAxis::Time;
+    if (std::optional<std::string> x = line.Value("x")) {
+        if (*x == "distance") {
+            axis = ChartAxis::Distance;
+        } else if (*x != "time") {
+            return Usage(err, "atshost run", "--x: expected time or distance, found '" + *x + "'",
+                         CommandLine::Usage(Find("run")->Spec));
+        }
+    }
     TimelineOptions timeline;
     timeline.AllEvents = line.Has("all-events");
     if (std::optional<std::string> only = line.Value("only")) {
@@ -323,7 +334,7 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         }
     };
     write(csvPath, CsvWriter::Write(scenario, record, summary), "csv");
-    write(svgPath, SvgChart::Write(scenario, record, summary), "svg");
+    write(svgPath, SvgChart::Write(scenario, record, summary, axis), "svg");
     if (audioPath) {
         write(audioPath, WaveWriter::Write(scenario, record), "audio");
         if (record.Audio.find_first_not_of('\0') == std::string::npos) {

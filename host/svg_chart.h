@@ -1,9 +1,16 @@
-// SvgChart: a run drawn for a person to read at a glance: speed over time, the frames in which
-// the bell rang, the red lamp was lit and the emergency brake was demanded as bands in three
-// lanes below the curve (the emergency brake also tints the chart), dashed marks where the train
-// passed beacons and signals, and the point where it came to a stand.
+// SvgChart: a run drawn for a person to read at a glance. From the top: the title (wrapped to
+// the width), the speed over time (or, with ChartAxis::Distance, over location) with dashed marks
+// where the train passed beacons and signals, the limit of every stop-pattern check Miravel ran,
+// and the point where the train came to a stand; under it the handles as steps, the driver's
+// brake and power notch dashed and what the plug-in returned solid, so an override shows at
+// once; a row of the driver's actions (keys, handle moves); then lanes for what the plug-in
+// drives: for Miravel the bell, the red lamp and the emergency brake as bands, for any other
+// plug-in each slot it drove as a step line, named by the settings in use. A legend at the
+// bottom; labels that would overlap are moved aside.
 //
-// Called once after a run by the command-line host; pure formatting, numbers by NumberText.
+// The SVG is UTF-8 and well-formed XML whatever the texts hold (markup characters escaped,
+// characters XML forbids left out). Called once after a run by the command-line host; pure
+// formatting, numbers by NumberText.
 #pragma once
 
 #include <string>
@@ -12,10 +19,12 @@
 #include "host/run_summary.h"
 #include "host/scenario.h"
 
+enum class ChartAxis { Time, Distance };
+
 class SvgChart {
   public:
     static std::string Write(const Scenario& scenario, const RunRecord& record,
-                             const RunSummary& summary);
+                             const RunSummary& summary, ChartAxis axis = ChartAxis::Time);
 
     SvgChart() = delete;
 };

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libinih-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine32:i386 wine64
+  libxml2-utils librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do
