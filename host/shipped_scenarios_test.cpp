@@ -191,6 +191,62 @@ std::vector<std::pair<int32_t, int32_t>> SlotHistory(const RunRecord& r, int32_t
 
 #endif
 
+// The summary names the cause of every brake onset in words, with the log line it comes from.
+TEST_F(MiravelScenarioTest, TheSummaryNamesTheCauseOfEachBrakeOnset) {
+    struct Case {
+        const char* Scenario;
+        const char* Cause;  // what the "emergency brake on:" line says after the place
+    };
+    const Case cases[] = {
+        {"default.txt", "warning not confirmed within 5 s (the long beacon at 600.0 m)"},
+        {"sn-short-beacon.txt", "ATS-SN short beacon at 1130.0 m"},
+        {"st-check-failed.txt",
+         "stop pattern at 1050.0 m, 150.0 m before the signal: 60 km/h where 55 km/h is allowed"},
+        {"sn-illegal-departure.txt", "illegal departure: the check beacon at 10.0 m came "},
+        {"confirmed-warning.txt", nullptr},
+        {"st-check-passed.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Scenario);
+        Outcome o = Run(ScenarioSource::FromFile(SampleScenario(c.Scenario)));
+        std::vector<std::string> lines = o.Summary.Lines(o.Setup, o.Record);
+        std::vector<std::string> onsets;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("emergency brake on: ", 0) != 0) continue;
+            onsets.push_back(lines[i]);
+            ASSERT_LT(i + 1, lines.size());
+            EXPECT_THAT(lines[i + 1], testing::StartsWith("    log: "));
+        }
+        if (c.Cause == nullptr) {
+            EXPECT_THAT(lines, Contains("emergency brake: never demanded"));
+            EXPECT_TRUE(onsets.empty());
+            continue;
+        }
+        ASSERT_EQ(onsets.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_THAT(onsets[0], HasSubstr(" km/h: " + std::string(c.Cause)));
+        EXPECT_THAT(lines, Contains("emergency brake still on at the end"));
+    }
+}
+
+TEST(KorvaneScenarioTest, TheSummaryShowsItsThreeSlotsByName) {
+#if defined(HOST_KORVANE_PLUGIN)
+    Outcome o = RunWith(HostTestPaths::Local(HOST_KORVANE_PLUGIN),
+                        ScenarioSource::FromFile(SampleScenario("korvane-notches.txt")));
+    EXPECT_EQ(o.Summary.Kind, RunSummary::PluginKind::Korvane);
+    std::vector<std::string> lines = o.Summary.Lines(o.Setup, o.Record);
+    EXPECT_THAT(lines, Contains("  panel 10 (power notch): 3 at 2.500 s, 0 at 6.300 s; 0"));
+    EXPECT_THAT(lines,
+                Contains("  panel 11 (brake notch): 8 at 0.020 s, 0 at 1.800 s, 4 at 7.300 s; 4"));
+    EXPECT_THAT(lines, Contains("  panel 12 (reverser): 1 at 0.000 s, 2 at 1.000 s; 2"));
+    for (const std::string& line : lines) {
+        EXPECT_THAT(line, testing::Not(HasSubstr("bell"))) << line;
+        EXPECT_THAT(line, testing::Not(HasSubstr("red lamp"))) << line;
+    }
+#else
+    GTEST_SKIP() << "Korvane is not part of this build yet";
+#endif
+}
+
 TEST(KorvaneScenarioTest, ShowsTheNotchesWithTheirLagAndTheReverserAtOnce) {
 #if defined(HOST_KORVANE_PLUGIN)
     Outcome o = RunWith(HostTestPaths::Local(HOST_KORVANE_PLUGIN),

@@ -147,6 +147,12 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     auto along = [&](const FrameRecord& f) { return byDistance ? f.Location : f.Time / 1000.0; };
     double x0 = frames.empty() ? 0 : along(frames.front());
     double x1 = frames.empty() ? 1 : along(frames.back());
+    // Over the location, the stop signal ahead shows even when the train stopped short of it.
+    std::optional<double> signalAhead;
+    if (byDistance && summary.StopSignalLocation && *summary.StopSignalLocation > x1) {
+        signalAhead = *summary.StopSignalLocation;
+        x1 = *signalAhead + (*signalAhead - x0) * 0.02;
+    }
     if (x1 <= x0) x1 = x0 + 1;
     double vmax = 10;
     for (const FrameRecord& f : frames) vmax = std::max<double>(vmax, f.Speed);
@@ -252,6 +258,14 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         body += "<text transform=\"translate(" + N(lx) + " " + N(bottom - 6) +
                 ") rotate(-90)\" fill=\"" + colour + "\" font-size=\"11\">" +
                 Escaped(p.Label + " at " + NumberText::Fixed(p.Location, 0) + " m") + "</text>\n";
+    }
+    if (signalAhead) {
+        double sx = X(*signalAhead);
+        body += Line(sx, top, sx, bottom, "stroke=\"" + std::string(kBrakeColour) + "\"");
+        body += "<text transform=\"translate(" + N(sx - 4) + " " + N(bottom - 6) +
+                ") rotate(-90)\" fill=\"" + kBrakeColour + "\" font-size=\"11\">" +
+                Escaped("stop signal at " + NumberText::Fixed(*signalAhead, 0) + " m") +
+                "</text>\n";
     }
     // The limits of stop-pattern checks: a bar at the limit speed where the check ran.
     for (const Limit& l : limits) {
