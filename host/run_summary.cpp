@@ -125,11 +125,30 @@ std::string HandleDifference(const FrameRecord& f) {
 }  // namespace
 
 RunSummary::RunSummary(const Scenario& scenario, const RunRecord& record) {
+    // Miravel: the framework's export line, and a line of the protection's own classes or a
+    // change on a slot only the protection drives (another plug-in on the same framework writes
+    // the first but neither of the others).
+    bool framework = false;
+    bool protection = false;
+    auto protectionSlot = [&](bool sound, int32_t index) {
+        for (const char* key : {"WhiteLamp", "ChimeLeft", "ChimeRight"}) {
+            std::optional<NamedSlot> slot = SlotNames::Find(record.Names.Miravel, key);
+            if (slot && slot->Sound == sound && slot->Index == index) return true;
+        }
+        return false;
+    };
     for (const FrameRecord& f : record.Frames) {
         for (const std::string& line : f.Log) {
-            if (line == "Called: Load()") Kind = PluginKind::Miravel;
+            if (line == "Called: Load()") framework = true;
+            for (const char* prefix : {"TypeSController: ", "TypeSNController: ",
+                                       "TypeSTController: ", "IllegalDeparturePreventSystem: "}) {
+                if (line.rfind(prefix, 0) == 0) protection = true;
+            }
         }
+        for (const SlotChange& c : f.PanelChanges) protection |= protectionSlot(false, c.Index);
+        for (const SlotChange& c : f.SoundChanges) protection |= protectionSlot(true, c.Index);
     }
+    if (framework && protection) Kind = PluginKind::Miravel;
     if (Kind != PluginKind::Miravel && !record.Names.Korvane.empty()) Kind = PluginKind::Korvane;
     auto fromSettings = [&](const char* key) -> std::optional<WatchedSlot> {
         if (Kind != PluginKind::Miravel) return std::nullopt;

@@ -5,13 +5,14 @@
 // train came to a stand relative to the first stop signal ahead of the start.
 //
 // Computed once after the run by the command-line host and the tests; plain data afterwards.
-// The plug-in counts as Miravel when its log holds Miravel's "Called: Load()" line, as Korvane
-// when its settings name Korvane's slots. The bell and the red lamp are the slots the scenario's
-// `watch` names; without it, Miravel's own (`Bell` and `RedLamp` in the settings the run used,
-// so a moved bell is still the bell), and none for any other plug-in. A sound slot counts as
-// sounding from any value but Stop until Stop, Continue keeping the state; a panel slot as lit
-// while non-zero. The emergency brake counts as demanded while the returned brake notch is above
-// the last service notch and the driver's is not.
+// The plug-in counts as Miravel when its log holds the framework's "Called: Load()" line and a
+// line of the protection's classes or a change of a slot only the protection drives (the white
+// lamp, the chime strokes); as Korvane when its settings name Korvane's slots. The bell and the red
+// lamp are the slots the scenario's `watch` names; without it, Miravel's own (`Bell` and `RedLamp`
+// in the settings the run used, so a moved bell is still the bell), and none for any other plug-in.
+// A sound slot counts as sounding from any value but Stop until Stop, Continue keeping the state; a
+// panel slot as lit while non-zero. The emergency brake counts as demanded while the returned brake
+// notch is above the last service notch and the driver's is not.
 #pragma once
 
 #include <cstdint>

@@ -28,8 +28,11 @@ struct Trip {
             R.Frames.push_back(f);
         }
     }
-    // Miravel writes this line at Load; the summary tells it from other plug-ins by it.
-    void AsMiravel() { R.Frames[0].Log.push_back("Called: Load()"); }
+    // Miravel: the framework's line at Load and one of the protection's own.
+    void AsMiravel() {
+        R.Frames[0].Log.push_back("Called: Load()");
+        R.Frames[0].Log.push_back("IllegalDeparturePreventSystem: Called: Start()");
+    }
     // The returned brake at the emergency position from frame `from` to frame `to` (excluded).
     void Emergency(size_t from, size_t to) {
         for (size_t i = from; i < to && i < R.Frames.size(); ++i) R.Frames[i].Returned.Brake = 9;
@@ -139,7 +142,10 @@ TEST(RunSummaryTest, TheBellAndTheLampAreWhereTheSettingsInUsePutThem) {
 
 TEST(RunSummaryTest, APluginThatIsNotMiravelGetsNoBellOrLampUnlessTheScenarioWatchesThem) {
     Trip run(10);
-    // A speedometer digit on panel 1 and a sound on slot 0: not a lamp, not a bell.
+    // Another plug-in on the same framework (it writes the framework's lines, not the
+    // protection's), with a speedometer digit on panel 1 and a sound on slot 0: not a lamp, not
+    // a bell.
+    run.R.Frames[0].Log = {"Called: Load()"};
     run.R.Frames[1].PanelChanges = {{1, 7}};
     run.R.Frames[1].SoundChanges = {{0, AtsSoundControlInstruction::PlayLooping}};
     run.R.Names.Miravel = {{true, 0, "Bell", "bell"}, {false, 1, "RedLamp", "red lamp"}};
