@@ -33,6 +33,8 @@ ours() {
     for run in $(comm -13 <(echo "$before") <(runs)); do
         [ -e "$run/vehicle/$marker" ] && { echo "$run"; return; }
     done
+    # None of the new folders is ours (yet): not a failure, which would end the script (set -e).
+    return 0
 }
 # A scenario path of this test's own marks the process: under Wine the program may run in a
 # process of its own beside the one started here (the 64-bit loader starts it through start.exe).
