@@ -1,0 +1,25 @@
+# cmake -DCOMMAND="emulator;atshost.exe" -DFOLDER=<new folder> -P check_windows_samples.cmake
+# atshost.exe writes its built-in samples, and every scenario's "Run with" comment gives the
+# command as the release zip lays it out (atshost.exe and the DLLs), none the native build's.
+file(REMOVE_RECURSE "${FOLDER}")
+execute_process(COMMAND ${COMMAND} samples "${FOLDER}" RESULT_VARIABLE status OUTPUT_QUIET
+                ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "atshost samples ${FOLDER}: status ${status}\n${err}")
+endif()
+file(GLOB scenarios "${FOLDER}/scenarios/*.txt")
+set(windows 0)
+foreach(scenario IN LISTS scenarios)
+  file(READ "${scenario}" text)
+  if(text MATCHES "build/native|\\.so ")
+    message(FATAL_ERROR "${scenario} names the native build:\n${text}")
+  endif()
+  if(text MATCHES "\n#   tools\\\\win32\\\\atshost\\.exe run [^ ]+\\.dll samples\\\\scenarios\\\\")
+    math(EXPR windows "${windows} + 1")
+  endif()
+endforeach()
+if(windows EQUAL 0)
+  message(FATAL_ERROR "no scenario in ${FOLDER} gives the Windows command")
+endif()
+message(STATUS "${windows} scenarios give the command for the release zip")
+file(REMOVE_RECURSE "${FOLDER}")
