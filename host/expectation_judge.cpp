@@ -31,12 +31,16 @@ bool InBounds(const Expectation& e, const FrameRecord& frame, double stopSignal,
 
 ExpectationJudge::Result State(const Expectation& e, const RunRecord& record,
                                const std::vector<RunSummary::Interval>& intervals,
-                               const std::string& name, double stopSignal) {
+                               const std::string& name, double stopSignal,
+                               const char* unknownSlotHint = nullptr) {
     ExpectationJudge::Result result;
     result.Expected = &e;
     if (intervals.empty()) {
         result.Met = e.Never;
         result.What = name + " never";
+        // A plug-in that is not Miravel has no bell or red lamp unless the scenario names the
+        // slot; without that hint "never" would read as if the slot had been watched.
+        if (!result.Met && unknownSlotHint) result.What += unknownSlotHint;
         return result;
     }
     const FrameRecord& first = record.Frames[intervals.front().First];
@@ -101,10 +105,18 @@ std::vector<ExpectationJudge::Result> ExpectationJudge::Judge(
                                         "emergency brake demanded", stopSignal));
                 break;
             case ExpectationKind::Bell:
-                results.push_back(State(e, record, summary.Bell, "bell", stopSignal));
+                results.push_back(State(
+                    e, record, summary.Bell, "bell", stopSignal,
+                    summary.BellSlot ? nullptr
+                                     : " (this plug-in has no known bell: name its sound slot "
+                                       "with 'watch bell=sound:N')"));
                 break;
             case ExpectationKind::RedLamp:
-                results.push_back(State(e, record, summary.RedLamp, "red lamp", stopSignal));
+                results.push_back(State(
+                    e, record, summary.RedLamp, "red lamp", stopSignal,
+                    summary.RedLampSlot ? nullptr
+                                        : " (this plug-in has no known red lamp: name its panel "
+                                          "slot with 'watch red-lamp=panel:N')"));
                 break;
             case ExpectationKind::Stopped:
                 results.push_back(Stopped(e, record, summary, stopSignal));

@@ -46,7 +46,12 @@ TEST(RunVerdictTest, EachExpectationIsMetOrQuotesItsLineAndWhatHappened) {
         {"expect emergency-brake before=19.5",
          "emergency brake demanded from 2.000 s at 20.0 m, not before 19.5 m"},
         {"expect bell never", ""},
-        {"expect bell", "bell never"},
+        {"expect bell",
+         "bell never (this plug-in has no known bell: name its sound slot with 'watch "
+         "bell=sound:N')"},
+        {"expect red-lamp",
+         "red lamp never (this plug-in has no known red lamp: name its panel slot with 'watch "
+         "red-lamp=panel:N')"},
         {"expect stopped before=stop-signal", ""},
         {"expect stopped before=20", "stopped at 3.000 s at 25.0 m, not before 20.0 m"},
         {"expect panel=5 value=1 at=2000", ""},
