@@ -55,7 +55,7 @@ struct Event {
     std::string Text;
     std::string Sequence;
     bool Hidden = false;
-    std::string Note;
+    std::string Note = {};
 };
 
 std::vector<Event> Events(const Scenario& scenario, const RunRecord& record,

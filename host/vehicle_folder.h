@@ -36,7 +36,7 @@ struct VehicleFile {
     std::string Name;
     std::string Bytes;
     VehicleFileOrigin Origin = VehicleFileOrigin::Scenario;
-    std::string Detail;
+    std::string Detail = {};
 };
 
 // One settings file the run used, for the header: its name in the vehicle folder ('/'
@@ -44,7 +44,7 @@ struct VehicleFile {
 struct VehicleFileNote {
     std::string Name;
     VehicleFileOrigin Origin = VehicleFileOrigin::PluginFolder;
-    std::string Detail;
+    std::string Detail = {};
 };
 
 class VehicleFolder {

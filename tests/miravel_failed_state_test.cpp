@@ -85,7 +85,9 @@ TEST(MiravelFailedState, TheFailureLampShowsTheFailedStateFromTheFirstFrame) {
             c.Lamp == 1 ? vehicle.Expected().Emergency() : vehicle.Expected().Driver();
         EXPECT_TRUE(ExpectedHandles::Same(second.Handles, expected))
             << ExpectedHandles::Describe(second.Handles);
-        if (c.Lamp == 1) EXPECT_EQ(second.PanelWritten(), std::vector<int>{40});
+        if (c.Lamp == 1) {
+            EXPECT_EQ(second.PanelWritten(), std::vector<int>{40});
+        }
         vehicle.Dispose();
     }
 }
