@@ -8,9 +8,9 @@ constexpr size_t kTextWidth = 100;
 
 const CommandOption kHelpOption{"help", 'h', nullptr, "shows this help and does nothing else"};
 
-// The options of `spec` and the help option every command has.
-std::vector<CommandOption> OptionsOf(const CommandSpec& spec) {
-    std::vector<CommandOption> options = spec.Options;
+// The options of `syntax` and the help option every command has.
+std::vector<CommandOption> OptionsOf(const CommandSyntax& syntax) {
+    std::vector<CommandOption> options = syntax.Options;
     options.push_back(kHelpOption);
     return options;
 }
@@ -66,10 +66,10 @@ std::string Wrapped(const std::string& text, size_t indent, size_t width) {
 
 }  // namespace
 
-std::optional<CommandLine> CommandLine::Parse(const CommandSpec& spec,
+std::optional<CommandLine> CommandLine::Parse(const CommandSyntax& syntax,
                                               const std::vector<std::string>& arguments,
                                               std::string& problem) {
-    const std::vector<CommandOption> options = OptionsOf(spec);
+    const std::vector<CommandOption> options = OptionsOf(syntax);
     auto byName = [&](const std::string& name) -> const CommandOption* {
         for (const CommandOption& o : options) {
             if (name == o.Name) return &o;
@@ -147,14 +147,14 @@ std::optional<CommandLine> CommandLine::Parse(const CommandSpec& spec,
         }
     }
     if (line.WantsHelp()) return line;
-    const std::string name = spec.Name;
-    if (line._operands.size() < spec.MinOperands) {
-        problem = "expected " + std::string(spec.Operands);
+    const std::string name = syntax.Name;
+    if (line._operands.size() < syntax.MinOperands) {
+        problem = "expected " + std::string(syntax.Operands);
         return std::nullopt;
     }
-    if (line._operands.size() > spec.MaxOperands) {
-        problem = "unexpected '" + line._operands[spec.MaxOperands] + "' (" + name + " takes " +
-                  (spec.MaxOperands == 0 ? std::string("no operands") : spec.Operands) + ")";
+    if (line._operands.size() > syntax.MaxOperands) {
+        problem = "unexpected '" + line._operands[syntax.MaxOperands] + "' (" + name + " takes " +
+                  (syntax.MaxOperands == 0 ? std::string("no operands") : syntax.Operands) + ")";
         return std::nullopt;
     }
     return line;
@@ -180,11 +180,11 @@ std::optional<std::string> CommandLine::Nearest(const std::string& typed,
     return best;
 }
 
-std::string CommandLine::Usage(const CommandSpec& spec) {
-    std::string out = "usage: atshost " + std::string(spec.Name);
-    if (*spec.Operands != '\0') out += " " + std::string(spec.Operands);
-    out += " [OPTIONS]\n\n" + Wrapped(spec.Description, 0, kTextWidth) + "\n\noptions:\n";
-    const std::vector<CommandOption> options = OptionsOf(spec);
+std::string CommandLine::Usage(const CommandSyntax& syntax) {
+    std::string out = "usage: atshost " + std::string(syntax.Name);
+    if (*syntax.Operands != '\0') out += " " + std::string(syntax.Operands);
+    out += " [OPTIONS]\n\n" + Wrapped(syntax.Description, 0, kTextWidth) + "\n\noptions:\n";
+    const std::vector<CommandOption> options = OptionsOf(syntax);
     std::vector<std::string> forms;
     size_t widest = 0;
     for (const CommandOption& o : options) {

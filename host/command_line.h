@@ -1,5 +1,5 @@
 // CommandLine: the arguments of one atshost command, read against that command's table of
-// options (CommandSpec). Adding an option to a command is one row in its table; the parser,
+// options (CommandSyntax). Adding an option to a command is one row in its table; the parser,
 // the usage text and the error messages follow from it.
 //
 // Forms accepted, as people type them: `--csv FILE`, `--csv=FILE`, `-q`, grouped short switches
@@ -8,8 +8,8 @@
 // belongs to every command. A lone `-` is an operand. An option given twice keeps its last
 // value.
 //
-// Called by HostCommand once per command; plain data afterwards. The spec must outlive nothing:
-// the result copies what it needs.
+// Called by HostCommand once per command; plain data afterwards. The syntax need not outlive the
+// call: the result copies what it needs.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +29,7 @@ struct CommandOption {
 
 // A command: its name, its operands as the usage shows them, how many it takes, what it does in
 // a few words (the list of commands) and in one paragraph (its usage, wrapped), and its options.
-struct CommandSpec {
+struct CommandSyntax {
     const char* Name = "";
     const char* Operands = "";
     size_t MinOperands = 0;
@@ -43,12 +43,12 @@ class CommandLine {
   public:
     // Reads `arguments` (the words after the command's name). On a mistake returns nothing and
     // sets `problem` to one line that says what was wrong ("unknown option '--colour'").
-    static std::optional<CommandLine> Parse(const CommandSpec& spec,
+    static std::optional<CommandLine> Parse(const CommandSyntax& syntax,
                                             const std::vector<std::string>& arguments,
                                             std::string& problem);
 
     // The command's usage: the synopsis, the description and every option with its help.
-    static std::string Usage(const CommandSpec& spec);
+    static std::string Usage(const CommandSyntax& syntax);
 
     // The one of `names` closest to `typed` when it is a likely slip (at most two characters
     // off), for "did you mean" hints.

@@ -7,23 +7,23 @@ namespace {
 
 using testing::HasSubstr;
 
-const CommandSpec kSpec{"run",
-                        "PLUGIN [SCENARIO]",
-                        1,
-                        2,
-                        "drives a plug-in",
-                        "Drives PLUGIN through SCENARIO.",
-                        {
-                            {"csv", 0, "FILE", "writes every frame to FILE"},
-                            {"only", 'o', "KINDS", "shows only KINDS"},
-                            {"quiet", 'q', nullptr, "prints the summary only"},
-                            {"all-events", 'a', nullptr, "every event on its own line"},
-                        }};
+const CommandSyntax kSyntax{"run",
+                            "PLUGIN [SCENARIO]",
+                            1,
+                            2,
+                            "drives a plug-in",
+                            "Drives PLUGIN through SCENARIO.",
+                            {
+                                {"csv", 0, "FILE", "writes every frame to FILE"},
+                                {"only", 'o', "KINDS", "shows only KINDS"},
+                                {"quiet", 'q', nullptr, "prints the summary only"},
+                                {"all-events", 'a', nullptr, "every event on its own line"},
+                            }};
 
 // What a command line came to, in one comparable line: the options given, then the operands.
 std::string Read(const std::vector<std::string>& arguments) {
     std::string problem;
-    std::optional<CommandLine> line = CommandLine::Parse(kSpec, arguments, problem);
+    std::optional<CommandLine> line = CommandLine::Parse(kSyntax, arguments, problem);
     if (!line) return "error: " + problem;
     std::string text;
     for (const char* name : {"csv", "only", "quiet", "all-events", "help"}) {
@@ -77,7 +77,7 @@ TEST(CommandLineTest, ReadsTheFormsPeopleType) {
 }
 
 TEST(CommandLineTest, UsageListsEveryOptionWithAlignedHelp) {
-    std::string usage = CommandLine::Usage(kSpec);
+    std::string usage = CommandLine::Usage(kSyntax);
     EXPECT_THAT(usage, testing::StartsWith("usage: atshost run PLUGIN [SCENARIO] [OPTIONS]\n\n"
                                            "Drives PLUGIN through SCENARIO.\n\noptions:\n"));
     EXPECT_THAT(usage, HasSubstr("\n      --csv FILE     writes every frame to FILE\n"
@@ -88,12 +88,12 @@ TEST(CommandLineTest, UsageListsEveryOptionWithAlignedHelp) {
 }
 
 TEST(CommandLineTest, UsageWrapsLongTextWithinTheWidth) {
-    CommandSpec spec = kSpec;
+    CommandSyntax syntax = kSyntax;
     std::string longText;
     for (int i = 0; i < 40; ++i) longText += "word ";
-    spec.Description = longText.c_str();
-    spec.Options = {{"csv", 0, "FILE", longText.c_str()}};
-    std::string usage = CommandLine::Usage(spec);
+    syntax.Description = longText.c_str();
+    syntax.Options = {{"csv", 0, "FILE", longText.c_str()}};
+    std::string usage = CommandLine::Usage(syntax);
     size_t start = 0;
     for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
         EXPECT_LE(end - start, 100u) << usage.substr(start, end - start);

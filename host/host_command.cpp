@@ -28,7 +28,7 @@ using Handler = int (*)(const CommandLine& line, std::string& out, std::string& 
                         const HostCommand::ProgressSink& progress);
 
 struct Command {
-    CommandSpec Spec;
+    CommandSyntax Syntax;
     Handler Carry;
 };
 
@@ -116,7 +116,7 @@ std::string GeneralHelp() {
                       "usage: atshost COMMAND [OPTIONS] [OPERANDS]\n\ncommands:\n";
     std::vector<std::pair<std::string, std::string>> rows;
     for (const Command& c : Commands()) {
-        rows.emplace_back(std::string(c.Spec.Name) + " " + c.Spec.Operands, c.Spec.Summary);
+        rows.emplace_back(std::string(c.Syntax.Name) + " " + c.Syntax.Operands, c.Syntax.Summary);
     }
     rows.emplace_back("help [COMMAND]",
                       "shows this help, or a command's options (also: atshost "
@@ -132,14 +132,14 @@ std::string GeneralHelp() {
 
 const Command* Find(const std::string& name) {
     for (const Command& c : Commands()) {
-        if (name == c.Spec.Name) return &c;
+        if (name == c.Syntax.Name) return &c;
     }
     return nullptr;
 }
 
 std::vector<std::string> CommandNames() {
     std::vector<std::string> names;
-    for (const Command& c : Commands()) names.push_back(c.Spec.Name);
+    for (const Command& c : Commands()) names.push_back(c.Syntax.Name);
     names.push_back("help");
     return names;
 }
@@ -248,7 +248,7 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
             axis = ChartAxis::Distance;
         } else if (*x != "time") {
             return Usage(err, "atshost run", "--x: expected time or distance, found '" + *x + "'",
-                         CommandLine::Usage(Find("run")->Spec));
+                         CommandLine::Usage(Find("run")->Syntax));
         }
     }
     TimelineOptions timeline;
@@ -257,7 +257,7 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         std::string problem;
         std::optional<unsigned> kinds = TimelineOptions::ParseKinds(*only, problem);
         if (!kinds)
-            return Usage(err, "atshost run", problem, CommandLine::Usage(Find("run")->Spec));
+            return Usage(err, "atshost run", problem, CommandLine::Usage(Find("run")->Syntax));
         timeline.Kinds = *kinds;
     }
     if (csvPath) csvPath = PlatformFolder::Absolute(*csvPath);
@@ -373,7 +373,7 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
                 "expected one command name, found '" + arguments[arguments.size() - 1] + "'",
                 GeneralHelp());
         }
-        out += CommandLine::Usage(command->Spec);
+        out += CommandLine::Usage(command->Syntax);
         return Ok;
     }
     if (IsDroppedFile(arguments)) return Check(name, false, out, err);
@@ -387,11 +387,11 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     }
     std::string problem;
     std::optional<CommandLine> line = CommandLine::Parse(
-        command->Spec, std::vector<std::string>(arguments.begin() + 1, arguments.end()), problem);
-    std::string who = "atshost " + std::string(command->Spec.Name);
-    if (!line) return Usage(err, who, problem, CommandLine::Usage(command->Spec));
+        command->Syntax, std::vector<std::string>(arguments.begin() + 1, arguments.end()), problem);
+    std::string who = "atshost " + std::string(command->Syntax.Name);
+    if (!line) return Usage(err, who, problem, CommandLine::Usage(command->Syntax));
     if (line->WantsHelp()) {
-        out += CommandLine::Usage(command->Spec);
+        out += CommandLine::Usage(command->Syntax);
         return Ok;
     }
     return command->Carry(*line, out, err, progress);

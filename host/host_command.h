@@ -7,7 +7,7 @@
 //   atshost help [COMMAND]            (also: atshost COMMAND -h/--help)
 //   atshost --version
 //
-// Each command is a row of the table in host_command.cpp: its CommandSpec (operands and options,
+// Each command is a row of the table in host_command.cpp: its CommandSyntax (operands and options,
 // from which CommandLine parses and writes the usage) and the function that carries it out. A
 // mistake on the command line is answered with the message and the command's usage. A run works
 // in a copy of the plug-in's folder (VehicleFolder); without SCENARIO the built-in default
