@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/text_distance.h"
+
 namespace {
 
 constexpr size_t kTextWidth = 100;
@@ -13,21 +15,6 @@ std::vector<CommandOption> OptionsOf(const CommandSyntax& syntax) {
     std::vector<CommandOption> options = syntax.Options;
     options.push_back(kHelpOption);
     return options;
-}
-
-size_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // "unknown option '--cvs'; did you mean '--csv'?" when one option is close to what was typed.
@@ -171,7 +158,7 @@ std::optional<std::string> CommandLine::Nearest(const std::string& typed,
     std::optional<std::string> best;
     size_t bestDistance = 3;
     for (const std::string& name : names) {
-        size_t d = EditDistance(typed, name);
+        size_t d = TextDistance::Edits(typed, name);
         if (d < bestDistance && d < name.size()) {
             best = name;
             bestDistance = d;

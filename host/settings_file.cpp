@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/text_distance.h"
 #include "params/ats_text_decoder.h"
 #include "platform/platform_folder.h"
 #include "runtime/ats_errors.h"
@@ -14,22 +15,6 @@ std::string WithoutBlanks(const std::string& text) {
         if (c != ' ' && c != '\t') out += c;
     }
     return out;
-}
-
-size_t Distance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t above = row[j];
-            row[j] =
-                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 }  // namespace
@@ -45,7 +30,7 @@ std::string SettingsFile::Nearest(const std::string& key, const std::vector<std:
     std::string best;
     size_t bestDistance = std::max<size_t>(2, key.size() / 3) + 1;
     for (const std::string& candidate : known) {
-        size_t d = Distance(Lower(key), Lower(candidate));
+        size_t d = TextDistance::Edits(Lower(key), Lower(candidate));
         if (d < bestDistance) {
             bestDistance = d;
             best = candidate;
