@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/scenario_parser.h"
+#include "host/scenario/scenario_parser.h"
 #include "runtime/ats_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,5 +1,5 @@
 // atshost: the command-line host. See host_command.h for the commands.
-#include "host/host_command.h"
+#include "host/commands/host_command.h"
 #include "platform/platform_console.h"
 
 int main(int argc, char** argv) {

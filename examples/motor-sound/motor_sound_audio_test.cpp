@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/host_command.h"
-#include "host/scenario_parser.h"
-#include "host/scenario_runner.h"
-#include "host/vehicle_folder.h"
-#include "host/wave_writer.h"
+#include "host/commands/host_command.h"
+#include "host/output/wave_writer.h"
+#include "host/run/scenario_runner.h"
+#include "host/run/vehicle_folder.h"
+#include "host/scenario/scenario_parser.h"
 #include "motornoise/ats_test_wave.h"
 #include "platform/platform_audio_capture.h"
 #include "platform/platform_folder.h"

@@ -1,0 +1,134 @@
+#include "host/check/plugin_check.h"
+
+#include "host/output/run_header.h"
+#include "host/run/plugin_log_line.h"
+#include "host/run/scenario_runner.h"
+#include "host/scenario/scenario_parser.h"
+#include "host/settings/korvane_settings_check.h"
+#include "host/settings/miravel_settings_check.h"
+#include "platform/platform_folder.h"
+
+namespace {
+
+// A typical vehicle standing still for ten frames: enough for the plug-in to load its settings,
+// start and run its first frames.
+const char* kCheckScenario =
+    "title check\n"
+    "vehicle brake-notches=8 power-notches=5 ats-notch=2 b67-notch=7 cars=6\n"
+    "power-acceleration 0.8 1.3 1.8 2.3 2.8\n"
+    "brake-deceleration 0.5 1.0 1.5 2.0 2.5 3.0 3.5 4.0\n"
+    "emergency-deceleration 4.5\n"
+    "start speed=0 step=20\n"
+    "handles brake=8 power=0 reverser=neutral\n"
+    "end time=200\n";
+
+std::string Slashed(std::string text) {
+    for (char& c : text) {
+        if (c == '\\') c = '/';
+    }
+    return text;
+}
+
+bool ReadsMiravelSettings(const RunRecord& record) {
+    for (const FrameRecord& frame : record.Frames) {
+        for (const std::string& line : frame.Log) {
+            // "AtsStorage: ReadText: Load: <vehicle>/PluginParameters.txt", or the warning that it
+            // is not there.
+            if (line.find(MiravelSettingsCheck::FileName) != std::string::npos &&
+                line.find("AtsStorage: ") != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the plug-in's `line` is about the same fault as `finding`.
+bool SameFault(const std::string& line, const SettingsFinding& finding) {
+    std::string text = Slashed(line);
+    if (finding.Line > 0 &&
+        text.find(finding.File + ":" + std::to_string(finding.Line) + ":") != std::string::npos) {
+        return true;
+    }
+    return !finding.Subject.empty() && text.find(Slashed(finding.Subject)) != std::string::npos;
+}
+
+}  // namespace
+
+PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
+    Scenario scenario = ScenarioParser::Parse(kCheckScenario, "check");
+    RunRecord record = ScenarioRunner::Run(pluginPath, scenario, {});
+    Report report;
+    report.Lines.push_back("check: " + pluginPath);
+    for (const std::string& line : RunHeader::Lines(record)) {
+        if (line.rfind("plug-in: ", 0) != 0) report.Lines.push_back(line);
+    }
+    std::string loaded = "loaded: Load, SetVehicleSpec, Initialize and " +
+                         std::to_string(record.Frames.size()) + " frames";
+    if (record.PluginVersion != 0) loaded += "; version " + std::to_string(record.PluginVersion);
+    report.Lines.push_back(loaded);
+
+    struct PluginLine {
+        std::string Text;
+        bool IsError;
+        bool Told = false;
+    };
+    std::vector<PluginLine> pluginLines;
+    for (const std::string& line : PluginLogLine::Of(record, PluginLogLine::Level::Error))
+        pluginLines.push_back({line, true});
+    for (const std::string& line : PluginLogLine::Of(record, PluginLogLine::Level::Warning))
+        pluginLines.push_back({line, false});
+
+    const std::string folder = record.PluginFolder;
+    const std::string fileName = record.PluginFileName;
+    std::vector<SettingsFinding> findings;
+    std::string lowerName = SettingsFile::Lower(fileName);
+    bool miravel = PlatformFolder::IsFile(folder + PlatformFolder::Separator() +
+                                          MiravelSettingsCheck::FileName) ||
+                   ReadsMiravelSettings(record);
+    bool korvane = lowerName.rfind("korvane", 0) == 0 ||
+                   PlatformFolder::IsFile(folder + PlatformFolder::Separator() +
+                                          KorvaneSettingsCheck::FileNameFor(fileName));
+    if (miravel) {
+        report.Lines.push_back(
+            "settings checked as Miravel's: " + std::string(MiravelSettingsCheck::FileName) +
+            " and the table it names");
+        findings = MiravelSettingsCheck::Check(folder, fileName);
+    } else if (korvane) {
+        report.Lines.push_back("settings checked as Korvane's: " +
+                               KorvaneSettingsCheck::FileNameFor(fileName));
+        findings = KorvaneSettingsCheck::Check(folder, fileName);
+    } else {
+        report.Lines.push_back(
+            "settings not checked: atshost knows the settings files of Miravel and Korvane");
+    }
+
+    for (const SettingsFinding& finding : findings) {
+        std::string severity = finding.IsError ? "error: " : "warning: ";
+        // "FILE:LINE: error: cause; what to do"
+        size_t cut = finding.Text.find(": ") + 2;
+        report.Lines.push_back(finding.Text.substr(0, cut) + severity + finding.Text.substr(cut));
+        bool isError = finding.IsError;
+        for (PluginLine& line : pluginLines) {
+            if (line.Told || !SameFault(line.Text, finding)) continue;
+            line.Told = true;
+            isError = isError || line.IsError;
+            report.Lines.push_back("    the plug-in reports: " + line.Text);
+        }
+        ++(isError ? report.Errors : report.Warnings);
+    }
+    for (const PluginLine& line : pluginLines) {
+        if (line.Told) continue;
+        report.Lines.push_back(std::string("plug-in: ") + (line.IsError ? "error: " : "warning: ") +
+                               line.Text);
+        ++(line.IsError ? report.Errors : report.Warnings);
+    }
+    auto count = [](size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    report.Lines.push_back(report.Errors + report.Warnings == 0
+                               ? "result: clean, no error and no warning"
+                               : "result: " + count(report.Errors, "error") + ", " +
+                                     count(report.Warnings, "warning"));
+    return report;
+}

@@ -1,0 +1,202 @@
+#include "host/commands/host_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/tests/host_test_command.h"
+#include "host/tests/host_test_paths.h"
+#include "miravel_version.h"
+#include "platform/platform_folder.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+const std::string kPlugin = HostTestPaths::Local(HOST_TEST_PLUGIN);
+
+HostTestCommand Atshost(const std::vector<std::string>& arguments) {
+    return HostTestCommand::Run(arguments);
+}
+
+TEST(HostCommandTest, RunsTheBuiltInDefaultScenarioAndWritesCsvAndSvg) {
+    std::string folder = HostTestPaths::NewFolder();
+    std::string csv = HostTestPaths::Join(folder, "run.csv");
+    std::string svg = HostTestPaths::Join(folder, "run.svg");
+    // The default scenario's expectations are Miravel's: the test plug-in rings no bell, so the
+    // run completes, writes its files and fails with the status of an unmet expectation.
+    HostTestCommand r = Atshost({"run", kPlugin, "--csv", csv, "--svg", svg});
+    ASSERT_EQ(r.Status, HostCommand::ExpectationNotMet) << r.Err;
+    EXPECT_THAT(r.Out, HasSubstr("\nsummary:\n  FAILED: 4 of 5 expectations not met\n"
+                                 "    not met: built-in scenarios/default.txt:"));
+    EXPECT_THAT(r.Out, StartsWith("scenario: built-in scenarios/default.txt"));
+    EXPECT_THAT(r.Out, HasSubstr("Load()"));
+    EXPECT_THAT(r.Out, HasSubstr("\nsummary:\n"));
+    std::string table = PlatformFolder::ReadFile(csv).value_or("");
+    EXPECT_THAT(table, StartsWith("frame,time_ms,location_m,speed_kmh,brake,power,reverser,"));
+    EXPECT_THAT(table, HasSubstr("\n0,0,0.000,80.000,0,0,1,0,0,0,1,"));
+    std::string chart = PlatformFolder::ReadFile(svg).value_or("");
+    EXPECT_THAT(chart, StartsWith("<svg "));
+    EXPECT_THAT(chart, HasSubstr("<polyline"));
+    EXPECT_THAT(chart, testing::EndsWith("</svg>\n"));
+
+    HostTestCommand quiet = Atshost({"run", kPlugin, "--quiet"});
+    EXPECT_EQ(quiet.Status, HostCommand::ExpectationNotMet);
+    EXPECT_THAT(quiet.Out, testing::Not(HasSubstr("Load()")));
+    EXPECT_THAT(quiet.Out, HasSubstr("summary:"));
+    PlatformFolder::RemoveTree(folder);
+}
+
+TEST(HostCommandTest, AFaultyScenarioStopsWithStatusTwoBeforeAnythingRuns) {
+    std::string folder = HostTestPaths::NewFolder();
+    std::string scenario = HostTestPaths::Join(folder, "bad.txt");
+    ASSERT_TRUE(PlatformFolder::WriteFile(scenario, "# first\nvehicle cars=x\n"));
+    HostTestCommand r = Atshost({"run", kPlugin, scenario});
+    EXPECT_EQ(r.Status, HostCommand::ScenarioError);
+    EXPECT_THAT(r.Err, HasSubstr("bad.txt:2: expected"));
+    EXPECT_EQ(r.Out, "");
+
+    // A settings file the scenario names but that is not there: the line that names it.
+    ASSERT_TRUE(PlatformFolder::WriteFile(
+        scenario,
+        "vehicle brake-notches=1 power-notches=1 ats-notch=1 b67-notch=1 cars=1\n"
+        "power-acceleration 1\nbrake-deceleration 1\nemergency-deceleration 1\n"
+        "file Missing.txt\n"));
+    r = Atshost({"run", kPlugin, scenario});
+    EXPECT_EQ(r.Status, HostCommand::ScenarioError);
+    EXPECT_THAT(r.Err, HasSubstr("bad.txt:5: expected a readable file at"));
+
+    r = Atshost({"run", kPlugin, HostTestPaths::Join(folder, "none.txt")});
+    EXPECT_EQ(r.Status, HostCommand::ScenarioError);
+    PlatformFolder::RemoveTree(folder);
+}
+
+TEST(HostCommandTest, PluginFaultsStopWithStatusThree) {
+    HostTestCommand r = Atshost({"run", HostTestPaths::Local(HOST_NO_ELAPSE_PLUGIN)});
+    EXPECT_EQ(r.Status, HostCommand::PluginError);
+    EXPECT_THAT(r.Err, HasSubstr("lacks the export Elapse"));
+    r = Atshost({"run", HostTestPaths::Join(HostTestPaths::NewFolder(), "absent.dll")});
+    EXPECT_EQ(r.Status, HostCommand::PluginError);
+    EXPECT_THAT(r.Err, HasSubstr("does not exist"));
+}
+
+TEST(HostCommandTest, APluginThatLacksSomeExportsRunsAndIsCheckedNamingWhatItLacks) {
+    const std::string plugin = HostTestPaths::Local(HOST_INCOMPLETE_PLUGIN);
+    const std::string lacks =
+        "not exported: KeyDown, KeyUp, HornBlow, SetSignal (the host skips "
+        "these calls)\n";
+    HostTestCommand run = Atshost({"run", plugin, "--quiet"});
+    EXPECT_THAT(run.Out, HasSubstr(lacks));
+    HostTestCommand check = Atshost({"check", plugin});
+    EXPECT_EQ(check.Status, HostCommand::Ok) << check.Out << check.Err;
+    EXPECT_THAT(check.Out, HasSubstr(lacks));
+    EXPECT_THAT(check.Out, HasSubstr("\nloaded: Load, SetVehicleSpec, Initialize and 11 frames"));
+    EXPECT_THAT(check.Out, HasSubstr("\nsettings not checked: "));
+}
+
+TEST(HostCommandTest, CommandLineMistakesStopWithStatusOneAndTheCommandsUsage) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Message;  // the first line on standard error
+        std::string Usage;    // the usage that follows it
+    };
+    const Case cases[] = {
+        {{}, "atshost: no command given", "usage: atshost COMMAND"},
+        {{"fly"}, "atshost: unknown command 'fly'", "usage: atshost COMMAND"},
+        {{"rnu"}, "atshost: unknown command 'rnu'; did you mean 'run'?", "usage: atshost COMMAND"},
+        {{"--colour"}, "atshost: unknown option '--colour'", "usage: atshost COMMAND"},
+        {{"help", "fly"}, "atshost help: expected one command name, found 'fly'", "commands:"},
+        {{"run"}, "atshost run: expected PLUGIN [SCENARIO]", "usage: atshost run PLUGIN"},
+        {{"run", kPlugin, "a", "b"}, "atshost run: unexpected 'b'", "usage: atshost run PLUGIN"},
+        {{"run", kPlugin, "--csv"}, "atshost run: --csv needs FILE", "usage: atshost run PLUGIN"},
+        {{"run", kPlugin, "--colour"},
+         "atshost run: unknown option '--colour'",
+         "usage: atshost run PLUGIN"},
+        {{"run", kPlugin, "--x", "speed"},
+         "atshost run: --x: expected time or distance, found 'speed'",
+         "usage: atshost run PLUGIN"},
+        {{"run", kPlugin, "--only", "sounds"},
+         "atshost run: --only: 'sounds' is no kind of event (did you mean 'sound'?",
+         "usage: atshost run PLUGIN"},
+        {{"samples"}, "atshost samples: expected FOLDER", "usage: atshost samples FOLDER"},
+        {{"samples", "a", "b"}, "atshost samples: unexpected 'b'", "usage: atshost samples"},
+        {{"check"}, "atshost check: expected PLUGIN", "usage: atshost check PLUGIN"},
+        {{"check", kPlugin, "--lenient"},
+         "atshost check: unknown option '--lenient'",
+         "usage: atshost check PLUGIN"},
+    };
+    for (const Case& c : cases) {
+        HostTestCommand r = Atshost(c.Arguments);
+        EXPECT_EQ(r.Status, HostCommand::UsageError) << c.Message;
+        EXPECT_THAT(r.Err, StartsWith(c.Message)) << c.Message;
+        EXPECT_THAT(r.Err, HasSubstr("\n\n" + c.Usage)) << c.Message;
+        EXPECT_EQ(r.Out, "") << c.Message;
+    }
+    EXPECT_FALSE(HostCommand::IsDroppedFile({"help"}));
+    EXPECT_FALSE(HostCommand::IsDroppedFile({kPlugin, "x"}));
+    EXPECT_TRUE(HostCommand::IsDroppedFile({kPlugin}));
+}
+
+TEST(HostCommandTest, EveryCommandAnswersHelpAndTheVersionIsTheReleases) {
+    HostTestCommand general = Atshost({"help"});
+    EXPECT_EQ(general.Status, HostCommand::Ok);
+    EXPECT_THAT(general.Out, HasSubstr("\ncommands:\n  run PLUGIN [SCENARIO]"));
+    EXPECT_THAT(general.Out, HasSubstr("\nexit statuses:\n  0 "));
+    EXPECT_THAT(general.Out, HasSubstr("\n  130  interrupted"));
+    EXPECT_EQ(Atshost({"--help"}).Out, general.Out);
+    EXPECT_EQ(Atshost({"-h"}).Out, general.Out);
+    for (const std::string command : {"run", "check", "samples"}) {
+        HostTestCommand help = Atshost({"help", command});
+        EXPECT_EQ(help.Status, HostCommand::Ok) << command;
+        EXPECT_THAT(help.Out, StartsWith("usage: atshost " + command + " ")) << command;
+        EXPECT_THAT(help.Out, HasSubstr("  -h, --help")) << command;
+        // -h and --help anywhere after the command, whatever else is on the line: no run.
+        EXPECT_EQ(Atshost({command, "--help"}).Out, help.Out) << command;
+        HostTestCommand anywhere = Atshost({command, "x", "y", "z", "-h"});
+        EXPECT_EQ(anywhere.Status, HostCommand::Ok) << command;
+        EXPECT_EQ(anywhere.Out, help.Out) << command;
+    }
+    HostTestCommand version = Atshost({"--version"});
+    EXPECT_EQ(version.Status, HostCommand::Ok);
+    EXPECT_EQ(version.Out, "atshost " MIRAVEL_VERSION "\n");
+}
+
+TEST(HostCommandTest, OptionsInEveryFormAndPlace) {
+    std::string folder = HostTestPaths::NewFolder();
+    std::string csv = HostTestPaths::Join(folder, "a.csv");
+    std::string svg = HostTestPaths::Join(folder, "a.svg");
+    std::string scenario =
+        HostTestPaths::Join(HostTestPaths::Local(HOST_TESTDATA_DIR), "japanese_title.txt");
+    HostTestCommand r = Atshost({"run", "-q", "--csv=" + csv, kPlugin, scenario, "--svg", svg});
+    ASSERT_EQ(r.Status, HostCommand::Ok) << r.Err;
+    EXPECT_THAT(r.Out, testing::Not(HasSubstr("Load()")));
+    EXPECT_TRUE(PlatformFolder::IsFile(csv));
+    EXPECT_TRUE(PlatformFolder::IsFile(svg));
+    PlatformFolder::RemoveTree(folder);
+}
+
+TEST(HostCommandTest, WritesTheBuiltInSamplesIntoAFolder) {
+    std::string folder = HostTestPaths::Join(HostTestPaths::NewFolder(), "samples");
+    HostTestCommand r = Atshost({"samples", folder});
+    ASSERT_EQ(r.Status, HostCommand::Ok) << r.Err;
+    std::string scenarios = HostTestPaths::Join(folder, "scenarios");
+    EXPECT_TRUE(PlatformFolder::IsFile(HostTestPaths::Join(folder, "PluginParameters.txt")));
+    EXPECT_TRUE(PlatformFolder::IsFile(HostTestPaths::Join(scenarios, "default.txt")));
+    // Written again, an edited file is kept, and the output says so; --force overwrites it.
+    std::string settings = HostTestPaths::Join(folder, "PluginParameters.txt");
+    ASSERT_TRUE(PlatformFolder::WriteFile(settings, "[Miravel.dll]\nLong = 3\n"));
+    r = Atshost({"samples", folder});
+    EXPECT_EQ(r.Status, HostCommand::Ok);
+    EXPECT_THAT(r.Out, HasSubstr("kept " + settings + " (it is there already)\n"));
+    EXPECT_THAT(r.Out, HasSubstr(" files were kept as they are; run 'atshost samples --force "));
+    EXPECT_EQ(PlatformFolder::ReadFile(settings), "[Miravel.dll]\nLong = 3\n");
+    r = Atshost({"samples", "--force", folder});
+    EXPECT_THAT(r.Out, HasSubstr("wrote " + settings + "\n"));
+    EXPECT_NE(PlatformFolder::ReadFile(settings), "[Miravel.dll]\nLong = 3\n");
+    // The written default scenario runs from disk like the built-in one.
+    EXPECT_EQ(
+        Atshost({"run", kPlugin, HostTestPaths::Join(scenarios, "default.txt"), "--quiet"}).Status,
+        HostCommand::ExpectationNotMet);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "host/run/plugin_library.h"
+
+#include <cstring>
+
+#include "platform/platform_folder.h"
+#include "platform/platform_library.h"
+
+namespace {
+
+uint32_t Little(const std::string& bytes, size_t at, size_t size) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i) {
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    }
+    return value;
+}
+
+// `text` with every occurrence of `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+#if defined(_WIN32)
+constexpr bool kWindowsHost = true;
+#else
+constexpr bool kWindowsHost = false;
+#endif
+constexpr int kHostBits = sizeof(void*) * 8;
+
+}  // namespace
+
+const std::vector<std::string>& HostPluginLibrary::ExportNames() {
+    static const std::vector<std::string> names = {
+        "Load",     "Dispose",   "GetPluginVersion", "SetVehicleSpec", "Initialize", "Elapse",
+        "SetPower", "SetBrake",  "SetReverser",      "KeyDown",        "KeyUp",      "HornBlow",
+        "DoorOpen", "DoorClose", "SetSignal",        "SetBeaconData"};
+    return names;
+}
+
+HostPluginLibrary::BinaryKind HostPluginLibrary::KindOf(const std::string& bytes) {
+    if (bytes.size() >= 5 && bytes.compare(0, 4,
+                                           "\x7f"
+                                           "ELF") == 0) {
+        return bytes[4] == 1   ? BinaryKind::Elf32
+               : bytes[4] == 2 ? BinaryKind::Elf64
+                               : BinaryKind::Unknown;
+    }
+    if (bytes.size() < 0x40 || bytes.compare(0, 2, "MZ") != 0) return BinaryKind::Unknown;
+    uint32_t pe = Little(bytes, 0x3c, 4);
+    if (pe > bytes.size() || bytes.size() - pe < 6 ||
+        bytes.compare(pe, 4, std::string("PE\0\0", 4)) != 0) {
+        return BinaryKind::Unknown;
+    }
+    switch (Little(bytes, pe + 4, 2)) {
+        case 0x014c:
+            return BinaryKind::Windows32;
+        case 0x8664:
+            return BinaryKind::Windows64;
+        default:
+            return BinaryKind::WindowsOther;
+    }
+}
+
+std::string HostPluginLibrary::WrongKindMessage(BinaryKind kind, const std::string& givenPath) {
+    switch (kind) {
+        case BinaryKind::Unknown:
+            return givenPath +
+                   " is not a plug-in library (neither a Windows DLL nor a shared library): give "
+                   "the path of the plug-in's DLL";
+        case BinaryKind::WindowsOther:
+            return givenPath +
+                   " is a Windows DLL for another processor than x86 or x64; the simulator and "
+                   "atshost load only 32-bit and 64-bit x86 DLLs";
+        case BinaryKind::Windows32:
+        case BinaryKind::Windows64: {
+            int bits = kind == BinaryKind::Windows32 ? 32 : 64;
+            if (!kWindowsHost) {
+                return givenPath + " is a " + std::to_string(bits) +
+                       "-bit Windows DLL; this atshost loads native libraries (.so): run the DLL "
+                       "with the " +
+                       std::to_string(bits) + "-bit atshost.exe (tools\\win" +
+                       std::to_string(bits) + ") on Windows or under Wine";
+            }
+            if (bits == kHostBits) return std::string();
+            return givenPath + " is a " + std::to_string(bits) + "-bit DLL; use the " +
+                   std::to_string(bits) + "-bit atshost.exe (tools\\win" + std::to_string(bits) +
+                   ")";
+        }
+        case BinaryKind::Elf32:
+        case BinaryKind::Elf64: {
+            int bits = kind == BinaryKind::Elf32 ? 32 : 64;
+            if (kWindowsHost) {
+                return givenPath +
+                       " is a Linux shared library, not a Windows DLL: give the plug-in's .dll "
+                       "file";
+            }
+            if (bits == kHostBits) return std::string();
+            return givenPath + " is a " + std::to_string(bits) + "-bit library; this atshost is " +
+                   std::to_string(kHostBits) + "-bit: build the plug-in for this platform";
+        }
+    }
+    return std::string();
+}
+
+HostPluginLibrary::HostPluginLibrary(const std::string& path, const std::string& givenPath) {
+    // The header decides the messages that the loader would give only as an error number.
+    std::string head = PlatformFolder::ReadFile(path).value_or(std::string()).substr(0, 4096);
+    std::string wrong = WrongKindMessage(KindOf(head), givenPath);
+    if (!wrong.empty()) throw HostPluginLoadError(wrong);
+
+    std::string reason;
+    _library = PlatformLibrary::Open(path, reason);
+    if (_library == nullptr) {
+        throw HostPluginLoadError("The plug-in cannot be loaded: " + givenPath + ": " +
+                                  Replaced(reason, path, givenPath));
+    }
+    std::vector<void*> found;
+    for (const std::string& name : ExportNames()) {
+        void* address = PlatformLibrary::FindExport(_library, name.c_str());
+        if (address == nullptr) _missing.push_back(name);
+        found.push_back(address);
+    }
+    auto refuse = [this](const std::string& message) {
+        PlatformLibrary::Close(_library);
+        _library = nullptr;
+        throw HostPluginLoadError(message);
+    };
+    if (_missing.size() == ExportNames().size()) {
+        refuse(givenPath +
+               " exports none of the sixteen calls of the ATS plug-in interface (Load, Elapse, "
+               "...): it is not a plug-in of this interface");
+    }
+    if (found[5] == nullptr) {
+        refuse(givenPath +
+               " lacks the export Elapse, which the host calls every frame: it cannot run as a "
+               "plug-in");
+    }
+    // Function pointers of different types share one representation on every target we build.
+    auto take = [&found](size_t i, auto& function) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(found[i]);
+    };
+    take(0, Load);
+    take(1, Dispose);
+    take(2, GetPluginVersion);
+    take(3, SetVehicleSpec);
+    take(4, Initialize);
+    take(5, Elapse);
+    take(6, SetPower);
+    take(7, SetBrake);
+    take(8, SetReverser);
+    take(9, KeyDown);
+    take(10, KeyUp);
+    take(11, HornBlow);
+    take(12, DoorOpen);
+    take(13, DoorClose);
+    take(14, SetSignal);
+    take(15, SetBeaconData);
+}
+
+HostPluginLibrary::~HostPluginLibrary() {
+    PlatformLibrary::Close(_library);
+}

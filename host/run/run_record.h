@@ -1,0 +1,67 @@
+// RunRecord: what the scenario runner saw in one run, frame by frame: the state it passed to
+// Elapse, the handles the driver held and the plug-in returned, the panel and sound slots that
+// changed, the calls made before the frame and the plug-in's log lines. Plain data, filled by
+// ScenarioRunner and read by the summary, the timeline, the CSV and the chart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/run/vehicle_folder.h"
+#include "host/settings/slot_names.h"
+#include "runtime/ats_host_interface.h"
+
+// A slot of the panel or sound array and its value after the frame's Elapse.
+struct SlotChange {
+    int32_t Index = 0;
+    int32_t Value = 0;
+};
+
+// A trackside object the train passed, for the chart.
+struct PassedObject {
+    bool IsSignal = false;
+    int32_t Time = 0;
+    double Location = 0;
+    std::string Label;
+};
+
+struct FrameRecord {
+    int32_t Time = 0;
+    double Location = 0;
+    float Speed = 0;
+    AtsHandles Driver{};                   // the positions the driver had reported
+    AtsHandles Returned{};                 // the result of Elapse
+    std::vector<SlotChange> PanelChanges;  // compared with the previous frame's result
+    std::vector<SlotChange> SoundChanges;
+    std::vector<std::string> Calls;  // calls made since the previous Elapse, as "SetBrake(3)"
+    std::vector<std::string> Log;    // lines the plug-in wrote during those calls and Elapse
+};
+
+struct RunRecord {
+    std::string PluginFileName;  // the name the plug-in was loaded under
+    int32_t PluginVersion = 0;
+    std::vector<FrameRecord> Frames;
+    std::vector<std::string> FinalCalls;  // after the last frame: Dispose
+    std::vector<std::string> FinalLog;
+    std::vector<PassedObject> Passed;
+
+    // The plug-in as the user gave it, its folder, the settings files the run used (with their
+    // origin), how many other files of its folder were copied, and the exports it lacks.
+    std::string PluginPath;
+    std::string PluginFolder;
+    std::vector<VehicleFileNote> Settings;
+    size_t OtherFileCount = 0;
+    std::vector<std::string> MissingExports;
+    // What the plug-in played through the software audio device, when the run captured it: raw
+    // 16-bit stereo samples (PlatformAudioCapture), from the first frame on.
+    bool AudioCaptured = false;
+    std::string Audio;
+    // What the slots mean by the settings the run used (read from the vehicle folder at the end).
+    SlotNames Names;
+};
+
+// The arrays as the host starts them: panel all 0, sound all Stop.
+constexpr int32_t HostInitialPanelValue = 0;
+constexpr int32_t HostInitialSoundValue = AtsSoundControlInstruction::Stop;

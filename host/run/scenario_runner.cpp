@@ -1,0 +1,403 @@
+#include "host/run/scenario_runner.h"
+
+#include <array>
+#include <optional>
+
+#include "host/run/plugin_library.h"
+#include "host/run/train_model.h"
+#include "host/run/vehicle_folder.h"
+#include "host/text/number_text.h"
+#include "platform/platform_audio_capture.h"
+#include "platform/platform_environment.h"
+#include "platform/platform_folder.h"
+#include "platform/platform_interrupt.h"
+#include "platform/platform_text_decoder.h"
+
+namespace {
+
+constexpr const char* kLogVariable = "MIRAVEL_LOG";
+
+// Sets an environment variable for the life of the object and restores the old value.
+class ScopedVariable {
+  public:
+    ScopedVariable(const std::string& name, const std::string& value)
+        : _name(name), _old(PlatformEnvironment::GetVariable(name)) {
+        PlatformEnvironment::SetVariable(name, value);
+    }
+    ~ScopedVariable() { PlatformEnvironment::SetVariable(_name, _old); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+class ScopedDirectory {
+  public:
+    explicit ScopedDirectory(const std::string& path) : _old(PlatformFolder::CurrentDirectory()) {
+        PlatformFolder::ChangeDirectory(path);
+    }
+    ~ScopedDirectory() { PlatformFolder::ChangeDirectory(_old); }
+    ScopedDirectory(const ScopedDirectory&) = delete;
+    ScopedDirectory& operator=(const ScopedDirectory&) = delete;
+
+  private:
+    std::string _old;
+};
+
+// Reads the lines appended to the plug-in's log since the last call; a line still without its
+// line end waits for the next read.
+//
+// The temporary folder changes from run to run and from platform to platform; in the lines it
+// is written "<vehicle>", so that the same run reads the same everywhere.
+class LogFollower {
+  public:
+    LogFollower(std::string path, std::string vehicle)
+        : _path(std::move(path)), _vehicle(std::move(vehicle)) {}
+
+    void ReadInto(std::vector<std::string>& lines) {
+        // Most calls write nothing: asking the size first spares opening the file for them.
+        std::optional<uint64_t> size = PlatformFolder::FileSize(_path);
+        if (!size || *size <= _offset) return;
+        std::optional<std::string> bytes = PlatformFolder::ReadFile(_path, _offset);
+        if (!bytes || bytes->empty()) return;
+        _offset += bytes->size();
+        _pending += *bytes;
+        size_t start = 0;
+        for (size_t end; (end = _pending.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = _pending.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            // Kept as valid UTF-8 whatever the plug-in wrote, for the CSV and the chart.
+            lines.push_back(
+                Neutral(PlatformTextDecoder::Decode(line, PlatformTextDecoder::Utf8())));
+        }
+        _pending.erase(0, start);
+    }
+
+  private:
+    std::string Neutral(std::string line) const {
+        for (size_t at; (at = line.find(_vehicle)) != std::string::npos;) {
+            size_t length = _vehicle.size();
+            bool separator = at + length < line.size() &&
+                             (line[at + length] == '/' || line[at + length] == '\\');
+            line.replace(at, length + (separator ? 1 : 0), separator ? "<vehicle>/" : "<vehicle>");
+        }
+        return line;
+    }
+
+    std::string _path;
+    std::string _vehicle;
+    uint64_t _offset = 0;
+    std::string _pending;
+};
+
+std::string BeaconText(const AtsBeaconData& b) {
+    return "SetBeaconData(type " + std::to_string(b.Type) + ", signal " + std::to_string(b.Signal) +
+           ", distance " + NumberText::Fixed(b.Distance, 1) + ", optional " +
+           std::to_string(b.Optional) + ")";
+}
+
+std::string ActionText(const DriverAction& a) {
+    static const char* keys[] = {"S", "A1", "A2", "B1", "B2", "C1", "C2", "D",
+                                 "E", "F",  "G",  "H",  "I",  "J",  "K",  "L"};
+    auto key = [](int32_t k) {
+        return k >= 0 && k < AtsKeyCount ? std::string(keys[k]) : std::to_string(k);
+    };
+    switch (a.Kind) {
+        case DriverActionKind::Power:
+            return "SetPower(" + std::to_string(a.Value) + ")";
+        case DriverActionKind::Brake:
+            return "SetBrake(" + std::to_string(a.Value) + ")";
+        case DriverActionKind::Reverser:
+            return "SetReverser(" + std::to_string(a.Value) + ")";
+        case DriverActionKind::KeyDown:
+            return "KeyDown(" + key(a.Value) + ")";
+        case DriverActionKind::KeyUp:
+            return "KeyUp(" + key(a.Value) + ")";
+        case DriverActionKind::Horn:
+            return "HornBlow(" + std::to_string(a.Value) + ")";
+        case DriverActionKind::DoorOpen:
+            return "DoorOpen()";
+        case DriverActionKind::DoorClose:
+            return "DoorClose()";
+    }
+    return std::string();
+}
+
+// One run in progress: the plug-in, the driver's handles, the train, the arrays and what is
+// still ahead on the line. The steps follow the host's order of calls; each call is noted with
+// the log lines it produced, and both go into the record of the frame they belong to.
+class Drive {
+  public:
+    Drive(const Scenario& scenario, HostPluginLibrary& plugin, LogFollower& follower,
+          RunRecord& record)
+        : _s(scenario),
+          _plugin(plugin),
+          _follower(follower),
+          _record(record),
+          _model(scenario),
+          _motion{scenario.StartLocation, scenario.StartSpeed},
+          _driver{scenario.StartBrake, scenario.StartPower, scenario.StartReverser, 0},
+          _done(scenario.Actions.size(), false) {
+        _panel.fill(HostInitialPanelValue);
+        _sound.fill(HostInitialSoundValue);
+        _lastPanel = _panel;
+        _lastSound = _sound;
+        // Trackside objects behind the start are never reported.
+        while (_nextSignal < _s.Signals.size() &&
+               _s.Signals[_nextSignal].Location < _motion.Location) {
+            ++_nextSignal;
+        }
+        while (_nextBeacon < _s.Beacons.size() &&
+               _s.Beacons[_nextBeacon].Location < _motion.Location) {
+            ++_nextBeacon;
+        }
+    }
+
+    // Presents the vehicle, the driver's handles and the signal ahead, and starts the run.
+    HOST_CALLS_PLUGIN void Start() {
+        _follower.ReadInto(_lines);  // what the library wrote while it was loaded
+        if (_plugin.GetPluginVersion) {
+            _record.PluginVersion = _plugin.GetPluginVersion();
+            Called("GetPluginVersion() = " + std::to_string(_record.PluginVersion));
+        }
+        if (_plugin.Load) _plugin.Load();
+        Called("Load()", _plugin.Load != nullptr);
+        if (_plugin.SetVehicleSpec) _plugin.SetVehicleSpec(_s.Vehicle);
+        const AtsVehicleSpec& v = _s.Vehicle;
+        Called("SetVehicleSpec(brake notches " + std::to_string(v.BrakeNotches) +
+                   ", power notches " + std::to_string(v.PowerNotches) + ", ATS notch " +
+                   std::to_string(v.AtsNotch) + ", B67 notch " + std::to_string(v.B67Notch) +
+                   ", cars " + std::to_string(v.Cars) + ")",
+               _plugin.SetVehicleSpec != nullptr);
+        if (_plugin.SetReverser) _plugin.SetReverser(_driver.Reverser);
+        Called("SetReverser(" + std::to_string(_driver.Reverser) + ")",
+               _plugin.SetReverser != nullptr);
+        if (_plugin.SetPower) _plugin.SetPower(_driver.Power);
+        Called("SetPower(" + std::to_string(_driver.Power) + ")", _plugin.SetPower != nullptr);
+        if (_plugin.SetBrake) _plugin.SetBrake(_driver.Brake);
+        Called("SetBrake(" + std::to_string(_driver.Brake) + ")", _plugin.SetBrake != nullptr);
+        if (_plugin.Initialize) _plugin.Initialize(_s.InitialHandlePosition);
+        Called("Initialize(" + std::to_string(_s.InitialHandlePosition) + ")",
+               _plugin.Initialize != nullptr);
+        if (_nextSignal < _s.Signals.size()) {
+            if (_plugin.SetSignal) _plugin.SetSignal(_s.Signals[_nextSignal].Aspect);
+            Called("SetSignal(" + std::to_string(_s.Signals[_nextSignal].Aspect) + ")",
+                   _plugin.SetSignal != nullptr);
+        }
+    }
+
+    // One frame at `time`: what the train passed, what the driver did, the held slots, Elapse.
+    // Returns false when the run ends with this frame; otherwise the train moves on.
+    HOST_CALLS_PLUGIN bool Frame(int32_t time) {
+        ReportTrackside(time);
+        DoActions(time);
+        for (const HeldPanelSlot& held : _s.HeldPanel) _panel[held.Index] = held.Value;
+
+        AtsVehicleState state{};
+        state.Location = _motion.Location;
+        state.Speed = static_cast<float>(_motion.Speed);
+        state.Time = time;
+        FrameRecord frame;
+        frame.Time = time;
+        frame.Location = _motion.Location;
+        frame.Speed = state.Speed;
+        frame.Driver = _driver;
+        frame.Returned = _plugin.Elapse(state, _panel.data(), _sound.data());
+        _follower.ReadInto(_lines);
+        for (int32_t i = 0; i < AtsHostArrayLength; ++i) {
+            if (_panel[i] != _lastPanel[i]) frame.PanelChanges.push_back({i, _panel[i]});
+            if (_sound[i] != _lastSound[i]) frame.SoundChanges.push_back({i, _sound[i]});
+        }
+        _lastPanel = _panel;
+        _lastSound = _sound;
+        frame.Calls.swap(_calls);
+        frame.Log.swap(_lines);
+        AtsHandles returned = frame.Returned;
+        _record.Frames.push_back(std::move(frame));
+
+        if (IsLastFrame(time)) return false;
+        _motion = _model.Advance(_motion, returned, _s.Step);
+        return true;
+    }
+
+    HOST_CALLS_PLUGIN void Finish() {
+        if (_plugin.Dispose) _plugin.Dispose();
+        Called("Dispose()", _plugin.Dispose != nullptr);
+    }
+
+    // After the library is unloaded (touches neither the plug-in nor its entry points): what it
+    // wrote meanwhile, and the calls after the last frame.
+    void Close() {
+        _follower.ReadInto(_lines);
+        _record.FinalCalls.swap(_calls);
+        _record.FinalLog.swap(_lines);
+    }
+
+  private:
+    // Notes a call of the host; one the plug-in does not export was skipped, and says so.
+    void Called(std::string text, bool made = true) {
+        if (!made) text += " (not exported: skipped)";
+        _calls.push_back(std::move(text));
+        _follower.ReadInto(_lines);
+    }
+
+    // The signals passed and the beacons reached since the previous frame, in location order.
+    HOST_CALLS_PLUGIN void ReportTrackside(int32_t time) {
+        for (;;) {
+            bool signalDue = _nextSignal < _s.Signals.size() &&
+                             _s.Signals[_nextSignal].Location < _motion.Location;
+            bool beaconDue = _nextBeacon < _s.Beacons.size() &&
+                             _s.Beacons[_nextBeacon].Location <= _motion.Location;
+            if (signalDue && (!beaconDue || _s.Signals[_nextSignal].Location <=
+                                                _s.Beacons[_nextBeacon].Location)) {
+                const ScenarioSignal& passed = _s.Signals[_nextSignal++];
+                _record.Passed.push_back(
+                    {true, time, passed.Location, "signal " + std::to_string(passed.Aspect)});
+                if (_nextSignal < _s.Signals.size()) {
+                    int32_t aspect = _s.Signals[_nextSignal].Aspect;
+                    if (_plugin.SetSignal) _plugin.SetSignal(aspect);
+                    Called("SetSignal(" + std::to_string(aspect) + ") passing the signal at " +
+                               NumberText::Fixed(passed.Location, 1) + " m",
+                           _plugin.SetSignal != nullptr);
+                }
+            } else if (beaconDue) {
+                const ScenarioBeacon& beacon = _s.Beacons[_nextBeacon++];
+                if (_plugin.SetBeaconData) _plugin.SetBeaconData(beacon.Data);
+                Called(
+                    BeaconText(beacon.Data) + " at " + NumberText::Fixed(beacon.Location, 1) + " m",
+                    _plugin.SetBeaconData != nullptr);
+                _record.Passed.push_back(
+                    {false, time, beacon.Location, "beacon " + std::to_string(beacon.Data.Type)});
+            } else {
+                return;
+            }
+        }
+    }
+
+    // The driver's actions that fell due, in file order, each once.
+    HOST_CALLS_PLUGIN void DoActions(int32_t time) {
+        for (size_t i = 0; i < _s.Actions.size(); ++i) {
+            const DriverAction& a = _s.Actions[i];
+            if (_done[i] || (a.AtLocation ? _motion.Location < a.At : time < a.At)) continue;
+            _done[i] = true;
+            bool made = true;
+            // Calls `function` with `value` when the plug-in exports it.
+            auto call = [&made](auto function, auto... value) {
+                made = function != nullptr;
+                if (made) function(value...);
+            };
+            switch (a.Kind) {
+                case DriverActionKind::Power:
+                    _driver.Power = a.Value;
+                    call(_plugin.SetPower, a.Value);
+                    break;
+                case DriverActionKind::Brake:
+                    _driver.Brake = a.Value;
+                    call(_plugin.SetBrake, a.Value);
+                    break;
+                case DriverActionKind::Reverser:
+                    _driver.Reverser = a.Value;
+                    call(_plugin.SetReverser, a.Value);
+                    break;
+                case DriverActionKind::KeyDown:
+                    call(_plugin.KeyDown, a.Value);
+                    break;
+                case DriverActionKind::KeyUp:
+                    call(_plugin.KeyUp, a.Value);
+                    break;
+                case DriverActionKind::Horn:
+                    call(_plugin.HornBlow, a.Value);
+                    break;
+                case DriverActionKind::DoorOpen:
+                    call(_plugin.DoorOpen);
+                    break;
+                case DriverActionKind::DoorClose:
+                    call(_plugin.DoorClose);
+                    break;
+            }
+            Called(ActionText(a), made);
+        }
+    }
+
+    // The end: the time limit, or the wait after the train, having moved, came to a stand.
+    bool IsLastFrame(int32_t time) {
+        if (_motion.Speed > 0) {
+            _moved = true;
+            _standing = false;
+        } else if (_moved && !_standing) {
+            _standing = true;
+            _stoppedAt = time;
+        }
+        if (time >= _s.EndTime) return true;
+        return _s.EndWhenStopped && _standing && time - _stoppedAt >= _s.EndAfterStop;
+    }
+
+    const Scenario& _s;
+    HostPluginLibrary& _plugin;
+    LogFollower& _follower;
+    RunRecord& _record;
+    TrainModel _model;
+    TrainModel::Motion _motion;
+    AtsHandles _driver;
+    std::vector<bool> _done;
+    size_t _nextSignal = 0;
+    size_t _nextBeacon = 0;
+    std::array<int32_t, AtsHostArrayLength> _panel;
+    std::array<int32_t, AtsHostArrayLength> _sound;
+    std::array<int32_t, AtsHostArrayLength> _lastPanel;
+    std::array<int32_t, AtsHostArrayLength> _lastSound;
+    std::vector<std::string> _calls;
+    std::vector<std::string> _lines;
+    bool _moved = false;
+    bool _standing = false;
+    int32_t _stoppedAt = 0;
+};
+
+}  // namespace
+
+RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
+                              const std::vector<VehicleFile>& files, const RunOptions& options) {
+    RunRecord record;
+    VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
+    record.PluginFileName = VehicleFolder::PluginFileName(pluginPath);
+    record.PluginPath = pluginPath;
+    record.PluginFolder = folder.SourcePath();
+    record.Settings = folder.Settings();
+    record.OtherFileCount = folder.OtherFileCount();
+    ScopedVariable log(kLogVariable, folder.LogPath());
+    // The capture lies beside the log, outside the vehicle folder; empty: no capture.
+    const std::string capturePath =
+        options.CaptureAudio ? folder.Root() + PlatformFolder::Separator() + "audio.pcm" : "";
+    ScopedVariable capture(PlatformAudioCapture::VariableName, capturePath);
+    ScopedDirectory directory(folder.VehiclePath());
+    LogFollower follower(folder.LogPath(), folder.VehiclePath());
+    std::optional<Drive> drive;
+    bool interrupted = false;
+    {
+        HostPluginLibrary plugin(folder.PluginPath(), pluginPath);
+        record.MissingExports = plugin.Missing();
+        drive.emplace(scenario, plugin, follower, record);
+        drive->Start();
+        for (int32_t time = scenario.StartTime;; time += scenario.Step) {
+            bool more = drive->Frame(time);
+            if (options.FrameDone) options.FrameDone(time);
+            if (!more) break;
+            if (PlatformInterrupt::Requested()) {
+                interrupted = true;
+                break;
+            }
+        }
+        drive->Finish();
+    }
+    drive->Close();
+    record.Names = SlotNames::Read(folder.VehiclePath(), record.PluginFileName);
+    if (interrupted) throw HostRunInterrupted("interrupted; the run's temporary folder is removed");
+    if (options.CaptureAudio) {
+        std::optional<std::string> audio = PlatformFolder::ReadFile(capturePath, 0);
+        record.AudioCaptured = audio.has_value();
+        if (audio) record.Audio = std::move(*audio);
+    }
+    return record;
+}

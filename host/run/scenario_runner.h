@@ -1,0 +1,61 @@
+// ScenarioRunner: drives one plug-in through one scenario, as the simulator drives it.
+//
+// It assembles a vehicle folder (VehicleFolder) holding a copy of the plug-in and the settings
+// files, points MIRAVEL_LOG at a log file beside it, makes the vehicle folder the working
+// directory, loads the plug-in from there (HostPluginLibrary) and calls its exports in the
+// host's order:
+//   GetPluginVersion, Load, SetVehicleSpec, SetReverser, SetPower, SetBrake, Initialize,
+//   then for every frame: SetSignal and SetBeaconData for what the train passed, the driver's
+//   actions that fell due, the held panel slots, Elapse; finally Dispose.
+// The train moves by the handles Elapse returned, from the next frame on (TrainModel). After
+// every call the new lines of the plug-in's log are read, so each line is kept with the frame it
+// was written in. Environment, working directory and folder are restored or removed afterwards.
+//
+// A run polls PlatformInterrupt between frames: when the caller holds a PlatformInterrupt::Scope
+// and a request came, the run stops after the current frame, disposes of the plug-in, unloads
+// it, removes the vehicle folder and throws HostRunInterrupted.
+//
+// Host thread; one run at a time per process (it changes the working directory and the
+// environment while it runs).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/run/run_record.h"
+#include "host/run/vehicle_folder.h"
+#include "host/scenario/scenario.h"
+
+// A run stopped at a request from outside (Ctrl-C); everything it made is removed.
+class HostRunInterrupted : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a run does besides driving the plug-in.
+struct RunOptions {
+    // Natively: points PlatformAudioCapture's variable at a file beside the vehicle folder before
+    // Load, so that what the plug-in plays through the software audio device lands in
+    // RunRecord::Audio.
+    bool CaptureAudio = false;
+    // Called after every frame with the frame's time (ms), for progress.
+    std::function<void(int32_t)> FrameDone;
+};
+
+class ScenarioRunner {
+  public:
+    // Runs `scenario` with the plug-in at `pluginPath`, in a copy of its folder; `files` are the
+    // scenario's settings files and the built-in samples that fill in (VehicleFolder). A plug-in
+    // that cannot be loaded or is no file (HostPluginLoadError) and a folder that cannot be made
+    // (AtsIoError) fail before any export is called. Calls the plug-in does not export are
+    // skipped and noted so in the record.
+    static RunRecord Run(const std::string& pluginPath, const Scenario& scenario,
+                         const std::vector<VehicleFile>& files,
+                         const RunOptions& options = RunOptions());
+
+    ScenarioRunner() = delete;
+};

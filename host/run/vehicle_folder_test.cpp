@@ -1,0 +1,91 @@
+#include "host/run/vehicle_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/run/plugin_library.h"
+#include "host/tests/host_test_paths.h"
+#include "platform/platform_folder.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::Field;
+
+const std::string kPlugin = HostTestPaths::Local(HOST_TEST_PLUGIN);
+
+// A plug-in's folder: the plug-in, its settings naming a table in a subfolder, an unrelated
+// subfolder, a program and a note.
+class SourceFolder {
+  public:
+    SourceFolder() : _root(HostTestPaths::NewFolder()) {
+        Write("Settings.txt", "[x]\ntable = tables\\a.csv ; the table\nname = plain.txt\n");
+        Write("note.txt", "n");
+        Write("prog.exe", "MZ");
+        PlatformFolder::MakeFolder(Path("tables"));
+        PlatformFolder::MakeFolder(Path("unrelated"));
+        Write(HostTestPaths::Join("tables", "a.csv"), "0,0\n");
+        Write(HostTestPaths::Join("unrelated", "b.txt"), "b");
+        PlatformFolder::Copy(kPlugin, Path("Plugin.dll"));
+    }
+    ~SourceFolder() { PlatformFolder::RemoveTree(_root); }
+    std::string Path(const std::string& name) const { return HostTestPaths::Join(_root, name); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        EXPECT_TRUE(PlatformFolder::WriteFile(Path(name), bytes));
+    }
+
+  private:
+    std::string _root;
+};
+
+TEST(VehicleFolderTest, CopiesTheFolderAndWhatItsSettingsNameThenTheScenarioFiles) {
+    SourceFolder source;
+    std::string root;
+    {
+        VehicleFolder folder(source.Path("Plugin.dll"),
+                             {{"Settings.txt", "[y]\n", VehicleFileOrigin::Scenario, "line 3: s"},
+                              {"sub/extra.ini", "e", VehicleFileOrigin::Scenario, "line 4: e"},
+                              {"note.txt", "sample", VehicleFileOrigin::BuiltinSample, ""},
+                              {"Sample.txt", "sample", VehicleFileOrigin::BuiltinSample, ""}});
+        root = folder.Root();
+        auto in = [&](const std::string& name) {
+            return HostTestPaths::Join(folder.VehiclePath(), name);
+        };
+        EXPECT_TRUE(PlatformFolder::IsFile(folder.PluginPath()));
+        EXPECT_EQ(PlatformFolder::ReadFile(in(HostTestPaths::Join("tables", "a.csv"))), "0,0\n");
+        EXPECT_FALSE(PlatformFolder::IsFolder(in("unrelated")));           // named by no setting
+        EXPECT_FALSE(PlatformFolder::IsFile(in("prog.exe")));              // programs stay behind
+        EXPECT_EQ(PlatformFolder::ReadFile(in("Settings.txt")), "[y]\n");  // the scenario's
+        EXPECT_EQ(PlatformFolder::ReadFile(in("note.txt")), "n");          // a sample only fills in
+        EXPECT_EQ(PlatformFolder::ReadFile(in(HostTestPaths::Join("sub", "extra.ini"))), "e");
+        using N = VehicleFileNote;
+        EXPECT_THAT(folder.Settings(),
+                    ElementsAre(Field(&N::Name, "note.txt"), Field(&N::Name, "Sample.txt"),
+                                Field(&N::Name, "Settings.txt"), Field(&N::Name, "sub/extra.ini"),
+                                Field(&N::Name, "tables/a.csv")));
+        EXPECT_EQ(folder.Settings()[1].Origin, VehicleFileOrigin::BuiltinSample);
+        EXPECT_EQ(folder.Settings()[2].Detail, "line 3: s");
+        EXPECT_EQ(folder.Settings()[4].Origin, VehicleFileOrigin::PluginFolder);
+        EXPECT_EQ(folder.LogPath().find(folder.VehiclePath()), std::string::npos);
+    }
+    EXPECT_FALSE(PlatformFolder::IsFolder(root));  // removed with everything in it
+    EXPECT_EQ(VehicleFolder::PluginFileName("/a/b/Miravel.so"), "Miravel.dll");
+    EXPECT_EQ(VehicleFolder::PluginFileName("C:\\x\\Korvane.dll"), "Korvane.dll");
+    EXPECT_EQ(VehicleFolder::PluginFileName("plain"), "plain.dll");
+}
+
+TEST(VehicleFolderTest, RefusesAFolderBeyondTheBoundBeforeCopyingAnything) {
+    SourceFolder source;
+    for (uint64_t i = 0; i <= VehicleFolder::kMaxFiles; ++i) {
+        source.Write("f" + std::to_string(i) + ".dat", "");
+    }
+    try {
+        VehicleFolder folder(source.Path("Plugin.dll"), {});
+        ADD_FAILURE() << "no error";
+    } catch (const HostPluginLoadError& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("holds more than 256 MB or 10000 files"));
+        EXPECT_THAT(e.what(), testing::HasSubstr("a folder of their own"));
+    }
+}
+
+}  // namespace

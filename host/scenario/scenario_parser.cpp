@@ -1,0 +1,674 @@
+#include "host/scenario/scenario_parser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "runtime/ats_errors.h"
+
+namespace {
+
+// One prepared statement: its words, and its name=value fields in order.
+struct Statement {
+    int Line = 0;
+    std::string Keyword;
+    std::vector<std::string> Words;
+    std::vector<std::pair<std::string, std::string>> Fields;
+    std::string Rest;  // the text after the keyword, for `title`
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// `text` with the characters that cannot be seen written as <U+XXXX>: control characters but
+// the tab, the byte order mark and the zero-width and no-break spaces, so that a message shows
+// what the line holds.
+std::string Visible(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        auto escape = [&](unsigned code, size_t length) {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "<U+%04X>", code);
+            out += buffer;
+            i += length - 1;
+        };
+        if (c < 0x20 && c != '\t') {
+            escape(c, 1);
+        } else if (c == 0x7f) {
+            escape(c, 1);
+        } else if (text.compare(i, 3, "\xEF\xBB\xBF") == 0) {
+            escape(0xFEFF, 3);
+        } else if (text.compare(i, 2, "\xC2\xA0") == 0) {
+            escape(0x00A0, 2);
+        } else if (c == 0xE2 && i + 2 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   static_cast<unsigned char>(text[i + 2]) >= 0x8B &&
+                   static_cast<unsigned char>(text[i + 2]) <= 0x8F) {
+            escape(0x2000 + (static_cast<unsigned char>(text[i + 2]) - 0x80), 3);
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+class Reader {
+  public:
+    Reader(std::string sourceName) : _source(std::move(sourceName)) {}
+
+    [[noreturn]] void Fail(int line, const std::string& what) const {
+        throw AtsInputError(_source + ":" + std::to_string(line) + ": " + Visible(what));
+    }
+    [[noreturn]] void FailWhole(const std::string& what) const {
+        throw AtsInputError(_source + ": " + what);
+    }
+
+    // Cuts the comment, splits words (a double-quoted word may hold blanks and `#`).
+    std::optional<Statement> Prepare(const std::string& raw, int line) const {
+        Statement s;
+        s.Line = line;
+        std::vector<std::string> tokens;
+        size_t i = 0;
+        bool restTaken = false;
+        while (i < raw.size()) {
+            char c = raw[i];
+            if (c == ' ' || c == '\t' || c == '\r') {
+                ++i;
+                continue;
+            }
+            if (c == '#') break;
+            if (tokens.size() == 1 && !restTaken) {
+                size_t end = raw.find('#', i);
+                s.Rest = raw.substr(i, end == std::string::npos ? std::string::npos : end - i);
+                while (!s.Rest.empty() && std::isspace(static_cast<unsigned char>(s.Rest.back()))) {
+                    s.Rest.pop_back();
+                }
+                restTaken = true;
+            }
+            std::string token;
+            bool quoted = false;
+            while (i < raw.size()) {
+                char d = raw[i];
+                if (d == '"') {
+                    quoted = !quoted;
+                    ++i;
+                    continue;
+                }
+                if (!quoted && (d == ' ' || d == '\t' || d == '\r' || d == '#')) break;
+                token += d;
+                ++i;
+            }
+            if (quoted) Fail(line, "expected a closing '\"'");
+            tokens.push_back(token);
+        }
+        if (tokens.empty()) return std::nullopt;
+        s.Keyword = Lower(tokens[0]);
+        for (size_t t = 1; t < tokens.size(); ++t) {
+            size_t eq = tokens[t].find('=');
+            if (eq == std::string::npos || s.Keyword == "title") {
+                s.Words.push_back(tokens[t]);
+            } else {
+                s.Fields.emplace_back(Lower(tokens[t].substr(0, eq)), tokens[t].substr(eq + 1));
+            }
+        }
+        return s;
+    }
+
+    int32_t Integer(int line, const std::string& what, const std::string& text) const {
+        std::optional<int32_t> value = Number<int32_t>(text);
+        if (!value) Fail(line, "expected a whole number for " + what + ", found '" + text + "'");
+        return *value;
+    }
+
+    double Decimal(int line, const std::string& what, const std::string& text) const {
+        std::optional<double> value = Number<double>(text);
+        if (!value || !std::isfinite(*value)) {
+            Fail(line, "expected a number for " + what + ", found '" + text + "'");
+        }
+        return *value;
+    }
+
+    // The whole of `text` as a number (a leading '+' allowed), whatever the locale.
+    template <typename T>
+    static std::optional<T> Number(const std::string& text) {
+        T value{};
+        const char* end = text.data() + text.size();
+        auto result =
+            std::from_chars(text.data() + (text.size() > 1 && text[0] == '+'), end, value);
+        if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+        return value;
+    }
+
+    double NonNegative(int line, const std::string& what, const std::string& text) const {
+        double value = Decimal(line, what, text);
+        if (value < 0)
+            Fail(line, "expected a number of 0 or more for " + what + ", found '" + text + "'");
+        return value;
+    }
+
+    // Checks that the fields are among `allowed` and each given once; returns them by name.
+    std::map<std::string, std::string> Fields(const Statement& s,
+                                              const std::vector<std::string>& allowed) const {
+        std::map<std::string, std::string> fields;
+        for (const auto& [name, value] : s.Fields) {
+            if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+                Fail(s.Line, "expected " + List(allowed) + " in '" + s.Keyword + "', found '" +
+                                 name + "='");
+            }
+            if (!fields.emplace(name, value).second) {
+                Fail(s.Line, "expected '" + name + "=' only once, found it again");
+            }
+        }
+        return fields;
+    }
+
+    void Require(const Statement& s, const std::map<std::string, std::string>& fields,
+                 const std::vector<std::string>& required) const {
+        for (const std::string& name : required) {
+            if (!fields.count(name))
+                Fail(s.Line, "expected '" + name + "=' in '" + s.Keyword + "'");
+        }
+    }
+
+    void NoWords(const Statement& s) const {
+        if (!s.Words.empty()) {
+            Fail(s.Line, "expected only name=value fields after '" + s.Keyword + "', found '" +
+                             s.Words[0] + "'");
+        }
+    }
+
+    static std::string List(const std::vector<std::string>& names) {
+        std::string text;
+        for (size_t i = 0; i < names.size(); ++i) {
+            text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i] + "=";
+        }
+        return text;
+    }
+
+  private:
+    std::string _source;
+};
+
+// A file's place in the vehicle folder: a relative path inside it, with '/' or '\' between
+// its parts; never rooted, never on a drive, never leaving the folder. Returned with '/'.
+std::string VehicleName(const Reader& r, int line, const std::string& name) {
+    auto refuse = [&](const std::string& why) {
+        r.Fail(line, "expected a file name or a relative path inside the vehicle folder, found '" +
+                         name + "' (" + why + ")");
+    };
+    if (name.empty()) refuse("empty");
+    if (name[0] == '/' || name[0] == '\\') refuse("an absolute path");
+    if (name.find(':') != std::string::npos) refuse("a drive or a stream");
+    std::string joined;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        if (part == "..") refuse("'..' would leave the vehicle folder");
+        if (part.empty() || part == ".") refuse("an empty part or '.'");
+        joined += (joined.empty() ? "" : "/") + part;
+        start = end + 1;
+    }
+    return joined;
+}
+
+int32_t KeyIndex(const Reader& r, int line, const std::string& text) {
+    static const char* names[] = {"S", "A1", "A2", "B1", "B2", "C1", "C2", "D",
+                                  "E", "F",  "G",  "H",  "I",  "J",  "K",  "L"};
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (int32_t i = 0; i < AtsKeyCount; ++i) {
+        if (upper == names[i]) return i;
+    }
+    if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
+        return r.Integer(line, "the key", text);
+    }
+    r.Fail(line,
+           "expected a key (S, A1, A2, B1, B2, C1, C2, D to L, or a number), found '" + text + "'");
+}
+
+int32_t Named(const Reader& r, int line, const std::string& what, const std::string& text,
+              const std::vector<std::pair<std::string, int32_t>>& names) {
+    std::string lower = Lower(text);
+    for (const auto& [name, value] : names) {
+        if (lower == name) return value;
+    }
+    if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) {
+        return r.Integer(line, what, text);
+    }
+    std::string list;
+    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + name;
+    r.Fail(line, "expected " + what + " (" + list + " or a number), found '" + text + "'");
+}
+
+const std::vector<std::pair<std::string, int32_t>> kReverserNames = {
+    {"forward", 1}, {"neutral", 0}, {"backward", -1}};
+const std::vector<std::pair<std::string, int32_t>> kHandleNames = {
+    {"service", 0}, {"emergency", 1}, {"removed", 2}};
+const std::vector<std::pair<std::string, int32_t>> kHornNames = {
+    {"primary", 0}, {"secondary", 1}, {"music", 2}};
+
+// The brake notch of a handle word: a number, or "emergency" for brake notches + 1 (stored as
+// -1 until the vehicle is known).
+constexpr int32_t kEmergencyNotch = INT32_MIN;
+
+int32_t BrakeValue(const Reader& r, int line, const std::string& text) {
+    if (Lower(text) == "emergency") return kEmergencyNotch;
+    return r.Integer(line, "the brake notch", text);
+}
+
+WatchedSlot Slot(const Reader& r, int line, const std::string& what, const std::string& text) {
+    std::string lower = Lower(text);
+    WatchedSlot slot;
+    size_t colon = lower.find(':');
+    std::string kind = lower.substr(0, colon);
+    if (colon == std::string::npos || (kind != "sound" && kind != "panel")) {
+        r.Fail(line, "expected sound:N or panel:N for " + what + ", found '" + text + "'");
+    }
+    slot.Sound = kind == "sound";
+    slot.Index = r.Integer(line, what, text.substr(colon + 1));
+    if (slot.Index < 0 || slot.Index >= AtsHostArrayLength) {
+        r.Fail(line, "expected a slot from 0 to 255 for " + what + ", found '" + text + "'");
+    }
+    return slot;
+}
+
+const char* kExpectForms =
+    "expected 'expect emergency-brake|bell|red-lamp [never] [from=MS] [to=MS] [before=M]', "
+    "'expect stopped [before=M|stop-signal] [from=MS] [to=MS]', "
+    "'expect panel=N|sound=N value=V at=MS' or 'expect no-error'";
+
+int32_t SoundValue(const Reader& r, int line, const std::string& text) {
+    static const std::vector<std::pair<std::string, int32_t>> names = {
+        {"stop", AtsSoundControlInstruction::Stop},
+        {"loop", AtsSoundControlInstruction::PlayLooping},
+        {"play", AtsSoundControlInstruction::Play},
+        {"continue", AtsSoundControlInstruction::Continue}};
+    return Named(r, line, "the sound value", text, names);
+}
+
+Expectation ParseExpectation(const Reader& r, const Statement& s) {
+    Expectation e;
+    e.Line = s.Line;
+    e.Text = "expect " + s.Rest;
+    if (s.Words.empty()) {
+        auto f = r.Fields(s, {"panel", "sound", "value", "at"});
+        if (f.count("panel") == f.count("sound")) r.Fail(s.Line, kExpectForms);
+        r.Require(s, f, {"value", "at"});
+        e.Kind = ExpectationKind::Slot;
+        e.Slot.Sound = f.count("sound") > 0;
+        std::string index = e.Slot.Sound ? f["sound"] : f["panel"];
+        e.Slot.Index = r.Integer(s.Line, e.Slot.Sound ? "sound" : "panel", index);
+        if (e.Slot.Index < 0 || e.Slot.Index >= AtsHostArrayLength) {
+            r.Fail(s.Line, "expected a slot from 0 to 255, found '" + index + "'");
+        }
+        e.Value = e.Slot.Sound ? SoundValue(r, s.Line, f["value"])
+                               : r.Integer(s.Line, "value", f["value"]);
+        e.At = r.Integer(s.Line, "at", f["at"]);
+        return e;
+    }
+    std::string what = Lower(s.Words[0]);
+    if (what == "no-error") {
+        if (s.Words.size() != 1 || !s.Fields.empty()) r.Fail(s.Line, kExpectForms);
+        e.Kind = ExpectationKind::NoError;
+        return e;
+    }
+    if (what == "emergency-brake") {
+        e.Kind = ExpectationKind::EmergencyBrake;
+    } else if (what == "bell") {
+        e.Kind = ExpectationKind::Bell;
+    } else if (what == "red-lamp") {
+        e.Kind = ExpectationKind::RedLamp;
+    } else if (what == "stopped") {
+        e.Kind = ExpectationKind::Stopped;
+    } else {
+        r.Fail(s.Line, kExpectForms + std::string(", found '") + s.Words[0] + "'");
+    }
+    if (s.Words.size() > 2 || (s.Words.size() == 2 && (Lower(s.Words[1]) != "never" ||
+                                                       e.Kind == ExpectationKind::Stopped))) {
+        r.Fail(s.Line, kExpectForms);
+    }
+    e.Never = s.Words.size() == 2;
+    auto f = r.Fields(s, {"from", "to", "before"});
+    if (e.Never && !f.empty()) r.Fail(s.Line, "expected no from=, to= or before= with 'never'");
+    if (f.count("from")) {
+        e.HasFrom = true;
+        e.From = r.Integer(s.Line, "from", f["from"]);
+    }
+    if (f.count("to")) {
+        e.HasTo = true;
+        e.To = r.Integer(s.Line, "to", f["to"]);
+    }
+    if (e.HasFrom && e.HasTo && e.To < e.From) {
+        r.Fail(s.Line, "expected to= at or after from=, found " + f["from"] + " and " + f["to"]);
+    }
+    if (f.count("before")) {
+        e.HasBefore = true;
+        if (Lower(f["before"]) == "stop-signal") {
+            e.BeforeStopSignal = true;
+        } else {
+            e.Before = r.Decimal(s.Line, "before", f["before"]);
+        }
+    }
+    return e;
+}
+
+}  // namespace
+
+Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourceName) {
+    Reader r(sourceName);
+    Scenario scenario;
+    scenario.SourceName = sourceName;
+    std::set<std::string> seen;
+    std::map<std::string, int> lineOf;
+    const std::set<std::string> repeatable = {"file", "signal", "beacon", "at", "hold", "expect"};
+    struct PendingBeacon {
+        ScenarioBeacon Beacon;
+        bool HasSignal = false;
+        bool HasDistance = false;
+    };
+    std::vector<PendingBeacon> beacons;
+
+    // Split into lines at LF, CR LF or a lone CR, then one statement per line.
+    std::vector<std::string> lines;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\n' || c == '\r') {
+            lines.push_back(current);
+            current.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) lines.push_back(current);
+
+    for (size_t n = 0; n < lines.size(); ++n) {
+        std::optional<Statement> prepared = r.Prepare(lines[n], static_cast<int>(n + 1));
+        if (!prepared) continue;
+        const Statement& s = *prepared;
+        if (!repeatable.count(s.Keyword) && !seen.insert(s.Keyword).second) {
+            r.Fail(s.Line, "expected '" + s.Keyword + "' only once (first given on line " +
+                               std::to_string(lineOf[s.Keyword]) + ")");
+        }
+        lineOf.emplace(s.Keyword, s.Line);
+
+        if (s.Keyword == "title") {
+            scenario.Title = s.Rest;
+            for (char& c : scenario.Title) {
+                if (static_cast<unsigned char>(c) < 0x20)
+                    c = ' ';  // no control character in the chart
+            }
+        } else if (s.Keyword == "vehicle") {
+            r.NoWords(s);
+            auto f =
+                r.Fields(s, {"brake-notches", "power-notches", "ats-notch", "b67-notch", "cars"});
+            r.Require(s, f, {"brake-notches", "power-notches", "ats-notch", "b67-notch", "cars"});
+            scenario.Vehicle.BrakeNotches = r.Integer(s.Line, "brake-notches", f["brake-notches"]);
+            scenario.Vehicle.PowerNotches = r.Integer(s.Line, "power-notches", f["power-notches"]);
+            scenario.Vehicle.AtsNotch = r.Integer(s.Line, "ats-notch", f["ats-notch"]);
+            scenario.Vehicle.B67Notch = r.Integer(s.Line, "b67-notch", f["b67-notch"]);
+            scenario.Vehicle.Cars = r.Integer(s.Line, "cars", f["cars"]);
+            if (scenario.Vehicle.BrakeNotches < 1 || scenario.Vehicle.PowerNotches < 1) {
+                r.Fail(s.Line, "expected at least one brake notch and one power notch");
+            }
+        } else if (s.Keyword == "power-acceleration" || s.Keyword == "brake-deceleration") {
+            if (!s.Fields.empty()) r.Fail(s.Line, "expected numbers after '" + s.Keyword + "'");
+            if (s.Words.empty())
+                r.Fail(s.Line, "expected one number per notch after '" + s.Keyword + "'");
+            auto& values = s.Keyword == "power-acceleration" ? scenario.PowerAcceleration
+                                                             : scenario.BrakeDeceleration;
+            for (const std::string& w : s.Words)
+                values.push_back(r.NonNegative(s.Line, s.Keyword, w));
+        } else if (s.Keyword == "emergency-deceleration" || s.Keyword == "coasting-deceleration") {
+            if (s.Words.size() != 1 || !s.Fields.empty()) {
+                r.Fail(s.Line, "expected one number after '" + s.Keyword + "'");
+            }
+            (s.Keyword == "emergency-deceleration" ? scenario.EmergencyDeceleration
+                                                   : scenario.CoastingDeceleration) =
+                r.NonNegative(s.Line, s.Keyword, s.Words[0]);
+        } else if (s.Keyword == "start") {
+            r.NoWords(s);
+            auto f = r.Fields(s, {"location", "speed", "time", "handle", "step"});
+            if (f.count("location"))
+                scenario.StartLocation = r.Decimal(s.Line, "location", f["location"]);
+            if (f.count("speed")) scenario.StartSpeed = r.NonNegative(s.Line, "speed", f["speed"]);
+            if (f.count("time")) scenario.StartTime = r.Integer(s.Line, "time", f["time"]);
+            if (f.count("handle")) {
+                scenario.InitialHandlePosition =
+                    Named(r, s.Line, "the initial handle position", f["handle"], kHandleNames);
+            }
+            if (f.count("step")) {
+                scenario.Step = r.Integer(s.Line, "step", f["step"]);
+                if (scenario.Step < 1 || scenario.Step > 1000) {
+                    r.Fail(s.Line, "expected a step from 1 to 1000 ms, found '" + f["step"] + "'");
+                }
+            }
+        } else if (s.Keyword == "handles") {
+            r.NoWords(s);
+            auto f = r.Fields(s, {"brake", "power", "reverser"});
+            if (f.count("brake")) scenario.StartBrake = BrakeValue(r, s.Line, f["brake"]);
+            if (f.count("power"))
+                scenario.StartPower = r.Integer(s.Line, "the power notch", f["power"]);
+            if (f.count("reverser")) {
+                scenario.StartReverser =
+                    Named(r, s.Line, "the reverser", f["reverser"], kReverserNames);
+            }
+        } else if (s.Keyword == "end") {
+            auto f = r.Fields(s, {"time", "after", "limit"});
+            if (s.Words.size() == 1 && Lower(s.Words[0]) == "stopped") {
+                if (f.count("time")) r.Fail(s.Line, "expected after= or limit= with 'end stopped'");
+                scenario.EndWhenStopped = true;
+                if (f.count("after"))
+                    scenario.EndAfterStop = r.Integer(s.Line, "after", f["after"]);
+                if (f.count("limit")) scenario.EndTime = r.Integer(s.Line, "limit", f["limit"]);
+            } else if (s.Words.empty() && f.count("time") && f.size() == 1) {
+                scenario.EndTime = r.Integer(s.Line, "time", f["time"]);
+            } else {
+                r.Fail(s.Line, "expected 'end time=MS' or 'end stopped [after=MS] [limit=MS]'");
+            }
+            lineOf["end-time"] = s.Line;
+        } else if (s.Keyword == "file") {
+            if (s.Words.size() != 1 && !(s.Words.size() == 3 && Lower(s.Words[1]) == "as")) {
+                r.Fail(s.Line, "expected 'file PATH' or 'file PATH as NAME'");
+            }
+            ScenarioFile file;
+            file.Path = s.Words[0];
+            size_t cut = file.Path.find_last_of("/\\");
+            file.Name = s.Words.size() == 3
+                            ? s.Words[2]
+                            : (cut == std::string::npos ? file.Path : file.Path.substr(cut + 1));
+            file.Name = VehicleName(r, s.Line, file.Name);
+            file.Line = s.Line;
+            for (const ScenarioFile& other : scenario.Files) {
+                if (Lower(other.Name) == Lower(file.Name)) {
+                    r.Fail(s.Line, "expected each file name once in the vehicle folder; '" +
+                                       file.Name + "' comes from line " +
+                                       std::to_string(other.Line) + " already");
+                }
+            }
+            scenario.Files.push_back(file);
+        } else if (s.Keyword == "signal") {
+            r.NoWords(s);
+            auto f = r.Fields(s, {"at", "aspect"});
+            r.Require(s, f, {"at", "aspect"});
+            scenario.Signals.push_back({r.Decimal(s.Line, "at", f["at"]),
+                                        r.Integer(s.Line, "aspect", f["aspect"]), s.Line});
+        } else if (s.Keyword == "beacon") {
+            r.NoWords(s);
+            auto f = r.Fields(s, {"at", "type", "signal", "distance", "optional"});
+            r.Require(s, f, {"at", "type"});
+            PendingBeacon b;
+            b.Beacon.Line = s.Line;
+            b.Beacon.Location = r.Decimal(s.Line, "at", f["at"]);
+            b.Beacon.Data.Type = r.Integer(s.Line, "type", f["type"]);
+            b.HasSignal = f.count("signal") > 0;
+            b.HasDistance = f.count("distance") > 0;
+            if (b.HasSignal) b.Beacon.Data.Signal = r.Integer(s.Line, "signal", f["signal"]);
+            if (b.HasDistance) {
+                b.Beacon.Data.Distance =
+                    static_cast<float>(r.Decimal(s.Line, "distance", f["distance"]));
+            }
+            if (f.count("optional"))
+                b.Beacon.Data.Optional = r.Integer(s.Line, "optional", f["optional"]);
+            beacons.push_back(b);
+        } else if (s.Keyword == "at") {
+            auto f = r.Fields(s, {"time", "location"});
+            if (f.size() != 1)
+                r.Fail(s.Line, "expected 'at time=MS ACTION' or 'at location=M ACTION'");
+            DriverAction a;
+            a.Line = s.Line;
+            a.AtLocation = f.count("location") > 0;
+            a.At = a.AtLocation ? r.Decimal(s.Line, "location", f["location"])
+                                : r.Integer(s.Line, "time", f["time"]);
+            if (s.Words.size() != 2) {
+                r.Fail(s.Line,
+                       "expected one action and its value (power N, brake N, reverser R, "
+                       "press KEY, release KEY, horn H, door open|close)");
+            }
+            std::string action = Lower(s.Words[0]);
+            const std::string& value = s.Words[1];
+            if (action == "power") {
+                a.Kind = DriverActionKind::Power;
+                a.Value = r.Integer(s.Line, "the power notch", value);
+            } else if (action == "brake") {
+                a.Kind = DriverActionKind::Brake;
+                a.Value = BrakeValue(r, s.Line, value);
+            } else if (action == "reverser") {
+                a.Kind = DriverActionKind::Reverser;
+                a.Value = Named(r, s.Line, "the reverser", value, kReverserNames);
+            } else if (action == "press" || action == "release") {
+                a.Kind = action == "press" ? DriverActionKind::KeyDown : DriverActionKind::KeyUp;
+                a.Value = KeyIndex(r, s.Line, value);
+            } else if (action == "horn") {
+                a.Kind = DriverActionKind::Horn;
+                a.Value = Named(r, s.Line, "the horn", value, kHornNames);
+            } else if (action == "door" && (Lower(value) == "open" || Lower(value) == "close")) {
+                a.Kind = Lower(value) == "open" ? DriverActionKind::DoorOpen
+                                                : DriverActionKind::DoorClose;
+            } else {
+                r.Fail(s.Line,
+                       "expected an action (power, brake, reverser, press, release, horn, "
+                       "door open|close), found '" +
+                           s.Words[0] + " " + value + "'");
+            }
+            scenario.Actions.push_back(a);
+        } else if (s.Keyword == "hold") {
+            r.NoWords(s);
+            auto f = r.Fields(s, {"panel", "value"});
+            r.Require(s, f, {"panel", "value"});
+            HeldPanelSlot slot{r.Integer(s.Line, "panel", f["panel"]),
+                               r.Integer(s.Line, "value", f["value"]), s.Line};
+            if (slot.Index < 0 || slot.Index >= AtsHostArrayLength) {
+                r.Fail(s.Line, "expected a panel slot from 0 to 255, found '" + f["panel"] + "'");
+            }
+            scenario.HeldPanel.push_back(slot);
+        } else if (s.Keyword == "watch") {
+            r.NoWords(s);
+            auto f = r.Fields(s, {"bell", "red-lamp"});
+            if (f.count("bell")) {
+                scenario.Bell = Slot(r, s.Line, "bell", f["bell"]);
+                scenario.BellWatched = true;
+            }
+            if (f.count("red-lamp")) {
+                scenario.RedLamp = Slot(r, s.Line, "red-lamp", f["red-lamp"]);
+                scenario.RedLampWatched = true;
+            }
+        } else if (s.Keyword == "expect") {
+            scenario.Expectations.push_back(ParseExpectation(r, s));
+        } else {
+            r.Fail(s.Line,
+                   "expected a statement (title, vehicle, power-acceleration, "
+                   "brake-deceleration, emergency-deceleration, coasting-deceleration, "
+                   "start, handles, end, file, signal, beacon, at, hold, watch, expect), found '" +
+                       s.Keyword + "'");
+        }
+    }
+
+    // What holds across lines.
+    if (!seen.count("vehicle")) r.FailWhole("expected a 'vehicle' line");
+    const AtsVehicleSpec& v = scenario.Vehicle;
+    if (!seen.count("power-acceleration")) r.FailWhole("expected a 'power-acceleration' line");
+    if (!seen.count("brake-deceleration")) r.FailWhole("expected a 'brake-deceleration' line");
+    if (!seen.count("emergency-deceleration"))
+        r.FailWhole("expected an 'emergency-deceleration' line");
+    if (static_cast<int32_t>(scenario.PowerAcceleration.size()) != v.PowerNotches) {
+        r.Fail(lineOf["power-acceleration"], "expected " + std::to_string(v.PowerNotches) +
+                                                 " numbers (one per power notch), found " +
+                                                 std::to_string(scenario.PowerAcceleration.size()));
+    }
+    if (static_cast<int32_t>(scenario.BrakeDeceleration.size()) != v.BrakeNotches) {
+        r.Fail(lineOf["brake-deceleration"], "expected " + std::to_string(v.BrakeNotches) +
+                                                 " numbers (one per brake notch), found " +
+                                                 std::to_string(scenario.BrakeDeceleration.size()));
+    }
+    auto checkBrake = [&](int32_t& notch, int line) {
+        if (notch == kEmergencyNotch) notch = v.BrakeNotches + 1;
+        if (notch < 0 || notch > v.BrakeNotches + 1) {
+            r.Fail(line, "expected a brake notch from 0 to " + std::to_string(v.BrakeNotches + 1) +
+                             ", found " + std::to_string(notch));
+        }
+    };
+    auto checkPower = [&](int32_t notch, int line) {
+        if (notch < 0 || notch > v.PowerNotches) {
+            r.Fail(line, "expected a power notch from 0 to " + std::to_string(v.PowerNotches) +
+                             ", found " + std::to_string(notch));
+        }
+    };
+    checkBrake(scenario.StartBrake, lineOf["handles"]);
+    checkPower(scenario.StartPower, lineOf["handles"]);
+    for (DriverAction& a : scenario.Actions) {
+        if (a.Kind == DriverActionKind::Brake) checkBrake(a.Value, a.Line);
+        if (a.Kind == DriverActionKind::Power) checkPower(a.Value, a.Line);
+    }
+    if (scenario.EndTime <= scenario.StartTime) {
+        r.Fail(lineOf.count("end-time") ? lineOf["end-time"] : lineOf["start"],
+               "expected the end time after the start time " + std::to_string(scenario.StartTime));
+    }
+
+    std::stable_sort(
+        scenario.Signals.begin(), scenario.Signals.end(),
+        [](const ScenarioSignal& a, const ScenarioSignal& b) { return a.Location < b.Location; });
+    for (const Expectation& e : scenario.Expectations) {
+        bool stopSignal = std::any_of(
+            scenario.Signals.begin(), scenario.Signals.end(), [&](const ScenarioSignal& signal) {
+                return signal.Aspect == 0 && signal.Location >= scenario.StartLocation;
+            });
+        if (e.BeforeStopSignal && !stopSignal) {
+            r.Fail(e.Line,
+                   "expected a signal at stop (aspect=0) ahead of the start for "
+                   "'before=stop-signal'");
+        }
+    }
+    // A beacon without signal= or distance= takes them from the next signal at or ahead of it.
+    for (PendingBeacon& b : beacons) {
+        if (!b.HasSignal || !b.HasDistance) {
+            auto next = std::find_if(
+                scenario.Signals.begin(), scenario.Signals.end(),
+                [&](const ScenarioSignal& s) { return s.Location >= b.Beacon.Location; });
+            if (next == scenario.Signals.end()) {
+                r.Fail(b.Beacon.Line,
+                       "expected signal= and distance= (no signal stands ahead of this beacon)");
+            }
+            if (!b.HasSignal) b.Beacon.Data.Signal = next->Aspect;
+            if (!b.HasDistance)
+                b.Beacon.Data.Distance = static_cast<float>(next->Location - b.Beacon.Location);
+        }
+        scenario.Beacons.push_back(b.Beacon);
+    }
+    std::stable_sort(
+        scenario.Beacons.begin(), scenario.Beacons.end(),
+        [](const ScenarioBeacon& a, const ScenarioBeacon& b) { return a.Location < b.Location; });
+    return scenario;
+}

@@ -1,0 +1,214 @@
+#include "host/scenario/scenario_parser.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "runtime/ats_errors.h"
+
+namespace {
+
+const char* kHead =
+    "vehicle brake-notches=8 power-notches=5 ats-notch=2 b67-notch=7 cars=6\n"
+    "power-acceleration 1 2 3 4 5\n"
+    "brake-deceleration 0.5 1 1.5 2 2.5 3 3.5 4\n"
+    "emergency-deceleration 4.5\n";
+
+TEST(ScenarioParserTest, ReadsEveryStatement) {
+    std::string text = std::string("# A comment line\r\n") +
+                       "title  Approach to the home signal  # trailing comment\r\n" + kHead +
+                       "coasting-deceleration 0.1\n"
+                       "start location=100 speed=80 time=5000 handle=emergency step=16\n"
+                       "handles brake=emergency power=0 reverser=backward\n"
+                       "end stopped after=2000 limit=90000\n"
+                       "file ../PluginParameters.txt\n"
+                       "file \"my settings/Table 1.txt\" as StopPattern.txt\n"
+                       "file ../ats/pattern.csv as ats\\pattern.csv\n"
+                       "signal at=1200 aspect=0\n"
+                       "signal at=700 aspect=3\n"
+                       "beacon at=600 type=0\n"
+                       "beacon at=1100 type=1 signal=0 distance=100.5 optional=-3\n"
+                       "at time=3000 press a1\n"
+                       "at location=650 release S\n"
+                       "at time=4000 brake emergency\n"
+                       "at time=4100 horn music\n"
+                       "at time=4200 door open\n"
+                       "at time=4300 reverser neutral\n"
+                       "hold panel=241 value=1\n"
+                       "watch bell=panel:9 red-lamp=sound:4\n"
+                       "expect emergency-brake from=27000 to=32100 before=800  # onset\n"
+                       "expect bell never\n"
+                       "expect stopped before=stop-signal\n"
+                       "expect sound=0 value=loop at=28000\n"
+                       "expect panel=30 value=1 at=28000\n"
+                       "expect no-error\n";
+    Scenario s = ScenarioParser::Parse(text, "a.txt");
+    EXPECT_EQ(s.Title, "Approach to the home signal");
+    EXPECT_EQ(s.Vehicle.BrakeNotches, 8);
+    EXPECT_EQ(s.Vehicle.B67Notch, 7);
+    EXPECT_EQ(s.Vehicle.Cars, 6);
+    EXPECT_THAT(s.PowerAcceleration, testing::ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_EQ(s.BrakeDeceleration.size(), 8u);
+    EXPECT_DOUBLE_EQ(s.EmergencyDeceleration, 4.5);
+    EXPECT_DOUBLE_EQ(s.CoastingDeceleration, 0.1);
+    EXPECT_DOUBLE_EQ(s.StartLocation, 100);
+    EXPECT_DOUBLE_EQ(s.StartSpeed, 80);
+    EXPECT_EQ(s.StartTime, 5000);
+    EXPECT_EQ(s.InitialHandlePosition, 1);
+    EXPECT_EQ(s.Step, 16);
+    EXPECT_EQ(s.StartBrake, 9);
+    EXPECT_EQ(s.StartReverser, -1);
+    EXPECT_TRUE(s.EndWhenStopped);
+    EXPECT_EQ(s.EndAfterStop, 2000);
+    EXPECT_EQ(s.EndTime, 90000);
+    ASSERT_EQ(s.Files.size(), 3u);
+    EXPECT_EQ(s.Files[0].Name, "PluginParameters.txt");
+    EXPECT_EQ(s.Files[1].Path, "my settings/Table 1.txt");
+    EXPECT_EQ(s.Files[1].Name, "StopPattern.txt");
+    EXPECT_EQ(s.Files[2].Name, "ats/pattern.csv");  // a path inside the folder, either slash
+    ASSERT_EQ(s.Signals.size(), 2u);
+    EXPECT_DOUBLE_EQ(s.Signals[0].Location, 700);  // sorted by location
+    // A beacon without signal= and distance= takes both from the next signal ahead.
+    ASSERT_EQ(s.Beacons.size(), 2u);
+    EXPECT_EQ(s.Beacons[0].Data.Signal, 3);
+    EXPECT_FLOAT_EQ(s.Beacons[0].Data.Distance, 100);
+    EXPECT_EQ(s.Beacons[1].Data.Optional, -3);
+    EXPECT_FLOAT_EQ(s.Beacons[1].Data.Distance, 100.5f);
+    ASSERT_EQ(s.Actions.size(), 6u);
+    EXPECT_EQ(s.Actions[0].Kind, DriverActionKind::KeyDown);
+    EXPECT_EQ(s.Actions[0].Value, 1);
+    EXPECT_TRUE(s.Actions[1].AtLocation);
+    EXPECT_EQ(s.Actions[2].Value, 9);
+    EXPECT_EQ(s.Actions[3].Value, 2);
+    EXPECT_EQ(s.Actions[4].Kind, DriverActionKind::DoorOpen);
+    EXPECT_EQ(s.Actions[5].Value, 0);
+    ASSERT_EQ(s.HeldPanel.size(), 1u);
+    EXPECT_EQ(s.HeldPanel[0].Index, 241);
+    EXPECT_FALSE(s.Bell.Sound);
+    EXPECT_EQ(s.RedLamp.Index, 4);
+
+    ASSERT_EQ(s.Expectations.size(), 6u);
+    const Expectation& brake = s.Expectations[0];
+    EXPECT_EQ(brake.Kind, ExpectationKind::EmergencyBrake);
+    EXPECT_TRUE(brake.HasFrom && brake.HasTo && brake.HasBefore);
+    EXPECT_EQ(brake.From, 27000);
+    EXPECT_EQ(brake.To, 32100);
+    EXPECT_DOUBLE_EQ(brake.Before, 800);
+    EXPECT_EQ(brake.Text, "expect emergency-brake from=27000 to=32100 before=800");
+    EXPECT_TRUE(s.Expectations[1].Never);
+    EXPECT_TRUE(s.Expectations[2].BeforeStopSignal);
+    EXPECT_TRUE(s.Expectations[3].Slot.Sound);
+    EXPECT_EQ(s.Expectations[3].Value, AtsSoundControlInstruction::PlayLooping);
+    EXPECT_EQ(s.Expectations[4].Slot.Index, 30);
+    EXPECT_EQ(s.Expectations[5].Kind, ExpectationKind::NoError);
+}
+
+TEST(ScenarioParserTest, DefaultsWhenOnlyTheVehicleAndTrainAreGiven) {
+    Scenario s = ScenarioParser::Parse(kHead, "a.txt");
+    EXPECT_EQ(s.Step, 20);
+    EXPECT_EQ(s.StartReverser, 1);
+    EXPECT_FALSE(s.EndWhenStopped);
+    EXPECT_TRUE(s.Bell.Sound);
+    EXPECT_EQ(s.Bell.Index, 0);
+    EXPECT_EQ(s.RedLamp.Index, 1);
+}
+
+struct BadCase {
+    std::string Text;      // appended after the four good lines of kHead unless Whole
+    bool Whole;            // the text stands alone
+    std::string Expected;  // the start of the message
+};
+
+TEST(ScenarioParserTest, FaultsNameTheFileTheLineAndWhatWasExpected) {
+    const BadCase cases[] = {
+        {"start speed=fast\n", false, "s.txt:5: expected a number for speed, found 'fast'"},
+        {"\n\nbrake 3\n", false, "s.txt:7: expected a statement"},
+        {"start step=0\n", false, "s.txt:5: expected a step from 1 to 1000 ms"},
+        {"start speed=10 colour=red\n", false, "s.txt:5: expected location=, speed=, time="},
+        {"start speed=10 speed=20\n", false, "s.txt:5: expected 'speed=' only once"},
+        {"start\nstart\n", false, "s.txt:6: expected 'start' only once (first given on line 5)"},
+        {"at time=10 press Q\n", false, "s.txt:5: expected a key"},
+        {"at time=10 brake 10\n", false, "s.txt:5: expected a brake notch from 0 to 9, found 10"},
+        {"at time=10 power 6\n", false, "s.txt:5: expected a power notch from 0 to 5, found 6"},
+        {"at time=10 dance 1\n", false, "s.txt:5: expected an action"},
+        {"at time=10 location=3 power 1\n", false, "s.txt:5: expected 'at time=MS ACTION'"},
+        {"beacon at=10 type=0\n", false, "s.txt:5: expected signal= and distance="},
+        {"beacon type=0\n", false, "s.txt:5: expected 'at=' in 'beacon'"},
+        {"hold panel=256 value=1\n", false, "s.txt:5: expected a panel slot from 0 to 255"},
+        {"file a/Settings.txt\nfile b/settings.txt\n", false,
+         "s.txt:6: expected each file name once"},
+        {"file x.txt as ../y.txt\n", false,
+         "s.txt:5: expected a file name or a relative path inside the vehicle folder, found "
+         "'../y.txt' ('..' would leave the vehicle folder)"},
+        {"file x.txt as /etc/y.txt\n", false, "s.txt:5: expected a file name or a relative path"},
+        {"file x.txt as C:y.txt\n", false, "s.txt:5: expected a file name or a relative path"},
+        {"file x.txt as a\\..\\..\\y.txt\n", false, "s.txt:5: expected a file name or a relative"},
+        {"file x.txt as ats/X.csv\nfile y.txt as ATS\\x.csv\n", false,
+         "s.txt:6: expected each file name once"},
+        {"expect bell sometimes\n", false, "s.txt:5: expected 'expect emergency-brake|bell"},
+        {"expect wheels\n", false, "s.txt:5: expected 'expect emergency-brake"},
+        {"expect bell never from=10\n", false, "s.txt:5: expected no from=, to= or before="},
+        {"expect bell from=20 to=10\n", false, "s.txt:5: expected to= at or after from="},
+        {"expect panel=300 value=1 at=0\n", false, "s.txt:5: expected a slot from 0 to 255"},
+        {"expect panel=3 value=1\n", false, "s.txt:5: expected 'at=' in 'expect'"},
+        {"expect sound=3 value=loud at=5\n", false, "s.txt:5: expected the sound value (stop,"},
+        {"expect stopped before=stop-signal\n", false,
+         "s.txt:5: expected a signal at stop (aspect=0) ahead of the start"},
+        {"file \"x.txt\n", false, "s.txt:5: expected a closing '\"'"},
+        {"end soon\n", false, "s.txt:5: expected 'end time=MS'"},
+        {"start time=5000\nend time=5000\n", false, "s.txt:6: expected the end time after"},
+        {"watch bell=lamp:3\n", false, "s.txt:5: expected sound:N or panel:N for bell"},
+        {"handles reverser=sideways\n", false, "s.txt:5: expected the reverser (forward"},
+        {"vehicle brake-notches=8 power-notches=5\npower-acceleration 1\n", true,
+         "s.txt:1: expected 'ats-notch=' in 'vehicle'"},
+        {"power-acceleration 1 2\n", true, "s.txt: expected a 'vehicle' line"},
+        {"vehicle brake-notches=8 power-notches=5 ats-notch=2 b67-notch=7 cars=6\n"
+         "power-acceleration 1 2 3\nbrake-deceleration 1 2 3 4 5 6 7 8\n"
+         "emergency-deceleration 5\n",
+         true, "s.txt:2: expected 5 numbers (one per power notch), found 3"},
+        {"vehicle brake-notches=8 power-notches=5 ats-notch=2 b67-notch=7 cars=6\n"
+         "power-acceleration 1 2 3 4 5\nbrake-deceleration 1 2 3 4 5 6 7 -8\n",
+         true, "s.txt:3: expected a number of 0 or more for brake-deceleration, found '-8'"},
+    };
+    for (const BadCase& c : cases) {
+        std::string text = c.Whole ? c.Text : std::string(kHead) + c.Text;
+        SCOPED_TRACE(text);
+        try {
+            ScenarioParser::Parse(text, "s.txt");
+            ADD_FAILURE() << "no error";
+        } catch (const AtsInputError& e) {
+            EXPECT_THAT(e.what(), testing::StartsWith(c.Expected));
+        }
+    }
+}
+
+// Files from other editors: CR LF and lone CR line breaks count lines as LF does, blank and comment
+// lines included.
+TEST(ScenarioParserTest, FaultsNameTheSameLineWhateverTheLineBreaks) {
+    struct Case {
+        std::string Text;  // after kHead, with LF line breaks
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"\n\nbrake 3\n", "s.txt:7: expected a statement"},
+        {"start\n# a comment\n\nstart\n",
+         "s.txt:8: expected 'start' only once (first given on line 5)"},
+        {"\n\n\nat time=10 dance 1", "s.txt:8: expected an action"},
+    };
+    for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+        for (const Case& c : cases) {
+            std::string text;
+            for (char ch : std::string(kHead) + c.Text) {
+                text += ch == '\n' ? std::string(lineBreak) : std::string(1, ch);
+            }
+            SCOPED_TRACE(testing::PrintToString(text));
+            try {
+                ScenarioParser::Parse(text, "s.txt");
+                ADD_FAILURE() << "no error";
+            } catch (const AtsInputError& e) {
+                EXPECT_THAT(e.what(), testing::StartsWith(c.Expected));
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,346 @@
+#include "host/settings/miravel_settings_check.h"
+
+#include <map>
+#include <optional>
+
+#include "params/ats_number_text.h"
+#include "platform/platform_folder.h"
+
+namespace {
+
+using Kind = MiravelSettingsCheck::KeyKind;
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+std::optional<int32_t> Integer(const std::string& text) {
+    try {
+        return AtsNumberText::ToInt32(text);
+    } catch (const AtsError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> Decimal(const std::string& text) {
+    try {
+        return AtsNumberText::ToFp64(text);
+    } catch (const AtsError&) {
+        return std::nullopt;
+    }
+}
+
+// The stop-pattern table: rows of "distance,speed" with rising distance, at least two.
+void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
+                const std::string& folder, std::vector<SettingsFinding>& findings) {
+    const std::string& path = pathLine.Value;
+    if (path.empty()) {
+        findings.push_back(settings.Finding(
+            true, pathLine.Number,
+            "StStopPatternTablePath is empty; give the table's path relative to the plug-in's "
+            "folder, for example 'StStopPatternTablePath = StopPattern.txt'",
+            "StStopPatternTablePath"));
+        return;
+    }
+    bool rooted = path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':');
+    std::string name = path;
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+    }
+    std::string onDisk = name;
+    for (char& c : onDisk) {
+        if (c == '/') c = PlatformFolder::Separator();
+    }
+    std::string full = rooted ? path : folder + PlatformFolder::Separator() + onDisk;
+    std::string problem;
+    std::optional<SettingsFile> table = SettingsFile::Read(full, name, problem);
+    if (!table) {
+        findings.push_back(settings.Finding(
+            true, pathLine.Number,
+            problem.empty()
+                ? "the stop-pattern table " + Quoted(path) + " does not exist" +
+                      (rooted ? "" : " in the plug-in's folder") +
+                      "; correct StStopPatternTablePath (relative to the folder of the DLL) "
+                      "or put the table there"
+                : "the stop-pattern table " + Quoted(path) + " cannot be read: " + problem,
+            name));
+        return;
+    }
+    size_t rows = 0;
+    std::optional<double> lastDistance;
+    int lastLine = 0;
+    for (const SettingsLine& line : table->Lines()) {
+        const std::string& raw = line.Raw;
+        std::string cells = line.Prepared;
+        if (!cells.empty() && cells[0] == ',') continue;  // ignored by the plug-in too
+        if (raw.find(',') == std::string::npos) {
+            // "0;0", "0<TAB>0" or "0 0": the plug-in sees one cell ("0" or "00").
+            std::string kept = raw.substr(0, raw.find_first_of("#|"));
+            size_t semicolon = kept.find(';');
+            std::string cell = kept.substr(0, semicolon);
+            size_t a = cell.find_first_not_of(" \t");
+            size_t b = cell.find_last_not_of(" \t");
+            bool spaced = a != std::string::npos &&
+                          cell.substr(a, b - a + 1).find_first_of(" \t") != std::string::npos;
+            bool afterSemicolon = semicolon != std::string::npos &&
+                                  kept.find_first_not_of(" \t", semicolon + 1) != std::string::npos;
+            bool otherDelimiter = spaced || afterSemicolon;
+            findings.push_back(table->Finding(
+                true, line.Number,
+                otherDelimiter
+                    ? Quoted(raw) + " separates its cells by something else than a comma; write "
+                                    "'distance,speed', for example '50,25'"
+                    : Quoted(raw) + " has no speed; write 'distance,speed', for example '50,25'",
+                name));
+            continue;
+        }
+        std::string key = cells.substr(0, cells.find(','));
+        std::string speed = cells.substr(cells.find(',') + 1);
+        speed = speed.substr(0, speed.find(','));
+        std::optional<double> distance = Decimal(key);
+        if (!distance || (!speed.empty() && !Decimal(speed))) {
+            bool first = rows == 0;
+            findings.push_back(table->Finding(
+                true, line.Number,
+                first ? Quoted(raw) +
+                            " is not a row of numbers: the table has no header row; remove the "
+                            "line or make it a comment with ';'"
+                      : Quoted(raw) + " is not a row of numbers: write 'distance,speed' in "
+                                      "metres and km/h",
+                name));
+            continue;
+        }
+        if (speed.empty()) {
+            findings.push_back(table->Finding(
+                true, line.Number, Quoted(raw) + " has no speed; write 'distance,speed'", name));
+            continue;
+        }
+        if (lastDistance && *distance <= *lastDistance) {
+            findings.push_back(table->Finding(
+                true, line.Number,
+                "the distance " + key + " does not rise from the row before (line " +
+                    std::to_string(lastLine) +
+                    "); write the rows with rising distance, from the signal outward",
+                name));
+        }
+        lastDistance = distance;
+        lastLine = line.Number;
+        ++rows;
+    }
+    if (rows < 2) {
+        findings.push_back(table->Finding(
+            true, 0,
+            "has " + std::to_string(rows) + " row" + (rows == 1 ? "" : "s") +
+                " of distance and speed; a stop pattern needs at least two, starting with '0,0'",
+            name));
+    }
+}
+
+}  // namespace
+
+const std::vector<MiravelSettingsCheck::Key>& MiravelSettingsCheck::Keys() {
+    static const std::vector<Key> keys = {
+        {"WhiteLamp", Kind::PanelSlot, 0},
+        {"RedLamp", Kind::PanelSlot, 1},
+        {"LineE4", Kind::PanelSlot, 241},
+        {"LineA4", Kind::PanelSlot, 242},
+        {"FailureLamp", Kind::PanelSlot, -1},  // optional: no lamp unless given
+        {"Bell", Kind::SoundSlot, 0},
+        {"Chime", Kind::SoundSlot, 1},
+        {"ChimeLeft", Kind::SoundSlot, 21},
+        {"ChimeRight", Kind::SoundSlot, 22},
+        {"Long", Kind::Beacon, 0},
+        {"Short", Kind::Beacon, 1},
+        {"SpeedLimitBySignal", Kind::Beacon, 50},
+        {"SpeedLimitImmediately", Kind::Beacon, 55},
+        {"SpeedLimitByPoint", Kind::Beacon, 56},
+        {"IllegalDeparturePreventionTimerStart", Kind::Beacon, 60},
+        {"IllegalDeparturePrevention", Kind::Beacon, 61},
+        {"InitializationMode", Kind::Beacon, 25},
+        {"SupplyLineE4", Kind::Boolean, 0},
+        {"SupplyLineA4", Kind::Boolean, 0},
+        {"StStopPatternTablePath", Kind::Path, 0},
+    };
+    return keys;
+}
+
+std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& folder,
+                                                         const std::string& pluginFileName) {
+    std::vector<SettingsFinding> findings;
+    std::string problem;
+    std::optional<SettingsFile> settings =
+        SettingsFile::Read(folder + PlatformFolder::Separator() + FileName, FileName, problem);
+    if (!settings) {
+        findings.push_back({true, FileName, 0,
+                            problem.empty()
+                                ? std::string(FileName) +
+                                      ": not in the plug-in's folder; Miravel needs it (for "
+                                      "the stop-pattern table at least); start from the sample "
+                                      "(atshost samples FOLDER)"
+                                : std::string(FileName) + ": " + problem,
+                            FileName});
+        return findings;
+    }
+    std::vector<std::string> known;
+    for (const Key& key : Keys()) known.push_back(key.Name);
+
+    // The plug-in's own section: every key line from its header to the next.
+    const std::string section = SettingsFile::Lower(pluginFileName);
+    bool found = false;
+    bool inside = false;
+    std::map<std::string, const SettingsLine*> given;  // lower-cased key
+    for (const SettingsLine& line : settings->Lines()) {
+        if (line.IsSection) {
+            inside = SettingsFile::Lower(line.Section) == section;
+            if (inside && found) {
+                findings.push_back(settings->Finding(
+                    true, line.Number,
+                    "the section [" + line.Section +
+                        "] is there twice; Miravel refuses the file: merge the two",
+                    "[" + section + "]"));
+            }
+            found = found || inside;
+            continue;
+        }
+        if (!inside) continue;
+        if (!line.HasEquals) {
+            findings.push_back(settings->Finding(
+                true, line.Number,
+                Quoted(line.Raw) + " is no 'key = value' line; Miravel refuses the file: write "
+                                   "'key = value' or make it a comment with ';'"));
+            continue;
+        }
+        std::string lower = SettingsFile::Lower(line.Key);
+        const Key* key = nullptr;
+        for (const Key& k : Keys()) {
+            if (SettingsFile::Lower(k.Name) == lower) key = &k;
+        }
+        if (key == nullptr) {
+            std::string nearest = SettingsFile::Nearest(line.Key, known);
+            findings.push_back(settings->Finding(
+                false, line.Number,
+                Quoted(line.Key) + " is not read by Miravel, so it changes nothing" +
+                    (nearest.empty() ? "; the guide lists the keys it reads"
+                                     : "; did you mean " + Quoted(nearest) + "?"),
+                Quoted(lower)));
+            continue;
+        }
+        if (given.count(lower)) {
+            findings.push_back(settings->Finding(
+                true, line.Number,
+                Quoted(key->Name) + " is given again (first on line " +
+                    std::to_string(given[lower]->Number) +
+                    "); Miravel refuses a file that gives a key twice: keep one of the lines",
+                Quoted(lower)));
+            continue;
+        }
+        given[lower] = &line;
+        const std::string entry = Quoted(line.Key + " = " + line.Value);
+        switch (key->Kind) {
+            case Kind::PanelSlot:
+            case Kind::SoundSlot:
+            case Kind::Beacon: {
+                if (line.Value.empty()) break;  // an empty value keeps the default
+                std::optional<int32_t> value = Integer(line.Value);
+                std::string what = key->Kind == Kind::Beacon      ? "a beacon number"
+                                   : key->Kind == Kind::PanelSlot ? "a panel slot from 0 to 255"
+                                                                  : "a sound slot from 0 to 255";
+                if (!value) {
+                    findings.push_back(settings->Finding(
+                        true, line.Number,
+                        entry +
+                            " is not a whole number; Miravel stops at Load and brakes: "
+                            "write " +
+                            what + ", for example '" + line.Key + " = " +
+                            std::to_string(key->Default) + "'",
+                        Quoted(line.Value)));
+                } else if (key->Kind != Kind::Beacon && (*value < 0 || *value > 255)) {
+                    findings.push_back(settings->Finding(
+                        true, line.Number,
+                        entry + " is no slot: the " +
+                            (key->Kind == Kind::PanelSlot ? "panel's" : "sound's") +
+                            " slots run from 0 to 255; Miravel stops at Load and brakes: write "
+                            "one of them",
+                        Quoted(lower)));
+                }
+                break;
+            }
+            case Kind::Boolean: {
+                bool ok = true;
+                try {
+                    AtsNumberText::ToBoolean(line.Value);
+                } catch (const AtsError&) {
+                    ok = false;
+                }
+                if (!ok) {
+                    findings.push_back(settings->Finding(
+                        true, line.Number,
+                        entry + " is neither true nor false; Miravel stops at Load and brakes: "
+                                "write 'true' or 'false'",
+                        Quoted(line.Value)));
+                }
+                break;
+            }
+            case Kind::Path:
+                break;
+        }
+    }
+    if (!found) {
+        findings.push_back(settings->Finding(
+            true, 0,
+            "has no section [" + pluginFileName +
+                "]; Miravel reads only the section named after its own file: name the section "
+                "line [" +
+                pluginFileName + "]",
+            "[" + section + "]"));
+        return findings;
+    }
+
+    // Two settings on one slot, two beacon kinds on one number: defaults count as well.
+    std::map<std::pair<int, int32_t>, const Key*> taken;
+    for (const Key& key : Keys()) {
+        if (key.Kind != Kind::PanelSlot && key.Kind != Kind::SoundSlot && key.Kind != Kind::Beacon)
+            continue;
+        std::string lower = SettingsFile::Lower(key.Name);
+        const SettingsLine* line = given.count(lower) ? given[lower] : nullptr;
+        std::optional<int32_t> value = line && !line->Value.empty()
+                                           ? Integer(line->Value)
+                                           : std::optional<int32_t>(key.Default);
+        if (!value) continue;
+        auto [at, fresh] = taken.emplace(std::make_pair(static_cast<int>(key.Kind), *value), &key);
+        if (fresh) continue;
+        const Key& other = *at->second;
+        const SettingsLine* otherLine = given.count(SettingsFile::Lower(other.Name))
+                                            ? given[SettingsFile::Lower(other.Name)]
+                                            : nullptr;
+        std::string otherText =
+            Quoted(other.Name) +
+            (otherLine ? " (line " + std::to_string(otherLine->Number) + ")" : " (by default)");
+        const SettingsLine* where = line ? line : otherLine;
+        if (where == nullptr) continue;  // two defaults never meet
+        std::string what = key.Kind == Kind::Beacon      ? "beacon number "
+                           : key.Kind == Kind::PanelSlot ? "panel slot "
+                                                         : "sound slot ";
+        findings.push_back(settings->Finding(
+            false, where->Number,
+            Quoted(key.Name) + " uses " + what + std::to_string(*value) + ", as " + otherText +
+                " does: " +
+                (key.Kind == Kind::Beacon ? "a beacon of that number acts as both; give each its "
+                                            "own number unless both are meant"
+                                          : "both would show in one slot; give each its own slot"),
+            Quoted(SettingsFile::Lower(key.Name))));
+    }
+
+    std::string tableKey = SettingsFile::Lower("StStopPatternTablePath");
+    if (!given.count(tableKey)) {
+        findings.push_back(settings->Finding(
+            true, 0,
+            "[" + pluginFileName +
+                "] has no StStopPatternTablePath; Miravel needs its stop-pattern table: add "
+                "'StStopPatternTablePath = StopPattern.txt' and the table beside the DLL",
+            Quoted(tableKey)));
+    } else {
+        CheckTable(*settings, *given[tableKey], folder, findings);
+    }
+    return findings;
+}

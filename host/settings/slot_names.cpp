@@ -1,0 +1,128 @@
+#include "host/settings/slot_names.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "host/settings/miravel_settings_check.h"
+#include "host/settings/settings_file.h"
+#include "platform/platform_folder.h"
+
+namespace {
+
+// "ChimeLeft" → "chime left", "LineE4" → "line E4": a word starts at each capital after a small
+// letter; a word of letters only is written small.
+std::string Words(const std::string& key) {
+    std::vector<std::string> words;
+    for (size_t i = 0; i < key.size(); ++i) {
+        bool starts = i == 0 || (std::isupper(static_cast<unsigned char>(key[i])) &&
+                                 std::islower(static_cast<unsigned char>(key[i - 1])));
+        if (starts) words.emplace_back();
+        words.back() += key[i];
+    }
+    std::string text;
+    for (std::string& w : words) {
+        bool letters = true;
+        for (char c : w) letters = letters && std::isalpha(static_cast<unsigned char>(c));
+        if (letters) {
+            for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        text += (text.empty() ? "" : " ") + w;
+    }
+    return text;
+}
+
+std::optional<int32_t> Integer(const std::string& text) {
+    int32_t value = 0;
+    const char* begin = text.data() + (!text.empty() && text[0] == '+');
+    auto result = std::from_chars(begin, text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The key = value lines of `section` (lower-cased keys) in the file, if it is there.
+std::vector<std::pair<std::string, std::string>> Section(const std::string& path,
+                                                         const std::string& name,
+                                                         const std::string& section) {
+    std::vector<std::pair<std::string, std::string>> values;
+    std::string problem;
+    std::optional<SettingsFile> file = SettingsFile::Read(path, name, problem);
+    if (!file) return values;
+    const std::string wanted = SettingsFile::Lower(section);
+    bool inside = false;
+    for (const SettingsLine& line : file->Lines()) {
+        if (line.IsSection) {
+            inside = SettingsFile::Lower(line.Section) == wanted;
+        } else if (inside && line.HasEquals) {
+            values.emplace_back(SettingsFile::Lower(line.Key), line.Value);
+        }
+    }
+    return values;
+}
+
+std::optional<std::string> ValueOf(const std::vector<std::pair<std::string, std::string>>& values,
+                                   const std::string& key) {
+    std::optional<std::string> found;
+    for (const auto& [k, v] : values) {
+        if (k == SettingsFile::Lower(key)) found = v;
+    }
+    return found;
+}
+
+bool InRange(int32_t index) {
+    return index >= 0 && index < 256;
+}
+
+}  // namespace
+
+SlotNames SlotNames::Read(const std::string& vehicleFolder, const std::string& pluginFileName) {
+    SlotNames names;
+    const std::string sep(1, PlatformFolder::Separator());
+
+    const std::string miravelFile = MiravelSettingsCheck::FileName;
+    if (PlatformFolder::IsFile(vehicleFolder + sep + miravelFile)) {
+        auto values = Section(vehicleFolder + sep + miravelFile, miravelFile, pluginFileName);
+        for (const MiravelSettingsCheck::Key& key : MiravelSettingsCheck::Keys()) {
+            bool panel = key.Kind == MiravelSettingsCheck::KeyKind::PanelSlot;
+            if (!panel && key.Kind != MiravelSettingsCheck::KeyKind::SoundSlot) continue;
+            std::optional<std::string> given = ValueOf(values, key.Name);
+            std::optional<int32_t> index = given ? Integer(*given) : key.Default;
+            if (index && InRange(*index)) {
+                names.Miravel.push_back({!panel, *index, key.Name, Words(key.Name)});
+            }
+        }
+    }
+
+    // Korvane's file: the library's name with ".ini".
+    std::string stem = pluginFileName.substr(0, pluginFileName.find_last_of('.'));
+    const std::string korvaneFile = stem + ".ini";
+    auto values = Section(vehicleFolder + sep + korvaneFile, korvaneFile, "DATA");
+    static const char* const kKorvane[][2] = {{"PowerPanel", "power notch"},
+                                              {"BrakePanel", "brake notch"},
+                                              {"ReverserPanel", "reverser"}};
+    for (const auto& [key, words] : kKorvane) {
+        std::optional<std::string> given = ValueOf(values, key);
+        std::optional<int32_t> index = given ? Integer(*given) : std::nullopt;
+        if (index && InRange(*index)) names.Korvane.push_back({false, *index, key, words});
+    }
+    return names;
+}
+
+std::optional<NamedSlot> SlotNames::Find(const std::vector<NamedSlot>& names,
+                                         const std::string& key) {
+    for (const NamedSlot& slot : names) {
+        if (slot.Key == key) return slot;
+    }
+    return std::nullopt;
+}
+
+std::string SlotNames::NameOf(const std::vector<NamedSlot>& names, bool sound, int32_t index) {
+    std::string name;
+    for (const NamedSlot& slot : names) {
+        if (slot.Sound == sound && slot.Index == index) {
+            name += (name.empty() ? "" : ", ") + slot.Name;
+        }
+    }
+    return name;
+}

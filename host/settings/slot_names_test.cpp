@@ -1,0 +1,50 @@
+#include "host/settings/slot_names.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/tests/host_test_paths.h"
+#include "platform/platform_folder.h"
+
+namespace {
+
+std::string Describe(const std::vector<NamedSlot>& names) {
+    std::string text;
+    for (const NamedSlot& n : names) {
+        text += std::string(n.Sound ? "sound " : "panel ") + std::to_string(n.Index) + " " +
+                n.Name + "; ";
+    }
+    return text;
+}
+
+TEST(SlotNamesTest, MiravelsSlotsFromItsOwnSectionWithDefaultsForWhatItLeavesOut) {
+    std::string folder = HostTestPaths::NewFolder();
+    ASSERT_TRUE(PlatformFolder::WriteFile(
+        HostTestPaths::Join(folder, "PluginParameters.txt"),
+        "[other.dll]\nBell = 9\n"
+        "[MyAts.dll]\n; moved lamps and bell\nRedLamp = 31\nWhiteLamp = 30\nBell=5\n"
+        "ChimeLeft = left\nChimeRight = 300\nFailureLamp = 40\n"));
+    SlotNames names = SlotNames::Read(folder, "MyAts.dll");
+    // A value that is no slot number (or out of range) names nothing.
+    EXPECT_EQ(Describe(names.Miravel),
+              "panel 30 white lamp; panel 31 red lamp; panel 241 line E4; panel 242 line A4; "
+              "panel 40 failure lamp; sound 5 bell; sound 1 chime; ");
+    EXPECT_TRUE(names.Korvane.empty());
+    EXPECT_EQ(SlotNames::NameOf(names.Miravel, true, 5), "bell");
+    EXPECT_EQ(SlotNames::NameOf(names.Miravel, false, 5), "");
+    PlatformFolder::RemoveTree(folder);
+}
+
+TEST(SlotNamesTest, KorvanesSlotsFromTheIniNamedAfterTheLibrary) {
+    std::string folder = HostTestPaths::NewFolder();
+    ASSERT_TRUE(PlatformFolder::WriteFile(
+        HostTestPaths::Join(folder, "Notch.ini"),
+        "[DATA]\nPowerPanel=10\nBrakePanel=11\nReverserPanel=-1\nNotchLag=300\n"));
+    SlotNames names = SlotNames::Read(folder, "Notch.dll");
+    EXPECT_EQ(Describe(names.Korvane), "panel 10 power notch; panel 11 brake notch; ");
+    EXPECT_TRUE(names.Miravel.empty());
+    EXPECT_TRUE(SlotNames::Read(folder, "Other.dll").Korvane.empty());
+    PlatformFolder::RemoveTree(folder);
+}
+
+}  // namespace
