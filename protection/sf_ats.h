@@ -103,12 +103,11 @@ class SfAts final : public IAtsBehaviour {
     void UpdatePanel();
     void UpdateSound();
 
-    // The line of a speed check, "<class>: <operation>: Limit: <limit>km/h, Actual: <speed>km/h",
-    // formatted only when a log output is attached.
-    static void LogSpeedCheck(const char* className, const char* operation, int32_t limit,
-                              float actual);
-    static void LogSpeedCheck(const char* className, const char* operation, float limit,
-                              float actual);
+    // The line of a speed check, "<check>Limit: <limit>km/h, Actual: <speed>km/h", where
+    // `check` is one of SfAtsLogTexts' checks ("TypeSTController: ReceiveScs: "); formatted only
+    // when a log output is attached.
+    static void LogSpeedCheck(const char* check, int32_t limit, float actual);
+    static void LogSpeedCheck(const char* check, float limit, float actual);
 
     // Reads DeltaTime, location and speed from the environment; first, so the parts can borrow it.
     std::unique_ptr<FrameInputs> _frame;

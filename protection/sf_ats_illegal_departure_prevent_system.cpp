@@ -3,6 +3,7 @@
 #include <string>
 
 #include "protection/sf_ats_frame_inputs.h"
+#include "protection/sf_ats_log_texts.h"
 #include "runtime/ats_debug.h"
 #include "runtime/ats_number_format.h"
 
@@ -28,9 +29,9 @@ void SfAts::TypeSNController::IllegalDeparturePreventSystem::Update() {
 bool SfAts::TypeSNController::IllegalDeparturePreventSystem::Evaluate(
     const AtsBeaconData& beaconData) const {
     if (AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information)) {
-        AtsDebug::LogInfo("IllegalDeparturePreventSystem: Evaluate: Timer: " +
-                          std::to_string(beaconData.Optional) +
-                          ", CurrentTime: " + AtsNumberFormat::General(_currentTime));
+        AtsDebug::LogInfo(SfAtsLogTexts::IllegalDepartureEvaluate +
+                          std::to_string(beaconData.Optional) + SfAtsLogTexts::CurrentTime +
+                          AtsNumberFormat::General(_currentTime));
     }
     return static_cast<double>(beaconData.Optional) < _currentTime;
 }

@@ -2,20 +2,20 @@
 #include <string>
 
 #include "protection/sf_ats.h"
+#include "protection/sf_ats_log_texts.h"
 #include "runtime/ats_debug.h"
 #include "runtime/ats_number_format.h"
 
-void SfAts::LogSpeedCheck(const char* className, const char* operation, int32_t limit,
-                          float actual) {
+void SfAts::LogSpeedCheck(const char* check, int32_t limit, float actual) {
     if (!AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information)) return;
-    AtsDebug::LogInfo(std::string(className) + ": " + operation +
-                      ": Limit: " + std::to_string(limit) +
-                      "km/h, Actual: " + AtsNumberFormat::General(actual) + "km/h");
+    AtsDebug::LogInfo(std::string(check) + SfAtsLogTexts::Limit + std::to_string(limit) +
+                      SfAtsLogTexts::SpeedUnit + SfAtsLogTexts::Actual +
+                      AtsNumberFormat::General(actual) + SfAtsLogTexts::SpeedUnit);
 }
 
-void SfAts::LogSpeedCheck(const char* className, const char* operation, float limit, float actual) {
+void SfAts::LogSpeedCheck(const char* check, float limit, float actual) {
     if (!AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information)) return;
-    AtsDebug::LogInfo(std::string(className) + ": " + operation +
-                      ": Limit: " + AtsNumberFormat::General(limit) +
-                      "km/h, Actual: " + AtsNumberFormat::General(actual) + "km/h");
+    AtsDebug::LogInfo(std::string(check) + SfAtsLogTexts::Limit + AtsNumberFormat::General(limit) +
+                      SfAtsLogTexts::SpeedUnit + SfAtsLogTexts::Actual +
+                      AtsNumberFormat::General(actual) + SfAtsLogTexts::SpeedUnit);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "protection/sf_ats_frame_inputs.h"
+#include "protection/sf_ats_log_texts.h"
 #include "runtime/ats_debug.h"
 #include "runtime/ats_number_format.h"
 
@@ -19,7 +20,7 @@ void SfAts::TypeSController::Initialize() {
 }
 
 void SfAts::TypeSController::ReceiveS() {
-    AtsDebug::LogInfo("TypeSController: Called: ReceiveLong()");
+    AtsDebug::LogInfo(SfAtsLogTexts::ReceiveLongCalled);
     BpR = true;
     UR = true;
     URTimer = 0.0;
@@ -38,7 +39,7 @@ void SfAts::TypeSController::SkipInitialization() {
 
 void SfAts::TypeSController::ReceiveSForSpeedLimit(const AtsBeaconData& beaconData) {
     const float speed = _frame.AbsoluteVelocity();
-    LogSpeedCheck("TypeSController", "ReceiveSForSpeedLimit", beaconData.Optional, speed);
+    LogSpeedCheck(SfAtsLogTexts::SpeedLimitCheck, beaconData.Optional, speed);
     if (speed >= static_cast<float>(beaconData.Optional)) ReceiveS();
 }
 
@@ -66,8 +67,8 @@ void SfAts::TypeSController::Update() {
     if (BpR && UR) {
         if (URTimer >= ConfirmationLimit) {
             if (!EmR && AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information)) {
-                AtsDebug::LogInfo("TypeSController: URTimer: " + AtsNumberFormat::General(URTimer) +
-                                  ", EmR=true");
+                AtsDebug::LogInfo(SfAtsLogTexts::UrTimer + AtsNumberFormat::General(URTimer) +
+                                  SfAtsLogTexts::EmergencyRelayOn);
             }
             EmR = true;
         }

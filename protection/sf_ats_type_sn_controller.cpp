@@ -4,6 +4,7 @@
 
 #include "protection/sf_ats_frame_inputs.h"
 #include "protection/sf_ats_illegal_departure_prevent_system.h"
+#include "protection/sf_ats_log_texts.h"
 #include "protection/sf_ats_type_s_controller.h"
 #include "runtime/ats_debug.h"
 #include "runtime/ats_number_format.h"
@@ -19,13 +20,13 @@ void SfAts::TypeSNController::Initialize() {
 }
 
 void SfAts::TypeSNController::ReceiveSn(TypeSController& sLogic) {
-    AtsDebug::LogInfo("TypeSNController: Called: ReceiveSn()");
+    AtsDebug::LogInfo(SfAtsLogTexts::ReceiveSnCalled);
     sLogic.RunImmediately();
 }
 
 void SfAts::TypeSNController::ReceiveSc(const AtsBeaconData& beaconData, TypeSController& sLogic) {
     const float speed = _frame.AbsoluteVelocity();
-    LogSpeedCheck("TypeSNController", "ReceiveSc", beaconData.Optional, speed);
+    LogSpeedCheck(SfAtsLogTexts::ImmediateSpeedCheck, beaconData.Optional, speed);
     if (speed >= static_cast<float>(beaconData.Optional)) sLogic.RunImmediately();
 }
 

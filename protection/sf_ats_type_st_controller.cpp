@@ -2,6 +2,7 @@
 
 #include "params/ats_plugin_parameters.h"
 #include "protection/sf_ats_frame_inputs.h"
+#include "protection/sf_ats_log_texts.h"
 #include "protection/sf_ats_type_s_controller.h"
 #include "runtime/ats_simulation_environment.h"
 
@@ -34,6 +35,6 @@ void SfAts::TypeSTController::ReceiveScs(const AtsBeaconData& beaconData, TypeSC
     _stopPattern.Create(position, static_cast<double>(beaconData.Distance), 0.0);
     _stopPattern.Update(position);
     if (speed >= _stopPattern.IndicatedVelocityF()) sLogic.RunImmediately();
-    LogSpeedCheck("TypeSTController", "ReceiveScs", _stopPattern.IndicatedVelocityF(), speed);
+    LogSpeedCheck(SfAtsLogTexts::StopPatternCheck, _stopPattern.IndicatedVelocityF(), speed);
     _stopPattern.Reset();
 }

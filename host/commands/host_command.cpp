@@ -97,18 +97,36 @@ const std::vector<Command>& Commands() {
     return commands;
 }
 
-const char* kStatuses =
-    "exit statuses:\n"
-    "  0    the command did what it was asked; for run: PASSED, no error from the plug-in and\n"
-    "       every expectation met; for check: no errors\n"
-    "  1    the command line is wrong (the usage follows the message); for check: errors found\n"
-    "       (with --strict: also warnings)\n"
-    "  2    the scenario is faulty (nothing ran)\n"
-    "  3    the plug-in cannot be loaded (nothing ran)\n"
-    "  4    an output file or the vehicle folder cannot be written\n"
-    "  5    FAILED: the plug-in wrote an error (it is in its failed state)\n"
-    "  6    FAILED: an expectation of the scenario was not met\n"
-    "  130  interrupted (Ctrl-C); the run's temporary folder is removed\n";
+// The exit statuses as `atshost help` lists them, each from its constant. A text's later lines
+// are indented under its first.
+std::string Statuses() {
+    const std::pair<int, const char*> rows[] = {
+        {HostCommand::Ok,
+         "the command did what it was asked; for run: PASSED, no error from the plug-in and\n"
+         "every expectation met; for check: no errors"},
+        {HostCommand::UsageError,
+         "the command line is wrong (the usage follows the message); for check: errors found\n"
+         "(with --strict: also warnings)"},
+        {HostCommand::ScenarioError, "the scenario is faulty (nothing ran)"},
+        {HostCommand::PluginError, "the plug-in cannot be loaded (nothing ran)"},
+        {HostCommand::OutputError, "an output file or the vehicle folder cannot be written"},
+        {HostCommand::PluginFailed,
+         "FAILED: the plug-in wrote an error (it is in its failed state)"},
+        {HostCommand::ExpectationNotMet, "FAILED: an expectation of the scenario was not met"},
+        {HostCommand::Interrupted, "interrupted (Ctrl-C); the run's temporary folder is removed"},
+    };
+    std::string out = "exit statuses:\n";
+    for (const auto& [status, text] : rows) {
+        std::string number = std::to_string(status);
+        out += "  " + number + std::string(5 - number.size(), ' ');
+        for (const char* c = text; *c != '\0'; ++c) {
+            out += *c;
+            if (*c == '\n') out += std::string(7, ' ');
+        }
+        out += "\n";
+    }
+    return out;
+}
 
 std::string GeneralHelp() {
     std::string out = "atshost " MIRAVEL_VERSION
@@ -127,7 +145,7 @@ std::string GeneralHelp() {
     for (const auto& [form, summary] : rows) {
         out += "  " + form + std::string(widest + 3 - form.size(), ' ') + summary + "\n";
     }
-    return out + "\n" + kStatuses;
+    return out + "\n" + Statuses();
 }
 
 const Command* Find(const std::string& name) {

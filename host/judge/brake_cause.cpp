@@ -2,6 +2,7 @@
 
 #include "host/run/plugin_log_line.h"
 #include "host/text/number_text.h"
+#include "protection/sf_ats_log_texts.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ std::string BeaconDistance(const FrameRecord& frame) {
 
 // "62 km/h where 55 km/h is allowed" from "...: Limit: 55km/h, Actual: 62km/h".
 std::string LimitAndActual(const std::string& line) {
-    return Between(line, "Actual: ", "km/h") + " km/h where " + Between(line, "Limit: ", "km/h") +
-           " km/h is allowed";
+    return Between(line, SfAtsLogTexts::Actual, SfAtsLogTexts::SpeedUnit) + " km/h where " +
+           Between(line, SfAtsLogTexts::Limit, SfAtsLogTexts::SpeedUnit) + " km/h is allowed";
 }
 
 // What started the warning that ran out in frame `onset`: the last long beacon before it.
@@ -48,8 +49,9 @@ std::string WarningStart(const RunRecord& record, size_t onset) {
         bool started = false;
         std::string speedCheck;
         for (const std::string& line : f.Log) {
-            if (line == "TypeSController: Called: ReceiveLong()") started = true;
-            if (StartsWith(line, "TypeSController: ReceiveSForSpeedLimit: Limit: ")) {
+            if (line == SfAtsLogTexts::ReceiveLongCalled) started = true;
+            if (StartsWith(line,
+                           std::string(SfAtsLogTexts::SpeedLimitCheck) + SfAtsLogTexts::Limit)) {
                 speedCheck = line;
             }
         }
@@ -77,27 +79,31 @@ BrakeCause BrakeCause::Of(const RunRecord& record, size_t onset) {
             }
         }
         for (const std::string& line : f.Log) {
-            if (StartsWith(line, "TypeSController: URTimer: ") &&
-                line.find("EmR=true") != line.npos) {
+            if (StartsWith(line, SfAtsLogTexts::UrTimer) &&
+                line.find(SfAtsLogTexts::EmergencyRelayOn) != line.npos) {
                 return {"warning not confirmed within 5 s" + WarningStart(record, onset - back),
                         line};
             }
-            if (line == "TypeSNController: Called: ReceiveSn()") {
+            if (line == SfAtsLogTexts::ReceiveSnCalled) {
                 return {"ATS-SN short beacon at " + BeaconAt(f), line};
             }
-            if (StartsWith(line, "TypeSNController: ReceiveSc: Limit: ")) {
+            if (StartsWith(
+                    line, std::string(SfAtsLogTexts::ImmediateSpeedCheck) + SfAtsLogTexts::Limit)) {
                 return {"immediate speed check at " + BeaconAt(f) + ": " + LimitAndActual(line),
                         line};
             }
-            if (StartsWith(line, "TypeSTController: ReceiveScs: Limit: ")) {
+            if (StartsWith(line,
+                           std::string(SfAtsLogTexts::StopPatternCheck) + SfAtsLogTexts::Limit)) {
                 return {"stop pattern at " + BeaconAt(f) + ", " + BeaconDistance(f) +
                             " m before the signal: " + LimitAndActual(line),
                         line};
             }
-            if (StartsWith(line, "IllegalDeparturePreventSystem: Evaluate: Timer: ")) {
+            if (StartsWith(line, SfAtsLogTexts::IllegalDepartureEvaluate)) {
                 return {"illegal departure: the check beacon at " + BeaconAt(f) + " came " +
-                            Between(line, "CurrentTime: ", ",") + " ms after the timer started, " +
-                            Between(line, "Timer: ", ",") + " ms allowed",
+                            Between(line, SfAtsLogTexts::CurrentTime, ",") +
+                            " ms after the timer started, " +
+                            Between(line, SfAtsLogTexts::IllegalDepartureEvaluate, ",") +
+                            " ms allowed",
                         line};
             }
         }

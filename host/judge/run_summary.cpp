@@ -4,6 +4,7 @@
 
 #include "host/judge/brake_cause.h"
 #include "host/text/number_text.h"
+#include "protection/sf_ats_log_texts.h"
 
 namespace {
 
@@ -140,8 +141,9 @@ RunSummary::RunSummary(const Scenario& scenario, const RunRecord& record) {
     for (const FrameRecord& f : record.Frames) {
         for (const std::string& line : f.Log) {
             if (line == "Called: Load()") framework = true;
-            for (const char* prefix : {"TypeSController: ", "TypeSNController: ",
-                                       "TypeSTController: ", "IllegalDeparturePreventSystem: "}) {
+            for (const char* prefix :
+                 {SfAtsLogTexts::TypeSClass, SfAtsLogTexts::TypeSnClass, SfAtsLogTexts::TypeStClass,
+                  SfAtsLogTexts::IllegalDepartureClass}) {
                 if (line.rfind(prefix, 0) == 0) protection = true;
             }
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/text/number_text.h"
+#include "protection/sf_ats_log_texts.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ std::string ActionLabel(const std::string& call, int32_t brakeNotches) {
 
 // The limit speed of a stop-pattern check in one of Miravel's lines, if the line is one.
 std::optional<double> StopPatternLimit(const std::string& line) {
-    const std::string start = "TypeSTController: ReceiveScs: Limit: ";
+    const std::string start = std::string(SfAtsLogTexts::StopPatternCheck) + SfAtsLogTexts::Limit;
     if (line.rfind(start, 0) != 0) return std::nullopt;
     try {
         return std::stod(line.substr(start.size()));
