@@ -50,6 +50,11 @@ class PlatformProfile {
     static int32_t ReadInt(const char* section, const char* key, int32_t defaultValue,
                            const char* path);
 
+    // The integer that ReadInt gives for a value text as the reader found it in the file (blanks
+    // around it and enclosing quotes already gone): the same rule, in one place, for the POSIX
+    // reader and for the checks that tell an author what the platform will read.
+    static int32_t IntegerOf(const std::string& value, int32_t defaultValue);
+
     // Sets `key` in `section` of the profile file at `path` to the string `value`. Returns false
     // when the file cannot be read or written (for instance in a folder that does not exist).
     static bool WriteString(const char* section, const char* key, const char* value,

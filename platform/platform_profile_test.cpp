@@ -83,6 +83,18 @@ TEST(PlatformProfileTest, ReadsAValueTheWayWindowsDoes) {
     }
 }
 
+// The rule on its own, for the value texts as the reader finds them (the cases whose blanks or
+// quotes the reader removes first are left out): under Wine it is held to the Windows reader.
+TEST(PlatformProfileTest, IntegerOfAValueTextIsWhatTheReaderGives) {
+    for (const ValueCase& c : ValueCases) {
+        std::string text = c.Text;
+        if (text.find_first_of("\"'") != std::string::npos) continue;
+        if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) continue;
+        EXPECT_EQ(PlatformProfile::IntegerOf(text, -77), c.Expected)
+            << "value text [" << text << "]";
+    }
+}
+
 struct LayoutCase {
     const char* Name;
     const char* Content;

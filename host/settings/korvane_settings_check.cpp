@@ -5,6 +5,7 @@
 
 #include "params/ats_number_text.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_profile.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
             findings.push_back(
                 file->Finding(true, line.Number,
                               entry + " is not a whole number; the platform reads it as " +
-                                  std::to_string(std::atoi(line.Value.c_str())) +
+                                  std::to_string(PlatformProfile::IntegerOf(line.Value, 0)) +
                                   ": write a number, for "
                                   "example '" +
                                   key + "=" + (key == "NotchLag" ? "100" : "10") + "'"));

@@ -1,11 +1,13 @@
 #include "host/settings/slot_names.h"
 
 #include <cctype>
-#include <charconv>
 
 #include "host/settings/miravel_settings_check.h"
 #include "host/settings/settings_file.h"
+#include "params/ats_number_text.h"
 #include "platform/platform_folder.h"
+#include "runtime/ats_errors.h"
+#include "runtime/ats_host_interface.h"
 
 namespace {
 
@@ -31,14 +33,13 @@ std::string Words(const std::string& key) {
     return text;
 }
 
+// A slot number as the plug-in reads it (its integer rule), if the text is one.
 std::optional<int32_t> Integer(const std::string& text) {
-    int32_t value = 0;
-    const char* begin = text.data() + (!text.empty() && text[0] == '+');
-    auto result = std::from_chars(begin, text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+    try {
+        return AtsNumberText::ToInt32(text);
+    } catch (const AtsError&) {
         return std::nullopt;
     }
-    return value;
 }
 
 // The key = value lines of `section` (lower-cased keys) in the file, if it is there.
@@ -71,7 +72,7 @@ std::optional<std::string> ValueOf(const std::vector<std::pair<std::string, std:
 }
 
 bool InRange(int32_t index) {
-    return index >= 0 && index < 256;
+    return index >= 0 && index < AtsHostArrayLength;
 }
 
 }  // namespace
