@@ -215,12 +215,7 @@ RunSummary::RunSummary(const Scenario& scenario, const RunRecord& record) {
         while (i > 0 && record.Frames[i - 1].Speed == 0) --i;
         StoppedFrame = i;
     }
-    for (const ScenarioSignal& signal : scenario.Signals) {
-        if (signal.Location >= scenario.StartLocation && signal.Aspect == 0) {
-            StopSignalLocation = signal.Location;
-            break;
-        }
-    }
+    StopSignalLocation = scenario.StopSignalAhead();
 }
 
 std::string RunSummary::SlotLabel(const RunRecord& record, bool sound, int32_t index) const {

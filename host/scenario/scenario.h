@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,4 +133,14 @@ struct Scenario {
     bool RedLampWatched = false;
 
     std::vector<Expectation> Expectations;  // in file order
+
+    // The location of the first signal at stop at or ahead of the start (the stop signal that
+    // `before=stop-signal` and the summary mean), if there is one. `Signals` must be in rising
+    // location, as the parser leaves them.
+    std::optional<double> StopSignalAhead() const {
+        for (const ScenarioSignal& signal : Signals) {
+            if (signal.Location >= StartLocation && signal.Aspect == 0) return signal.Location;
+        }
+        return std::nullopt;
+    }
 };

@@ -640,11 +640,8 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
     std::stable_sort(
         scenario.Signals.begin(), scenario.Signals.end(),
         [](const ScenarioSignal& a, const ScenarioSignal& b) { return a.Location < b.Location; });
+    const bool stopSignal = scenario.StopSignalAhead().has_value();
     for (const Expectation& e : scenario.Expectations) {
-        bool stopSignal = std::any_of(
-            scenario.Signals.begin(), scenario.Signals.end(), [&](const ScenarioSignal& signal) {
-                return signal.Aspect == 0 && signal.Location >= scenario.StartLocation;
-            });
         if (e.BeforeStopSignal && !stopSignal) {
             r.Fail(e.Line,
                    "expected a signal at stop (aspect=0) ahead of the start for "
