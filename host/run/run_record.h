@@ -1,7 +1,8 @@
 // RunRecord: what the scenario runner saw in one run, frame by frame: the state it passed to
 // Elapse, the handles the driver held and the plug-in returned, the panel and sound slots that
-// changed, the calls made before the frame and the plug-in's log lines. Plain data, filled by
-// ScenarioRunner and read by the summary, the timeline, the CSV and the chart.
+// changed, the calls made before the frame and the plug-in's log lines. Plain data: the runner
+// hands each FrameRecord to its RunObserver as it passes and the head of the record (all but the
+// frames) at the start and the end; RunRecorder keeps the frames too.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,9 @@ struct FrameRecord {
     AtsHandles Returned{};                 // the result of Elapse
     std::vector<SlotChange> PanelChanges;  // compared with the previous frame's result
     std::vector<SlotChange> SoundChanges;
-    std::vector<std::string> Calls;  // calls made since the previous Elapse, as "SetBrake(3)"
-    std::vector<std::string> Log;    // lines the plug-in wrote during those calls and Elapse
+    std::vector<std::string> Calls;    // calls made since the previous Elapse, as "SetBrake(3)"
+    std::vector<std::string> Log;      // lines the plug-in wrote during those calls and Elapse
+    std::vector<PassedObject> Passed;  // what the train passed since the previous frame
 };
 
 struct RunRecord {
@@ -45,7 +47,7 @@ struct RunRecord {
     std::vector<FrameRecord> Frames;
     std::vector<std::string> FinalCalls;  // after the last frame: Dispose
     std::vector<std::string> FinalLog;
-    std::vector<PassedObject> Passed;
+    std::vector<PassedObject> Passed;  // every frame's Passed, in order (RunRecorder)
 
     // The plug-in as the user gave it, its folder, the settings files the run used (with their
     // origin), how many other files of its folder were copied, and the exports it lacks.
@@ -55,10 +57,13 @@ struct RunRecord {
     size_t OtherFileCount = 0;
     std::vector<std::string> MissingExports;
     // What the plug-in played through the software audio device, when the run captured it: raw
-    // 16-bit stereo samples (PlatformAudioCapture), from the first frame on.
+    // 16-bit stereo samples (PlatformAudioCapture), from the first frame on: the capture file
+    // (readable during RunObserver::Finished only) and, kept by RunRecorder, its bytes.
     bool AudioCaptured = false;
+    std::string AudioPath;
     std::string Audio;
-    // What the slots mean by the settings the run used (read from the vehicle folder at the end).
+    // What the slots mean by the settings the run used (read from the vehicle folder once the run
+    // started: after Initialize, before the first frame).
     SlotNames Names;
 };
 

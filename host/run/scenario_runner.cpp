@@ -1,9 +1,11 @@
 #include "host/run/scenario_runner.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "host/run/plugin_library.h"
+#include "host/run/run_recorder.h"
 #include "host/run/train_model.h"
 #include "host/run/vehicle_folder.h"
 #include "host/text/number_text.h"
@@ -131,11 +133,12 @@ std::string ActionText(const DriverAction& a) {
 class Drive {
   public:
     Drive(const Scenario& scenario, HostPluginLibrary& plugin, LogFollower& follower,
-          RunRecord& record)
+          RunRecord& record, RunObserver& observer)
         : _s(scenario),
           _plugin(plugin),
           _follower(follower),
           _record(record),
+          _observer(observer),
           _model(scenario),
           _motion{scenario.StartLocation, scenario.StartSpeed},
           _driver{scenario.StartBrake, scenario.StartPower, scenario.StartReverser, 0},
@@ -188,8 +191,10 @@ class Drive {
         }
     }
 
-    // One frame at `time`: what the train passed, what the driver did, the held slots, Elapse.
-    // Returns false when the run ends with this frame; otherwise the train moves on.
+    // One frame at `time`: what the train passed, what the driver did, the held slots, Elapse,
+    // and the frame handed to the observer. Returns false when the run ends with this frame;
+    // otherwise the train moves on. The frame's record is reused from frame to frame, so that a
+    // frame without events allocates nothing.
     HOST_CALLS_PLUGIN bool Frame(int32_t time) {
         ReportTrackside(time);
         DoActions(time);
@@ -199,26 +204,27 @@ class Drive {
         state.Location = _motion.Location;
         state.Speed = static_cast<float>(_motion.Speed);
         state.Time = time;
-        FrameRecord frame;
+        FrameRecord& frame = _frame;
         frame.Time = time;
         frame.Location = _motion.Location;
         frame.Speed = state.Speed;
         frame.Driver = _driver;
         frame.Returned = _plugin.Elapse(state, _panel.data(), _sound.data());
         _follower.ReadInto(_lines);
-        for (int32_t i = 0; i < AtsHostArrayLength; ++i) {
-            if (_panel[i] != _lastPanel[i]) frame.PanelChanges.push_back({i, _panel[i]});
-            if (_sound[i] != _lastSound[i]) frame.SoundChanges.push_back({i, _sound[i]});
-        }
-        _lastPanel = _panel;
-        _lastSound = _sound;
+        Compare(_panel, _lastPanel, frame.PanelChanges);
+        Compare(_sound, _lastSound, frame.SoundChanges);
         frame.Calls.swap(_calls);
         frame.Log.swap(_lines);
-        AtsHandles returned = frame.Returned;
-        _record.Frames.push_back(std::move(frame));
+        frame.Passed.swap(_passed);
+        _observer.Frame(_index++, frame);
+        frame.PanelChanges.clear();
+        frame.SoundChanges.clear();
+        frame.Calls.clear();
+        frame.Log.clear();
+        frame.Passed.clear();
 
         if (IsLastFrame(time)) return false;
-        _motion = _model.Advance(_motion, returned, _s.Step);
+        _motion = _model.Advance(_motion, frame.Returned, _s.Step);
         return true;
     }
 
@@ -236,6 +242,18 @@ class Drive {
     }
 
   private:
+    using HostArray = std::array<int32_t, AtsHostArrayLength>;
+
+    // The slots of `now` that differ from `last`, into `changes`; `last` takes the new values. An
+    // unchanged array costs one comparison of its bytes.
+    static void Compare(const HostArray& now, HostArray& last, std::vector<SlotChange>& changes) {
+        if (std::memcmp(now.data(), last.data(), sizeof(HostArray)) == 0) return;
+        for (int32_t i = 0; i < AtsHostArrayLength; ++i) {
+            if (now[i] != last[i]) changes.push_back({i, now[i]});
+        }
+        last = now;
+    }
+
     // Notes a call of the host; one the plug-in does not export was skipped, and says so.
     void Called(std::string text, bool made = true) {
         if (!made) text += " (not exported: skipped)";
@@ -253,7 +271,7 @@ class Drive {
             if (signalDue && (!beaconDue || _s.Signals[_nextSignal].Location <=
                                                 _s.Beacons[_nextBeacon].Location)) {
                 const ScenarioSignal& passed = _s.Signals[_nextSignal++];
-                _record.Passed.push_back(
+                _passed.push_back(
                     {true, time, passed.Location, "signal " + std::to_string(passed.Aspect)});
                 if (_nextSignal < _s.Signals.size()) {
                     int32_t aspect = _s.Signals[_nextSignal].Aspect;
@@ -268,7 +286,7 @@ class Drive {
                 Called(
                     BeaconText(beacon.Data) + " at " + NumberText::Fixed(beacon.Location, 1) + " m",
                     _plugin.SetBeaconData != nullptr);
-                _record.Passed.push_back(
+                _passed.push_back(
                     {false, time, beacon.Location, "beacon " + std::to_string(beacon.Data.Type)});
             } else {
                 return;
@@ -338,18 +356,22 @@ class Drive {
     HostPluginLibrary& _plugin;
     LogFollower& _follower;
     RunRecord& _record;
+    RunObserver& _observer;
     TrainModel _model;
     TrainModel::Motion _motion;
     AtsHandles _driver;
     std::vector<bool> _done;
     size_t _nextSignal = 0;
     size_t _nextBeacon = 0;
-    std::array<int32_t, AtsHostArrayLength> _panel;
-    std::array<int32_t, AtsHostArrayLength> _sound;
-    std::array<int32_t, AtsHostArrayLength> _lastPanel;
-    std::array<int32_t, AtsHostArrayLength> _lastSound;
+    HostArray _panel;
+    HostArray _sound;
+    HostArray _lastPanel;
+    HostArray _lastSound;
+    FrameRecord _frame;
+    size_t _index = 0;
     std::vector<std::string> _calls;
     std::vector<std::string> _lines;
+    std::vector<PassedObject> _passed;
     bool _moved = false;
     bool _standing = false;
     int32_t _stoppedAt = 0;
@@ -358,7 +380,8 @@ class Drive {
 }  // namespace
 
 RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
-                              const std::vector<VehicleFile>& files, const RunOptions& options) {
+                              const std::vector<VehicleFile>& files, RunObserver& observer,
+                              const RunOptions& options) {
     RunRecord record;
     VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
     record.PluginFileName = VehicleFolder::PluginFileName(pluginPath);
@@ -378,8 +401,12 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
     {
         HostPluginLibrary plugin(folder.PluginPath(), pluginPath);
         record.MissingExports = plugin.Missing();
-        drive.emplace(scenario, plugin, follower, record);
+        drive.emplace(scenario, plugin, follower, record, observer);
         drive->Start();
+        // What the slots mean, by the settings in the vehicle folder once the plug-in has read
+        // them (a plug-in that writes its settings file when it is missing has done so by now).
+        record.Names = SlotNames::Read(folder.VehiclePath(), record.PluginFileName);
+        observer.Started(record);
         for (int32_t time = scenario.StartTime;; time += scenario.Step) {
             bool more = drive->Frame(time);
             if (options.FrameDone) options.FrameDone(time);
@@ -392,12 +419,19 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
         drive->Finish();
     }
     drive->Close();
-    record.Names = SlotNames::Read(folder.VehiclePath(), record.PluginFileName);
-    if (interrupted) throw HostRunInterrupted("interrupted; the run's temporary folder is removed");
-    if (options.CaptureAudio) {
-        std::optional<std::string> audio = PlatformFolder::ReadFile(capturePath, 0);
-        record.AudioCaptured = audio.has_value();
-        if (audio) record.Audio = std::move(*audio);
+    if (options.CaptureAudio && PlatformFolder::IsFile(capturePath)) {
+        record.AudioCaptured = true;
+        record.AudioPath = capturePath;
     }
+    observer.Finished(record);
+    record.AudioPath.clear();  // removed with the folder
+    if (interrupted) throw HostRunInterrupted("interrupted; the run's temporary folder is removed");
     return record;
+}
+
+RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
+                              const std::vector<VehicleFile>& files, const RunOptions& options) {
+    RunRecorder recorder;
+    Run(pluginPath, scenario, files, recorder, options);
+    return std::move(recorder.Record());
 }

@@ -11,9 +11,14 @@
 // every call the new lines of the plug-in's log are read, so each line is kept with the frame it
 // was written in. Environment, working directory and folder are restored or removed afterwards.
 //
+// Each frame goes to a RunObserver as it passes (RunObserver for the order of calls), so that the
+// summary, the verdict and the outputs fold it at once and a run of any length takes the same
+// memory.
+//
 // A run polls PlatformInterrupt between frames: when the caller holds a PlatformInterrupt::Scope
 // and a request came, the run stops after the current frame, disposes of the plug-in, unloads
-// it, removes the vehicle folder and throws HostRunInterrupted.
+// it, tells the observer the run finished (with the frames so far), removes the vehicle folder
+// and throws HostRunInterrupted.
 //
 // Host thread; one run at a time per process (it changes the working directory and the
 // environment while it runs).
@@ -26,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/run/run_observer.h"
 #include "host/run/run_record.h"
 #include "host/run/vehicle_folder.h"
 #include "host/scenario/scenario.h"
@@ -52,7 +58,13 @@ class ScenarioRunner {
     // scenario's settings files and the built-in samples that fill in (VehicleFolder). A plug-in
     // that cannot be loaded or is no file (HostPluginLoadError) and a folder that cannot be made
     // (AtsIoError) fail before any export is called. Calls the plug-in does not export are
-    // skipped and noted so in the record.
+    // skipped and noted so in the record. Every frame goes to `observer`; the result is the
+    // record's head (no frames; RunObserver::Finished's).
+    static RunRecord Run(const std::string& pluginPath, const Scenario& scenario,
+                         const std::vector<VehicleFile>& files, RunObserver& observer,
+                         const RunOptions& options = RunOptions());
+
+    // The same, keeping every frame (RunRecorder): for tests and short runs.
     static RunRecord Run(const std::string& pluginPath, const Scenario& scenario,
                          const std::vector<VehicleFile>& files,
                          const RunOptions& options = RunOptions());

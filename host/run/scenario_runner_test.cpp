@@ -230,3 +230,45 @@ TEST(ScenarioRunnerTest, LoadProblemsNameTheFileTheUserGaveAndWhatToDo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes the order of the observer's calls, and what each frame and the head held then.
+class CallOrder : public RunObserver {
+  public:
+    void Started(const RunRecord& head) override {
+        Events.push_back("started " + std::to_string(head.Frames.size()) + " " +
+                         head.PluginFileName);
+        Version = head.PluginVersion;
+    }
+    void Frame(size_t index, const FrameRecord& frame) override {
+        Events.push_back("frame " + std::to_string(index) + " at " + std::to_string(frame.Time) +
+                         (frame.Passed.empty() ? "" : " passed " + frame.Passed[0].Label));
+    }
+    void Finished(const RunRecord& head) override {
+        Events.push_back("finished " + std::to_string(head.FinalCalls.size()));
+    }
+    std::vector<std::string> Events;
+    int32_t Version = 0;
+};
+
+}  // namespace
+
+// Each frame reaches the observer once, numbered, between the start (what ran, the version
+// already known) and the end (the calls after the last frame); the frames are not kept.
+TEST(ScenarioRunnerTest, HandsEachFrameToTheObserverInOrderBetweenStartAndEnd) {
+    CallOrder order;
+    RunRecord head = ScenarioRunner::Run(
+        kPlugin,
+        ScenarioParser::Parse(std::string(kHead) + "start location=0 speed=36 step=100\n"
+                                                   "end time=300\n"
+                                                   "signal at=100 aspect=0\n"
+                                                   "beacon at=1.5 type=3\n",
+                              "t.txt"),
+        {}, order);
+    EXPECT_THAT(order.Events, ElementsAre(StartsWith("started 0 HostTestPlugin"), "frame 0 at 0",
+                                          "frame 1 at 100", "frame 2 at 200 passed beacon 3",
+                                          "frame 3 at 300", "finished 1"));
+    EXPECT_GT(order.Version, 0);
+    EXPECT_TRUE(head.Frames.empty());
+}

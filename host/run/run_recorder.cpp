@@ -1,0 +1,21 @@
+#include "host/run/run_recorder.h"
+
+#include <optional>
+
+#include "platform/platform_folder.h"
+
+void RunRecorder::Frame(size_t, const FrameRecord& frame) {
+    _record.Frames.push_back(frame);
+    for (const PassedObject& p : frame.Passed) _record.Passed.push_back(p);
+}
+
+void RunRecorder::Finished(const RunRecord& head) {
+    _record.FinalCalls = head.FinalCalls;
+    _record.FinalLog = head.FinalLog;
+    _record.AudioCaptured = head.AudioCaptured;
+    if (head.AudioCaptured) {
+        std::optional<std::string> audio = PlatformFolder::ReadFile(head.AudioPath, 0);
+        _record.AudioCaptured = audio.has_value();
+        if (audio) _record.Audio = std::move(*audio);
+    }
+}
