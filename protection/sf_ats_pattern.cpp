@@ -58,11 +58,18 @@ void SfAts::Pattern::Create(double currentPosition, double distance, double targ
     _endPosition = currentPosition + distance;
     _targetVelocity = targetVelocity;
     _isEnabled = true;
-    Update(currentPosition);
+    // At the position where it is laid the pattern is `distance` from its end. Recomputing that
+    // as EndPosition - currentPosition may land a hair beyond a row (200.00000000000003 for 200),
+    // so the row would depend on where in its binary fraction the train happens to stand.
+    LookUp(distance);
 }
 
 void SfAts::Pattern::Update(double currentPosition) {
     if (!_isEnabled) return;
+    LookUp(_endPosition - currentPosition);
+}
+
+void SfAts::Pattern::LookUp(double remaining) {
     if (TableIndex < 0 || static_cast<size_t>(TableIndex) >= _table.size() ||
         _table[static_cast<size_t>(TableIndex)].empty()) {
         throw AtsIndexOutOfRangeError("Pattern: The stop pattern table has no values in column " +
@@ -71,7 +78,6 @@ void SfAts::Pattern::Update(double currentPosition) {
     const Track& track = _table[static_cast<size_t>(TableIndex)];
 
     double result = track.back().second;
-    const double remaining = _endPosition - currentPosition;
 
     // The row at which the pattern reaches the target speed is placed onto the end position.
     double offset = 0.0;
@@ -81,8 +87,12 @@ void SfAts::Pattern::Update(double currentPosition) {
             break;
         }
     }
+    // Distances are compared as precisely as the host gives them: the beacon's distance arrives
+    // as a 32-bit float, so a row written 137.3 must qualify for a beacon 137.3 m before its
+    // signal (137.3f is a little more than the 64-bit 137.3).
+    const float remainingF = static_cast<float>(remaining);
     for (const Pair& pair : track) {
-        if (pair.first >= offset && pair.first - offset >= remaining) {
+        if (pair.first >= offset && static_cast<float>(pair.first - offset) >= remainingF) {
             result = pair.second;
             break;
         }

@@ -36,7 +36,10 @@ class SfAts::Pattern {
     Pattern& operator=(const Pattern&) = delete;
 
     // Lays a pattern ending `distance` ahead of `currentPosition`, leading down to
-    // `targetVelocity`, and updates it at `currentPosition`.
+    // `targetVelocity`, and looks it up at `currentPosition`, that is `distance` itself before its
+    // end. Rows are compared with distances at 32-bit precision, the precision of a beacon's
+    // distance: a row qualifies when its key minus the offset, rounded to 32 bits, is at or above
+    // the remaining distance rounded likewise.
     void Create(double currentPosition, double distance, double targetVelocity);
     void Reset();
     // Recomputes IndicatedVelocity and CurrentDistance for `currentPosition`; nothing while no
@@ -55,6 +58,8 @@ class SfAts::Pattern {
     const std::string& TablePath() const { return _tablePath; }
 
   private:
+    void LookUp(double remaining);
+
     std::vector<Track> _table;
     std::string _tablePath;
     double _endPosition = 0.0;

@@ -32,8 +32,9 @@ void SfAts::TypeSTController::Initialize() {
 void SfAts::TypeSTController::ReceiveScs(const AtsBeaconData& beaconData, TypeSController& sLogic) {
     const double position = _frame.Location();
     const float speed = _frame.AbsoluteVelocity();
+    // The pattern is looked up at the beacon's own distance, the distance to the signal as the
+    // host gives it; recomputing it from the end position could move it past a row.
     _stopPattern.Create(position, static_cast<double>(beaconData.Distance), 0.0);
-    _stopPattern.Update(position);
     if (speed >= _stopPattern.IndicatedVelocityF()) sLogic.RunImmediately();
     LogSpeedCheck(SfAtsLogTexts::StopPatternCheck, _stopPattern.IndicatedVelocityF(), speed);
     _stopPattern.Reset();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,55 @@ TEST(PatternTest, AllowedSpeedIsTheFirstRowAtOrBeyondTheRemainingDistance) {
         // Moving on along the laid pattern.
         pattern.Update(1234.5 + c.Distance);
         EXPECT_EQ(pattern.CurrentDistance(), 0.0);
+    }
+}
+
+// A beacon stands a row's distance before its signal: that row applies wherever the train stands
+// when it is laid (EndPosition - position is not always the distance again), and for a row that
+// is not a whole metre, whose beacon distance arrives as a 32-bit float. Positions swept over a
+// grid that crosses the binary orders of magnitude at 512, 1024 and 2048 m.
+TEST(PatternTest, ARowExactlyAtTheDistanceAppliesAtEveryPosition) {
+    const Pattern::Track rows{{0, 0}, {50, 25}, {100, 45}, {137.3, 50}, {200, 65}, {1234.5, 80}};
+    const Pattern::Track offset{{20, 0}, {117.3, 40}, {220, 65}, {400, 95}};
+    struct Row {
+        const Pattern::Track& Rows;
+        float Distance;
+        double Allowed;
+    } cases[] = {{rows, 50.0f, 25},   {rows, 137.3f, 50},  {rows, 200.0f, 65},
+                 {rows, 1234.5f, 80}, {offset, 97.3f, 40}, {offset, 200.0f, 65}};
+    int wrong = 0;
+    for (const Row& c : cases) {
+        Pattern pattern({c.Rows}, "pattern.csv");
+        for (double position = 300.0; position < 2300.0; position += 0.0137) {
+            pattern.Create(position, static_cast<double>(c.Distance), 0.0);
+            if (pattern.IndicatedVelocity() != c.Allowed ||
+                pattern.CurrentDistance() != static_cast<double>(c.Distance)) {
+                if (++wrong < 10)
+                    ADD_FAILURE() << c.Distance << " m at " << position << ": allowed "
+                                  << pattern.IndicatedVelocity() << ", remaining "
+                                  << pattern.CurrentDistance();
+            }
+            // Looked up again at the same position: the same row.
+            pattern.Update(position);
+            if (pattern.IndicatedVelocity() != c.Allowed && ++wrong < 10)
+                ADD_FAILURE() << c.Distance << " m at " << position << ", updated: allowed "
+                              << pattern.IndicatedVelocity();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Just past a row (the next 32-bit distance above it) the next row applies.
+TEST(PatternTest, OneStepPastARowTheNextRowApplies) {
+    const Pattern::Track rows{{0, 0}, {137.3, 50}, {200, 65}, {400, 95}};
+    Pattern pattern({rows}, "pattern.csv");
+    for (float distance : {137.3f, 200.0f}) {
+        SCOPED_TRACE(distance);
+        const float past = std::nextafter(distance, 1000.0f);
+        pattern.Create(1536.25, static_cast<double>(distance), 0.0);
+        const double at = pattern.IndicatedVelocity();
+        pattern.Create(1536.25, static_cast<double>(past), 0.0);
+        EXPECT_LT(at, pattern.IndicatedVelocity());
     }
 }
 
