@@ -34,7 +34,6 @@ const Row kRows[] = {
     {"137.3", 137.3, 50}, {"150", 150.0, 55},  {"200", 200.0, 65},      {"300", 300.0, 80},
     {"400", 400.0, 95},   {"600", 600.0, 110}, {"1234.5", 1234.5, 120},
 };
-const double kSignals[] = {1200.0, 1537.0, 12345.0};
 // How far the run starts before the farthest beacon, whole metres plus a fraction.
 const double kStartOffsets[] = {1300.0, 1300.1, 1300.25, 1300.7};
 const int32_t kSteps[] = {7, 16, 20, 33};
@@ -143,19 +142,20 @@ std::string Expected(int limit, int speed) {
            "km/h, Actual: " + std::to_string(speed) + "km/h";
 }
 
-TEST(MiravelStopPatternSweep, EveryBeaconAtARowsDistanceGetsThatRowsSpeed) {
+// Every beacon before the signal at `signal` gets its row's speed, over every start, step and
+// speed. One signal per test, so that the three run side by side.
+void SweepSignal(double signal) {
     StopPatternSweep sweep;
     ASSERT_TRUE(sweep.Start()) << "the library does not load";
     std::vector<Check> checks;
-    for (double signal : kSignals)
-        for (double offset : kStartOffsets)
-            for (int32_t step : kSteps)
-                for (int speed = kSlowest; speed <= kFastest; ++speed) {
-                    const double start = signal - kRows[std::size(kRows) - 1].Distance - offset;
-                    sweep.Pass(signal, start, speed, step);
-                    for (auto row = std::rbegin(kRows); row != std::rend(kRows); ++row)
-                        checks.push_back({signal, start, speed, step, &*row});
-                }
+    for (double offset : kStartOffsets)
+        for (int32_t step : kSteps)
+            for (int speed = kSlowest; speed <= kFastest; ++speed) {
+                const double start = signal - kRows[std::size(kRows) - 1].Distance - offset;
+                sweep.Pass(signal, start, speed, step);
+                for (auto row = std::rbegin(kRows); row != std::rend(kRows); ++row)
+                    checks.push_back({signal, start, speed, step, &*row});
+            }
     const std::vector<Logged> logged = sweep.Logs();
     sweep.Dispose();
     ASSERT_EQ(logged.size(), checks.size()) << "one limit line per check";
@@ -177,6 +177,16 @@ TEST(MiravelStopPatternSweep, EveryBeaconAtARowsDistanceGetsThatRowsSpeed) {
     std::string byRow;
     for (const auto& [key, count] : wrongByRow) byRow += " " + key + " m: " + std::to_string(count);
     EXPECT_EQ(wrong, 0) << "of " << checks.size() << " checks; wrong by row:" << byRow;
+}
+
+TEST(MiravelStopPatternSweep, SignalAt1200) {
+    SweepSignal(1200.0);
+}
+TEST(MiravelStopPatternSweep, SignalAt1537) {
+    SweepSignal(1537.0);
+}
+TEST(MiravelStopPatternSweep, SignalAt12345) {
+    SweepSignal(12345.0);
 }
 
 }  // namespace
