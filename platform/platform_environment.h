@@ -3,6 +3,7 @@
 // Any thread. Names and values are UTF-8 (on Windows read through the wide-character API).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,12 @@ class PlatformEnvironment {
 
     // One line to the debugger channel: OutputDebugString on Windows, standard error elsewhere.
     static void WriteDebugLine(const std::string& line);
+
+    // The id of this process.
+    static uint32_t ProcessId();
+
+    // The local time now, formatted by strftime's `format` ("%Y-%m-%d %H:%M:%S").
+    static std::string LocalTime(const char* format);
 
     PlatformEnvironment() = delete;
 };

@@ -1,5 +1,7 @@
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -22,4 +24,16 @@ void PlatformEnvironment::SetVariable(const std::string& name,
 
 void PlatformEnvironment::WriteDebugLine(const std::string& line) {
     fprintf(stderr, "%s\n", line.c_str());
+}
+
+uint32_t PlatformEnvironment::ProcessId() {
+    return static_cast<uint32_t>(getpid());
+}
+
+std::string PlatformEnvironment::LocalTime(const char* format) {
+    const time_t now = time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    char text[64];
+    return strftime(text, sizeof(text), format, &local) > 0 ? text : "";
 }

@@ -1,3 +1,4 @@
+#include <time.h>
 #include <windows.h>
 
 #include <string>
@@ -27,4 +28,16 @@ void PlatformEnvironment::SetVariable(const std::string& name,
 
 void PlatformEnvironment::WriteDebugLine(const std::string& line) {
     OutputDebugStringW(PlatformTextUtf::Utf8ToWide(line + "\n").c_str());
+}
+
+uint32_t PlatformEnvironment::ProcessId() {
+    return static_cast<uint32_t>(GetCurrentProcessId());
+}
+
+std::string PlatformEnvironment::LocalTime(const char* format) {
+    const time_t now = time(nullptr);
+    struct tm local {};
+    localtime_s(&local, &now);
+    char text[64];
+    return strftime(text, sizeof(text), format, &local) > 0 ? text : "";
 }

@@ -12,6 +12,12 @@ class PlatformLibrary {
     // the platform gives (the loader's message, and the error number on Windows).
     static void* Open(const std::string& path, std::string& error);
 
+    // Loads a library that another library wraps, so that the names it exports never bind to
+    // those of the wrapper (which exports the same names): natively the library resolves its own
+    // names first (RTLD_DEEPBIND, where the sanitizers allow it); on Windows, as Open, with its
+    // own folder searched first for its dependencies.
+    static void* OpenApart(const std::string& path, std::string& error);
+
     // The address of the export `name`, or nullptr when the library has none of that name.
     static void* FindExport(void* library, const char* name);
 

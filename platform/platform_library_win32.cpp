@@ -24,6 +24,11 @@ void* PlatformLibrary::Open(const std::string& path, std::string& error) {
     return reinterpret_cast<void*>(library);
 }
 
+void* PlatformLibrary::OpenApart(const std::string& path, std::string& error) {
+    // Each DLL has its own export table: GetProcAddress on its handle finds only its own names.
+    return Open(path, error);
+}
+
 void* PlatformLibrary::FindExport(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
