@@ -12,6 +12,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "bench/allocation_counter.h"
 #include "bench/miravel_scenario.h"
@@ -21,6 +23,9 @@
 
 #ifndef KORVANE_PLUGIN
 #define KORVANE_PLUGIN ""
+#endif
+#ifndef RECORDER_PLUGIN
+#define RECORDER_PLUGIN ""
 #endif
 #ifndef MOTOR_SOUND_PLUGIN
 #define MOTOR_SOUND_PLUGIN ""
@@ -51,15 +56,39 @@ struct FrameCase {
     bool IsKorvane;
     State MiravelState;
     bool LogAttached;
+    bool Recorded = false;  // the Recorder wraps the plug-in and records every frame
 };
+
+// The folder for a case: the plug-in, or the Recorder with the plug-in beside it and its
+// Recorder.ini.
+std::unique_ptr<VehicleFolder> FolderFor(const FrameCase& c) {
+    const std::string plugin = c.IsKorvane ? KORVANE_PLUGIN : MIRAVEL_PLUGIN;
+    const std::string name = c.IsKorvane ? "Korvane.dll" : "Miravel.dll";
+    if (!c.Recorded) return std::make_unique<VehicleFolder>(plugin, name, MIRAVEL_SAMPLES_DIR);
+    auto folder = std::make_unique<VehicleFolder>(RECORDER_PLUGIN, "Recorder.dll",
+                                                  MIRAVEL_SAMPLES_DIR);
+    std::filesystem::copy_file(plugin, folder->File(name));
+    std::ofstream(folder->File("Recorder.ini")) << "[Recorder]\nPlugin = " << name << "\n";
+    return folder;
+}
+
+// The size of the one trace the Recorder wrote in `folder`, 0 when there is none.
+uintmax_t TraceSize(const VehicleFolder& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File("traces"), error)) {
+        return entry.file_size();
+    }
+    return 0;
+}
 
 class FrameAllocationTest : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameAllocationTest, SteadyFramesAllocateNothingAndOpenNoFile) {
     const FrameCase& c = GetParam();
     if (c.IsKorvane && std::string(KORVANE_PLUGIN).empty()) GTEST_SKIP() << "Korvane not built";
-    VehicleFolder folder(c.IsKorvane ? KORVANE_PLUGIN : MIRAVEL_PLUGIN,
-                         c.IsKorvane ? "Korvane.dll" : "Miravel.dll", MIRAVEL_SAMPLES_DIR);
+    if (c.Recorded && std::string(RECORDER_PLUGIN).empty()) GTEST_SKIP() << "Recorder not built";
+    const std::unique_ptr<VehicleFolder> made = FolderFor(c);
+    const VehicleFolder& folder = *made;
     const std::string logPath = folder.File("miravel.log");
     std::unique_ptr<LogFileAttached> log;
     if (c.LogAttached) log = std::make_unique<LogFileAttached>(logPath);
@@ -96,6 +125,11 @@ TEST_P(FrameAllocationTest, SteadyFramesAllocateNothingAndOpenNoFile) {
     }
     EXPECT_EQ(during.Allocations(), 0u) << during.ToString();
     EXPECT_EQ(during.FileOpens, 0u) << during.ToString();
+    if (c.Recorded) {
+        // The frames were recorded: the writer thread has written them within its flush period.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_GT(TraceSize(folder), static_cast<uintmax_t>(Frames) * 4) << "bytes of trace";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"MiravelNormalLogged", false, State::Normal, true},
                     FrameCase{"MiravelWarningLogged", false, State::Warning, true},
                     FrameCase{"MiravelEmergencyLogged", false, State::Emergency, true},
-                    FrameCase{"Korvane", true, State::Normal, false}),
+                    FrameCase{"Korvane", true, State::Normal, false},
+                    FrameCase{"RecordedMiravelWarning", false, State::Warning, false, true},
+                    FrameCase{"RecordedMiravelEmergencyLogged", false, State::Emergency, true, true},
+                    FrameCase{"RecordedKorvane", true, State::Normal, false, true}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.Name); });
 
 // Sets an environment variable for the object's life.
