@@ -25,6 +25,7 @@ endmacro()
 # same lock: miravel_audio_device_test(NAME).
 function(miravel_add_test name)
   cmake_parse_arguments(T "AUDIO_DEVICE" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  miravel_pin_message_language()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${MIRAVEL_GTEST_LIBS})
   add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
@@ -35,6 +36,27 @@ function(miravel_add_test name)
   if(T_AUDIO_DEVICE)
     miravel_audio_device_test(${name})
   endif()
+endfunction()
+
+# miravel_pin_message_language(): at the end of the calling directory, every test of it that has
+# not chosen atshost's language itself gets ATSHOST_LANG=en, so that no comparison of output
+# depends on the machine's locale. miravel_add_test calls it; a directory that adds tests only
+# with add_test() calls it itself.
+function(miravel_pin_message_language)
+  get_property(pinned DIRECTORY PROPERTY MIRAVEL_LANGUAGE_PINNED)
+  if(NOT pinned)
+    set_property(DIRECTORY PROPERTY MIRAVEL_LANGUAGE_PINNED ON)
+    cmake_language(DEFER CALL miravel_pin_message_language_now)
+  endif()
+endfunction()
+function(miravel_pin_message_language_now)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} ENVIRONMENT environment)
+    if(NOT environment MATCHES "ATSHOST_LANG=")
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ATSHOST_LANG=en)
+    endif()
+  endforeach()
 endfunction()
 
 # miravel_audio_device_test(NAME ...): the tests open the OS audio device (see AUDIO_DEVICE above).

@@ -1,5 +1,6 @@
 // atshost: the command-line host. See host_command.h for the commands.
 #include "host/commands/host_command.h"
+#include "host/messages/messages.h"
 #include "platform/platform_console.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,11 @@ int main(int argc, char** argv) {
     // A DLL dropped on atshost.exe opens a console window of its own, which would close before
     // the user could read the check.
     if (HostCommand::IsDroppedFile(arguments) && PlatformConsole::IsOwnWindow()) {
-        PlatformConsole::Write(true, "\nPress Enter to close this window.\n");
+        std::vector<std::string> rest = arguments;
+        std::string problem;
+        Messages::Use(
+            HostCommand::ChosenLanguage(rest, problem).value_or(MessageLanguage::English));
+        PlatformConsole::Write(true, "\n" + Messages::Text("main.press_enter") + "\n");
         PlatformConsole::WaitForEnter();
     }
     return status;

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "host/messages/messages.h"
 #include "host/text/text_distance.h"
+#include "host/text/text_width.h"
 
 namespace {
 
 constexpr size_t kTextWidth = 100;
 
-const CommandOption kHelpOption{"help", 'h', nullptr, "shows this help and does nothing else"};
+const CommandOption kHelpOption{"help", 'h', nullptr, "option.help"};
 
 // The options of `syntax` and the help option every command has.
 std::vector<CommandOption> OptionsOf(const CommandSyntax& syntax) {
@@ -23,32 +25,10 @@ std::string Unknown(const std::string& typed, const std::string& name,
     std::vector<std::string> names;
     for (const CommandOption& o : options) names.push_back(o.Name);
     std::optional<std::string> nearest = CommandLine::Nearest(name, names);
-    return "unknown option '" + typed + "'" +
-           (nearest ? "; did you mean '--" + *nearest + "'?" : std::string());
-}
-
-// `text` broken into lines of at most `width` characters; every line after the first starts with
-// `indent` spaces (the first continues where the caller's column `indent` is).
-std::string Wrapped(const std::string& text, size_t indent, size_t width) {
-    std::string out;
-    size_t column = indent;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(start, end - start);
-        if (column > indent && column + 1 + word.size() > width) {
-            out += "\n" + std::string(indent, ' ');
-            column = indent;
-        } else if (column > indent) {
-            out += ' ';
-            ++column;
-        }
-        out += word;
-        column += word.size();
-        start = end + 1;
-    }
-    return out;
+    const std::string problem = Messages::Text("usage.unknown_option", {{"name", typed}});
+    return nearest ? Messages::Text("usage.did_you_mean",
+                                    {{"problem", problem}, {"nearest", "--" + *nearest}})
+                   : problem;
 }
 
 }  // namespace
@@ -70,7 +50,7 @@ std::optional<CommandLine> CommandLine::Parse(const CommandSyntax& syntax,
         return nullptr;
     };
     auto needsValue = [](const CommandOption& o, const std::string& typed) {
-        return typed + " needs " + std::string(o.Value);
+        return Messages::Text("usage.needs_value", {{"option", typed}, {"value", o.Value}});
     };
 
     CommandLine line;
@@ -91,7 +71,7 @@ std::optional<CommandLine> CommandLine::Parse(const CommandSyntax& syntax,
             }
             if (o->Value == nullptr) {
                 if (eq != std::string::npos) {
-                    problem = "--" + name + " takes no value";
+                    problem = Messages::Text("usage.takes_no_value", {{"option", "--" + name}});
                     return std::nullopt;
                 }
                 line._given[o->Name] = "";
@@ -114,7 +94,8 @@ std::optional<CommandLine> CommandLine::Parse(const CommandSyntax& syntax,
             for (size_t c = 1; c < a.size(); ++c) {
                 const CommandOption* o = byLetter(a[c]);
                 if (o == nullptr) {
-                    problem = "unknown option '-" + std::string(1, a[c]) + "'";
+                    problem = Messages::Text("usage.unknown_option",
+                                             {{"name", "-" + std::string(1, a[c])}});
                     return std::nullopt;
                 }
                 if (o->Value == nullptr) {
@@ -136,12 +117,16 @@ std::optional<CommandLine> CommandLine::Parse(const CommandSyntax& syntax,
     if (line.WantsHelp()) return line;
     const std::string name = syntax.Name;
     if (line._operands.size() < syntax.MinOperands) {
-        problem = "expected " + std::string(syntax.Operands);
+        problem = Messages::Text("usage.expected_operands", {{"operands", syntax.Operands}});
         return std::nullopt;
     }
     if (line._operands.size() > syntax.MaxOperands) {
-        problem = "unexpected '" + line._operands[syntax.MaxOperands] + "' (" + name + " takes " +
-                  (syntax.MaxOperands == 0 ? std::string("no operands") : syntax.Operands) + ")";
+        problem = Messages::Text(
+            "usage.unexpected_operand",
+            {{"operand", line._operands[syntax.MaxOperands]},
+             {"command", name},
+             {"operands", syntax.MaxOperands == 0 ? Messages::Text("usage.no_operands")
+                                                  : std::string(syntax.Operands)}});
         return std::nullopt;
     }
     return line;
@@ -159,9 +144,11 @@ std::optional<std::string> CommandLine::Nearest(const std::string& typed,
 }
 
 std::string CommandLine::Usage(const CommandSyntax& syntax) {
-    std::string out = "usage: atshost " + std::string(syntax.Name);
-    if (*syntax.Operands != '\0') out += " " + std::string(syntax.Operands);
-    out += " [OPTIONS]\n\n" + Wrapped(syntax.Description, 0, kTextWidth) + "\n\noptions:\n";
+    std::string command = syntax.Name;
+    if (*syntax.Operands != '\0') command += " " + std::string(syntax.Operands);
+    std::string out = Messages::Text("usage.synopsis", {{"command", command}}) + "\n\n" +
+                      TextWidth::Wrap(Messages::Text(syntax.Description), 0, kTextWidth) + "\n\n" +
+                      Messages::Text("usage.options") + "\n";
     const std::vector<CommandOption> options = OptionsOf(syntax);
     std::vector<std::string> forms;
     size_t widest = 0;
@@ -175,7 +162,7 @@ std::string CommandLine::Usage(const CommandSyntax& syntax) {
     const size_t indent = widest + 3;
     for (size_t i = 0; i < options.size(); ++i) {
         out += forms[i] + std::string(indent - forms[i].size(), ' ') +
-               Wrapped(options[i].Help, indent, kTextWidth) + "\n";
+               TextWidth::Wrap(Messages::Text(options[i].Help), indent, kTextWidth) + "\n";
     }
     return out;
 }

@@ -24,7 +24,7 @@ struct CommandOption {
     const char* Name = "";
     char Short = 0;
     const char* Value = nullptr;
-    const char* Help = "";
+    const char* Help = "";  // a catalogue key (host/messages/catalogue.h)
 };
 
 // A command: its name, its operands as the usage shows them, how many it takes, what it does in
@@ -34,8 +34,8 @@ struct CommandSyntax {
     const char* Operands = "";
     size_t MinOperands = 0;
     size_t MaxOperands = 0;
-    const char* Summary = "";
-    const char* Description = "";
+    const char* Summary = "";      // a catalogue key
+    const char* Description = "";  // a catalogue key
     std::vector<CommandOption> Options;
 };
 

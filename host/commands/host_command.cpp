@@ -8,6 +8,7 @@
 #include "host/commands/command_line.h"
 #include "host/commands/scenario_source.h"
 #include "host/judge/run_summary.h"
+#include "host/messages/messages.h"
 #include "host/judge/run_verdict.h"
 #include "host/output/csv_writer.h"
 #include "host/output/svg_chart.h"
@@ -40,57 +41,42 @@ int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
                  const HostCommand::ProgressSink& progress);
 
 const std::vector<Command>& Commands() {
+    // Summaries, descriptions and option helps are catalogue keys.
     static const std::vector<Command> commands = {
         {{"run",
           "PLUGIN [SCENARIO]",
           1,
           2,
-          "drives PLUGIN through SCENARIO, or the built-in default scenario",
-          "Copies PLUGIN's folder (its files and the subfolders its settings name) into a "
-          "temporary vehicle folder, loads PLUGIN from there and drives it through SCENARIO, or "
-          "through the built-in default scenario (whose sample settings fill in only what the "
-          "folder lacks). Prints the timeline and a summary that starts with PASSED or FAILED.",
+          "run.summary",
+          "run.description",
           {
-              {"csv", 0, "FILE", "writes every frame to FILE (CSV, UTF-8)"},
-              {"svg", 0, "FILE", "writes a chart of the run to FILE (SVG)"},
-              {"audio", 0, "FILE",
-               "writes what the plug-in plays to FILE (WAV), in simulation time (native atshost "
-               "only)"},
-              {"quiet", 'q', nullptr, "prints the summary only, without the timeline"},
-              {"x", 0, "time|distance",
-               "the chart's horizontal axis: the time (the default) or the location"},
-              {"all-events", 0, nullptr,
-               "shows every event on its own line (otherwise a run of identical events at a "
-               "steady period, such as a chime stroke, shows once with its count and period)"},
-              {"only", 0, "KINDS",
-               "shows only these kinds of event in the timeline, separated by commas: calls, "
-               "handles, panel, sound, log"},
+              {"csv", 0, "FILE", "run.option.csv"},
+              {"svg", 0, "FILE", "run.option.svg"},
+              {"audio", 0, "FILE", "run.option.audio"},
+              {"quiet", 'q', nullptr, "run.option.quiet"},
+              {"x", 0, "time|distance", "run.option.x"},
+              {"all-events", 0, nullptr, "run.option.all_events"},
+              {"only", 0, "KINDS", "run.option.only"},
           }},
          RunScenario},
         {{"check",
           "PLUGIN",
           1,
           1,
-          "loads PLUGIN as the simulator would and checks its settings",
-          "Loads PLUGIN from a copy of its folder as the simulator would, runs a few frames and "
-          "reports what the plug-in reports; for Miravel and Korvane it also checks their "
-          "settings files and names file, line, cause and what to do. Exit status 0 when clean, "
-          "1 on errors (with --strict on warnings too), 3 when PLUGIN cannot be loaded. "
-          "'atshost PLUGIN' (as when a DLL is dropped on atshost.exe) is the same.",
+          "check.summary",
+          "check.description",
           {
-              {"strict", 0, nullptr, "fails on warnings too"},
+              {"strict", 0, nullptr, "check.option.strict"},
           }},
          CheckPlugin},
         {{"samples",
           "FOLDER",
           1,
           1,
-          "writes the built-in sample settings and scenarios into FOLDER",
-          "Writes the built-in sample settings and scenarios into FOLDER (created if missing), "
-          "to start a vehicle's settings or scenarios from; files that are there already are "
-          "kept unless --force is given.",
+          "samples.summary",
+          "samples.description",
           {
-              {"force", 0, nullptr, "overwrites files that are there already"},
+              {"force", 0, nullptr, "samples.option.force"},
           }},
          WriteSamples},
     };
@@ -101,27 +87,22 @@ const std::vector<Command>& Commands() {
 // are indented under its first.
 std::string Statuses() {
     const std::pair<int, const char*> rows[] = {
-        {HostCommand::Ok,
-         "the command did what it was asked; for run: PASSED, no error from the plug-in and\n"
-         "every expectation met; for check: no errors"},
-        {HostCommand::UsageError,
-         "the command line is wrong (the usage follows the message); for check: errors found\n"
-         "(with --strict: also warnings)"},
-        {HostCommand::ScenarioError, "the scenario is faulty (nothing ran)"},
-        {HostCommand::PluginError, "the plug-in cannot be loaded (nothing ran)"},
-        {HostCommand::OutputError, "an output file or the vehicle folder cannot be written"},
-        {HostCommand::PluginFailed,
-         "FAILED: the plug-in wrote an error (it is in its failed state)"},
-        {HostCommand::ExpectationNotMet, "FAILED: an expectation of the scenario was not met"},
-        {HostCommand::Interrupted, "interrupted (Ctrl-C); the run's temporary folder is removed"},
+        {HostCommand::Ok, "status.ok"},
+        {HostCommand::UsageError, "status.usage_error"},
+        {HostCommand::ScenarioError, "status.scenario_error"},
+        {HostCommand::PluginError, "status.plugin_error"},
+        {HostCommand::OutputError, "status.output_error"},
+        {HostCommand::PluginFailed, "status.plugin_failed"},
+        {HostCommand::ExpectationNotMet, "status.expectation_not_met"},
+        {HostCommand::Interrupted, "status.interrupted"},
     };
-    std::string out = "exit statuses:\n";
-    for (const auto& [status, text] : rows) {
+    std::string out = Messages::Text("help.statuses") + "\n";
+    for (const auto& [status, key] : rows) {
         std::string number = std::to_string(status);
         out += "  " + number + std::string(5 - number.size(), ' ');
-        for (const char* c = text; *c != '\0'; ++c) {
-            out += *c;
-            if (*c == '\n') out += std::string(7, ' ');
+        for (char c : Messages::Text(key)) {
+            out += c;
+            if (c == '\n') out += std::string(7, ' ');
         }
         out += "\n";
     }
@@ -129,17 +110,17 @@ std::string Statuses() {
 }
 
 std::string GeneralHelp() {
-    std::string out = "atshost " MIRAVEL_VERSION
-                      ": tries a train plug-in with a scenario, without the simulator.\n\n"
-                      "usage: atshost COMMAND [OPTIONS] [OPERANDS]\n\ncommands:\n";
+    std::string out = Messages::Text("help.title", {{"version", MIRAVEL_VERSION}}) + "\n\n" +
+                      Messages::Text("help.usage") + "\n\n" + Messages::Text("help.commands") +
+                      "\n";
     std::vector<std::pair<std::string, std::string>> rows;
     for (const Command& c : Commands()) {
-        rows.emplace_back(std::string(c.Syntax.Name) + " " + c.Syntax.Operands, c.Syntax.Summary);
+        rows.emplace_back(std::string(c.Syntax.Name) + " " + c.Syntax.Operands,
+                          Messages::Text(c.Syntax.Summary));
     }
-    rows.emplace_back("help [COMMAND]",
-                      "shows this help, or a command's options (also: atshost "
-                      "COMMAND --help)");
-    rows.emplace_back("--version", "prints the version of atshost");
+    rows.emplace_back("help [COMMAND]", Messages::Text("help.help_summary"));
+    rows.emplace_back("--version", Messages::Text("help.version_summary"));
+    rows.emplace_back("--lang en|ja", Messages::Text("help.lang_summary"));
     size_t widest = 0;
     for (const auto& row : rows) widest = std::max(widest, row.first.size());
     for (const auto& [form, summary] : rows) {
@@ -162,10 +143,22 @@ std::vector<std::string> CommandNames() {
     return names;
 }
 
+// "atshost: MESSAGE" and the line's end, for standard error.
+std::string ErrorLine(const std::string& message) {
+    return Messages::Text("error.line", {{"message", message}}) + "\n";
+}
+
+// Why `path` cannot be written, with the system's reason when there is one.
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+    return reason.empty()
+               ? Messages::Text("error.cannot_write", {{"path", path}})
+               : Messages::Text("error.cannot_write_because", {{"path", path}, {"reason", reason}});
+}
+
 // The message, a blank line and the usage, on standard error.
 int Usage(std::string& err, const std::string& who, const std::string& problem,
           const std::string& usage) {
-    err += who + ": " + problem + "\n\n" + usage;
+    err += Messages::Text("usage.problem", {{"who", who}, {"problem", problem}}) + "\n\n" + usage;
     return HostCommand::UsageError;
 }
 
@@ -182,8 +175,9 @@ class RenderProgress {
         if (tenth <= _lastTenth) return;
         if (std::chrono::steady_clock::now() - _began < std::chrono::seconds(2)) return;
         _lastTenth = tenth;
-        _sink("audio: rendered " + NumberText::Fixed((time - _start) / 1000.0, 1) +
-              " s of at most " + NumberText::Fixed((_end - _start) / 1000.0, 1) + " s");
+        _sink(Messages::Text("run.audio_progress",
+                             {{"done", NumberText::Fixed((time - _start) / 1000.0, 1)},
+                              {"total", NumberText::Fixed((_end - _start) / 1000.0, 1)}}));
     }
 
   private:
@@ -212,21 +206,21 @@ int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
         }
         path += sep + key.substr(start);
         if (!force && (PlatformFolder::IsFile(path) || PlatformFolder::IsFolder(path))) {
-            out += "kept " + path + " (it is there already)\n";
+            out += Messages::Text("samples.kept", {{"path", path}}) + "\n";
             ++kept;
             continue;
         }
         std::string reason;
         if (!PlatformFolder::CanWrite(path, reason) || !PlatformFolder::WriteFile(path, bytes)) {
-            err += "atshost: cannot write " + path + (reason.empty() ? "" : ": " + reason) + "\n";
+            err += ErrorLine(CannotWrite(path, reason));
             return HostCommand::OutputError;
         }
-        out += "wrote " + path + "\n";
+        out += Messages::Text("samples.wrote", {{"path", path}}) + "\n";
     }
     if (kept > 0) {
-        out += std::to_string(kept) + (kept == 1 ? " file was" : " files were") +
-               " kept as they are; run 'atshost samples --force " + folder +
-               "' to overwrite them with the samples\n";
+        out += Messages::Text(kept == 1 ? "samples.kept_one" : "samples.kept_many",
+                              {{"count", std::to_string(kept)}, {"folder", folder}}) +
+               "\n";
     }
     return HostCommand::Ok;
 }
@@ -237,10 +231,10 @@ int Check(const std::string& plugin, bool strict, std::string& out, std::string&
     try {
         report = PluginCheck::Check(plugin);
     } catch (const HostPluginLoadError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorLine(e.what());
         return HostCommand::PluginError;
     } catch (const AtsError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorLine(e.what());
         return HostCommand::OutputError;
     }
     for (const std::string& line : report.Lines) out += line + "\n";
@@ -265,7 +259,7 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         if (*x == "distance") {
             axis = ChartAxis::Distance;
         } else if (*x != "time") {
-            return Usage(err, "atshost run", "--x: expected time or distance, found '" + *x + "'",
+            return Usage(err, "atshost run", Messages::Text("usage.x_axis", {{"found", *x}}),
                          CommandLine::Usage(Find("run")->Syntax));
         }
     }
@@ -282,10 +276,7 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     if (svgPath) svgPath = PlatformFolder::Absolute(*svgPath);
     if (audioPath) {
 #ifdef _WIN32
-        err +=
-            "atshost: --audio works with the native atshost only: on Windows the plug-in "
-            "plays through DirectSound to the sound card. Run the native build, e.g.\n"
-            "  build/native/host/atshost run PLUGIN.so SCENARIO --audio FILE.wav\n";
+        err += ErrorLine(Messages::Text("run.audio_windows"));
         return HostCommand::UsageError;
 #else
         audioPath = PlatformFolder::Absolute(*audioPath);
@@ -296,7 +287,7 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     for (const std::optional<std::string>& path : {csvPath, svgPath, audioPath}) {
         std::string reason;
         if (path && !PlatformFolder::CanWrite(*path, reason)) {
-            err += "atshost: cannot write " + *path + ": " + reason + "\n";
+            err += ErrorLine(CannotWrite(*path, reason));
             return HostCommand::OutputError;
         }
     }
@@ -310,7 +301,7 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         scenario = ScenarioParser::Parse(source.Text(), source.DisplayName());
         files = source.VehicleFiles(scenario);
     } catch (const AtsError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorLine(e.what());
         return HostCommand::ScenarioError;
     }
 
@@ -324,13 +315,13 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         PlatformInterrupt::Scope interruptible;
         record = ScenarioRunner::Run(operands[0], scenario, files, options);
     } catch (const HostRunInterrupted& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorLine(e.what());
         return HostCommand::Interrupted;
     } catch (const HostPluginLoadError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorLine(e.what());
         return HostCommand::PluginError;
     } catch (const AtsError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorLine(e.what());
         return HostCommand::OutputError;
     }
     RunSummary summary(scenario, record);
@@ -342,22 +333,21 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
                      ? HostCommand::ExpectationNotMet
                      : HostCommand::Ok;
     auto write = [&](const std::optional<std::string>& path, const std::string& bytes,
-                     const char* what) {
+                     const char* wrote) {
         if (!path) return;
         if (PlatformFolder::WriteFile(*path, bytes)) {
-            out += std::string(what) + ": " + *path + "\n";
+            out += Messages::Text(wrote, {{"path", *path}}) + "\n";
         } else {
-            err += "atshost: cannot write " + *path + "\n";
+            err += ErrorLine(CannotWrite(*path, ""));
             status = HostCommand::OutputError;
         }
     };
-    write(csvPath, CsvWriter::Write(scenario, record, summary), "csv");
-    write(svgPath, SvgChart::Write(scenario, record, summary, axis), "svg");
+    write(csvPath, CsvWriter::Write(scenario, record, summary), "run.wrote_csv");
+    write(svgPath, SvgChart::Write(scenario, record, summary, axis), "run.wrote_svg");
     if (audioPath) {
-        write(audioPath, WaveWriter::Write(scenario, record), "audio");
+        write(audioPath, WaveWriter::Write(scenario, record), "run.wrote_audio");
         if (record.Audio.find_first_not_of('\0') == std::string::npos) {
-            err += "atshost: note: " + *audioPath +
-                   " is silent: the plug-in played no sound through the software audio device\n";
+            err += ErrorLine(Messages::Text("run.audio_silent", {{"path", *audioPath}}));
         }
     }
     return status;
@@ -365,15 +355,63 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
 
 }  // namespace
 
-bool HostCommand::IsDroppedFile(const std::vector<std::string>& arguments) {
+bool HostCommand::IsDroppedFile(const std::vector<std::string>& given) {
+    std::vector<std::string> arguments = given;
+    std::string problem;
+    if (!ChosenLanguage(arguments, problem)) return false;
     if (arguments.size() != 1 || arguments[0] == "help") return false;
     if (Find(arguments[0]) != nullptr) return false;
     return arguments[0].rfind("-", 0) != 0 && PlatformFolder::IsFile(arguments[0]);
 }
 
-int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out, std::string& err,
+std::optional<MessageLanguage> HostCommand::ChosenLanguage(std::vector<std::string>& arguments,
+                                                           std::string& problem) {
+    std::optional<MessageLanguage> chosen;
+    for (size_t i = 0; i < arguments.size();) {
+        const std::string& a = arguments[i];
+        if (a == "--") break;
+        std::optional<std::string> value;
+        size_t words = 1;
+        if (a == "--lang") {
+            if (i + 1 >= arguments.size()) {
+                problem = Messages::Text("usage.needs_value", {{"option", a}, {"value", "en|ja"}});
+                return std::nullopt;
+            }
+            value = arguments[i + 1];
+            words = 2;
+        } else if (a.rfind("--lang=", 0) == 0) {
+            value = a.substr(7);
+        }
+        if (!value) {
+            ++i;
+            continue;
+        }
+        chosen = Messages::Parse(*value);
+        if (!chosen) {
+            problem = Messages::Text("usage.lang", {{"found", *value}});
+            return std::nullopt;
+        }
+        arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                        arguments.begin() + static_cast<std::ptrdiff_t>(i + words));
+    }
+    return chosen ? *chosen : Messages::FromEnvironment();
+}
+
+int HostCommand::Run(const std::vector<std::string>& given, std::string& out, std::string& err,
                      const ProgressSink& progress) {
-    if (arguments.empty()) return Usage(err, "atshost", "no command given", GeneralHelp());
+    std::vector<std::string> arguments = given;
+    std::string problem;
+    std::optional<MessageLanguage> language = ChosenLanguage(arguments, problem);
+    // The language of the messages about the language option itself is the environment's.
+    Messages::Scope speaking(language ? *language : Messages::FromEnvironment());
+    if (!language) return Usage(err, "atshost", problem, GeneralHelp());
+    return RunIn(arguments, out, err, progress);
+}
+
+int HostCommand::RunIn(const std::vector<std::string>& arguments, std::string& out,
+                       std::string& err, const ProgressSink& progress) {
+    if (arguments.empty())
+        return Usage(err, "atshost", Messages::Text("usage.no_command"), GeneralHelp());
     const std::string& name = arguments[0];
     if (name == "--version" || name == "-V") {
         out += "atshost " MIRAVEL_VERSION "\n";
@@ -388,7 +426,7 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
         if (command == nullptr || arguments.size() > 2) {
             return Usage(
                 err, "atshost help",
-                "expected one command name, found '" + arguments[arguments.size() - 1] + "'",
+                Messages::Text("usage.help_operand", {{"found", arguments[arguments.size() - 1]}}),
                 GeneralHelp());
         }
         out += CommandLine::Usage(command->Syntax);
@@ -398,9 +436,13 @@ int HostCommand::Run(const std::vector<std::string>& arguments, std::string& out
     const Command* command = Find(name);
     if (command == nullptr) {
         std::optional<std::string> nearest = CommandLine::Nearest(name, CommandNames());
-        std::string problem =
-            (name.size() > 1 && name[0] == '-' ? "unknown option '" : "unknown command '") + name +
-            "'" + (nearest ? "; did you mean '" + *nearest + "'?" : std::string());
+        std::string problem = Messages::Text(
+            name.size() > 1 && name[0] == '-' ? "usage.unknown_option" : "usage.unknown_command",
+            {{"name", name}});
+        if (nearest) {
+            problem =
+                Messages::Text("usage.did_you_mean", {{"problem", problem}, {"nearest", *nearest}});
+        }
         return Usage(err, "atshost", problem, GeneralHelp());
     }
     std::string problem;

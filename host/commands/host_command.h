@@ -6,6 +6,7 @@
 //   atshost samples FOLDER [--force]  keeps files that are there unless --force
 //   atshost help [COMMAND]            (also: atshost COMMAND -h/--help)
 //   atshost --version
+//   --lang en|ja (anywhere before `--`; or ATSHOST_LANG) chooses the language of the messages
 //
 // Each command is a row of the table in host_command.cpp: its CommandSyntax (operands and options,
 // from which CommandLine parses and writes the usage) and the function that carries it out. A
@@ -19,8 +20,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "host/messages/messages.h"
 
 class HostCommand {
   public:
@@ -30,6 +34,12 @@ class HostCommand {
 
     static int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err,
                    const ProgressSink& progress = ProgressSink());
+
+    // The language the arguments choose (--lang en|ja, which is taken out of them), else the
+    // environment's (Messages::FromEnvironment); nothing, with `problem` set, when --lang names
+    // no language we speak.
+    static std::optional<MessageLanguage> ChosenLanguage(std::vector<std::string>& arguments,
+                                                         std::string& problem);
 
     // Whether the arguments are a lone file, as when a DLL is dropped on the program in the
     // file manager: Run then checks it.
@@ -46,4 +56,8 @@ class HostCommand {
     static constexpr int Interrupted = 130;      // as shells report a program ended by Ctrl-C
 
     HostCommand() = delete;
+
+  private:
+    static int RunIn(const std::vector<std::string>& arguments, std::string& out, std::string& err,
+                     const ProgressSink& progress);
 };
