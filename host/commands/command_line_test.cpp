@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/messages/messages.h"
+#include "host/text/text_width.h"
+
 namespace {
 
 using testing::HasSubstr;
@@ -11,13 +14,13 @@ const CommandSyntax kSyntax{"run",
                             "PLUGIN [SCENARIO]",
                             1,
                             2,
-                            "drives a plug-in",
-                            "Drives PLUGIN through SCENARIO.",
+                            "run.summary",
+                            "run.description",
                             {
-                                {"csv", 0, "FILE", "writes every frame to FILE"},
-                                {"only", 'o', "KINDS", "shows only KINDS"},
-                                {"quiet", 'q', nullptr, "prints the summary only"},
-                                {"all-events", 'a', nullptr, "every event on its own line"},
+                                {"csv", 0, "FILE", "run.option.csv"},
+                                {"only", 'o', "KINDS", "run.option.only"},
+                                {"quiet", 'q', nullptr, "run.option.quiet"},
+                                {"all-events", 'a', nullptr, "run.option.all_events"},
                             }};
 
 // What a command line came to, in one comparable line: the options given, then the operands.
@@ -77,29 +80,41 @@ TEST(CommandLineTest, ReadsTheFormsPeopleType) {
 }
 
 TEST(CommandLineTest, UsageListsEveryOptionWithAlignedHelp) {
+    Messages::Scope english(MessageLanguage::English);
     std::string usage = CommandLine::Usage(kSyntax);
     EXPECT_THAT(usage, testing::StartsWith("usage: atshost run PLUGIN [SCENARIO] [OPTIONS]\n\n"
-                                           "Drives PLUGIN through SCENARIO.\n\noptions:\n"));
-    EXPECT_THAT(usage, HasSubstr("\n      --csv FILE     writes every frame to FILE\n"
-                                 "  -o, --only KINDS   shows only KINDS\n"
-                                 "  -q, --quiet        prints the summary only\n"
-                                 "  -a, --all-events   every event on its own line\n"
-                                 "  -h, --help         shows this help"));
+                                           "Copies PLUGIN's folder (its files and the subfolders "
+                                           "its settings name) into a temporary vehicle\nfolder,"));
+    EXPECT_THAT(usage, HasSubstr("\n\noptions:\n"
+                                 "      --csv FILE     writes every frame to FILE (CSV, UTF-8)\n"
+                                 "  -o, --only KINDS   shows only these kinds of event in the "
+                                 "timeline, separated by commas: calls,\n"
+                                 "                     handles, panel, sound, log\n"
+                                 "  -q, --quiet        prints the summary only, without the "
+                                 "timeline\n"
+                                 "  -a, --all-events   shows every event on its own line"));
+    EXPECT_THAT(usage, HasSubstr("\n  -h, --help         shows this help and does nothing else\n"));
 }
 
+// In either language no line is wider than 100 columns, and an option's help continues under
+// its first word.
 TEST(CommandLineTest, UsageWrapsLongTextWithinTheWidth) {
-    CommandSyntax syntax = kSyntax;
-    std::string longText;
-    for (int i = 0; i < 40; ++i) longText += "word ";
-    syntax.Description = longText.c_str();
-    syntax.Options = {{"csv", 0, "FILE", longText.c_str()}};
-    std::string usage = CommandLine::Usage(syntax);
-    size_t start = 0;
-    for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
-        EXPECT_LE(end - start, 100u) << usage.substr(start, end - start);
+    for (MessageLanguage language : {MessageLanguage::English, MessageLanguage::Japanese}) {
+        Messages::Scope speaking(language);
+        std::string usage = CommandLine::Usage(kSyntax);
+        size_t start = 0;
+        size_t lines = 0;
+        for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = usage.substr(start, end - start);
+            EXPECT_LE(TextWidth::Columns(line), 100u) << line;
+            ++lines;
+        }
+        EXPECT_GE(lines, 12u) << usage;
+        EXPECT_THAT(usage, HasSubstr("\n                     ")) << usage;
     }
-    // Continuation lines of an option's help start under its first word.
-    EXPECT_THAT(usage, HasSubstr("\n                   word word"));
+    Messages::Scope japanese(MessageLanguage::Japanese);
+    EXPECT_THAT(CommandLine::Usage(kSyntax),
+                HasSubstr("\n  -h, --help         このヘルプを表示し、ほかには何もしません\n"));
 }
 
 TEST(CommandLineTest, NearestNameOnlyForLikelySlips) {

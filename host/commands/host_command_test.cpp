@@ -200,3 +200,45 @@ TEST(HostCommandTest, WritesTheBuiltInSamplesIntoAFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// --lang chooses the language wherever it stands before `--`, over ATSHOST_LANG (pinned to en
+// in the tests); what it cannot read is a usage error, in the environment's language.
+TEST(HostCommandTest, LangChoosesTheLanguageOfEveryMessage) {
+    const struct {
+        std::vector<std::string> Arguments;
+        int Status;
+        const char* Starts;
+    } cases[] = {
+        {{"--lang", "ja", "help"}, HostCommand::Ok, "atshost " MIRAVEL_VERSION "：シミュレータ"},
+        {{"help", "--lang=ja"}, HostCommand::Ok, "atshost " MIRAVEL_VERSION "：シミュレータ"},
+        {{"--lang", "JA", "run", "--help"}, HostCommand::Ok, "使い方：atshost run PLUGIN"},
+        {{"--lang", "en", "help"}, HostCommand::Ok, "atshost " MIRAVEL_VERSION ": tries"},
+        {{"--lang=ja", "--lang=en", "help"}, HostCommand::Ok, "atshost " MIRAVEL_VERSION ": tries"},
+        {{"--lang", "ja", "runn"},
+         HostCommand::UsageError,
+         "atshost: 'runn' というコマンドはありません。'run' のことですか？\n\n"},
+        {{"--lang", "ja", "run", "--cvs"},
+         HostCommand::UsageError,
+         "atshost run: '--cvs' というオプションはありません。'--csv' のことですか？\n\n"},
+        {{"--lang", "fr", "help"},
+         HostCommand::UsageError,
+         "atshost: --lang: expected en or ja, found 'fr'\n\n"},
+        {{"help", "--lang"}, HostCommand::UsageError, "atshost: --lang needs en|ja\n\n"},
+    };
+    for (const auto& c : cases) {
+        HostTestCommand r = Atshost(c.Arguments);
+        EXPECT_EQ(r.Status, c.Status) << c.Arguments[0] << c.Arguments.back();
+        EXPECT_THAT(r.Status == HostCommand::Ok ? r.Out : r.Err, StartsWith(c.Starts));
+    }
+    // After `--` it is an operand like any other.
+    HostTestCommand r = Atshost({"run", "--", "--lang", "ja"});
+    EXPECT_EQ(r.Status, HostCommand::ScenarioError) << r.Err;
+    EXPECT_THAT(r.Err, HasSubstr(": ja\n")) << r.Err;
+    // A dropped file with a language is still a dropped file.
+    EXPECT_TRUE(HostCommand::IsDroppedFile({"--lang", "ja", kPlugin}));
+    EXPECT_FALSE(HostCommand::IsDroppedFile({"--lang", kPlugin}));
+}
+
+}  // namespace
