@@ -1,5 +1,6 @@
 #include "host/check/plugin_check.h"
 
+#include "host/messages/messages.h"
 #include "host/output/run_header.h"
 #include "host/run/plugin_log_line.h"
 #include "host/run/scenario_runner.h"
@@ -59,14 +60,12 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
     Scenario scenario = ScenarioParser::Parse(kCheckScenario, "check");
     RunRecord record = ScenarioRunner::Run(pluginPath, scenario, {});
     Report report;
-    report.Lines.push_back("check: " + pluginPath);
-    for (const std::string& line : RunHeader::Lines(record)) {
-        if (line.rfind("plug-in: ", 0) != 0) report.Lines.push_back(line);
-    }
-    std::string loaded = "loaded: Load, SetVehicleSpec, Initialize and " +
-                         std::to_string(record.Frames.size()) + " frames";
-    if (record.PluginVersion != 0) loaded += "; version " + std::to_string(record.PluginVersion);
-    report.Lines.push_back(loaded);
+    report.Lines.push_back(Messages::Text("check.checking", {{"path", pluginPath}}));
+    for (const std::string& line : RunHeader::Lines(record, false)) report.Lines.push_back(line);
+    report.Lines.push_back(
+        Messages::Text(record.PluginVersion != 0 ? "check.loaded_version" : "check.loaded",
+                       {{"frames", std::to_string(record.Frames.size())},
+                        {"version", std::to_string(record.PluginVersion)}}));
 
     struct PluginLine {
         std::string Text;
@@ -91,44 +90,46 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
                                           KorvaneSettingsCheck::FileNameFor(fileName));
     if (miravel) {
         report.Lines.push_back(
-            "settings checked as Miravel's: " + std::string(MiravelSettingsCheck::FileName) +
-            " and the table it names");
+            Messages::Text("check.as_miravel", {{"file", MiravelSettingsCheck::FileName}}));
         findings = MiravelSettingsCheck::Check(folder, fileName);
     } else if (korvane) {
-        report.Lines.push_back("settings checked as Korvane's: " +
-                               KorvaneSettingsCheck::FileNameFor(fileName));
+        report.Lines.push_back(Messages::Text(
+            "check.as_korvane", {{"file", KorvaneSettingsCheck::FileNameFor(fileName)}}));
         findings = KorvaneSettingsCheck::Check(folder, fileName);
     } else {
-        report.Lines.push_back(
-            "settings not checked: atshost knows the settings files of Miravel and Korvane");
+        report.Lines.push_back(Messages::Text("check.not_checked"));
     }
 
     for (const SettingsFinding& finding : findings) {
-        std::string severity = finding.IsError ? "error: " : "warning: ";
         // "FILE:LINE: error: cause; what to do"
         size_t cut = finding.Text.find(": ") + 2;
-        report.Lines.push_back(finding.Text.substr(0, cut) + severity + finding.Text.substr(cut));
+        report.Lines.push_back(Messages::Text(
+            finding.IsError ? "check.finding_error" : "check.finding_warning",
+            {{"position", finding.Text.substr(0, cut)}, {"text", finding.Text.substr(cut)}}));
         bool isError = finding.IsError;
         for (PluginLine& line : pluginLines) {
             if (line.Told || !SameFault(line.Text, finding)) continue;
             line.Told = true;
             isError = isError || line.IsError;
-            report.Lines.push_back("    the plug-in reports: " + line.Text);
+            report.Lines.push_back(Messages::Text("check.plugin_reports", {{"line", line.Text}}));
         }
         ++(isError ? report.Errors : report.Warnings);
     }
     for (const PluginLine& line : pluginLines) {
         if (line.Told) continue;
-        report.Lines.push_back(std::string("plug-in: ") + (line.IsError ? "error: " : "warning: ") +
-                               line.Text);
+        report.Lines.push_back(Messages::Text(
+            line.IsError ? "check.plugin_error" : "check.plugin_warning", {{"line", line.Text}}));
         ++(line.IsError ? report.Errors : report.Warnings);
     }
-    auto count = [](size_t n, const char* what) {
-        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    auto count = [](size_t n, const char* one, const char* many) {
+        return Messages::Text(n == 1 ? one : many, {{"count", std::to_string(n)}});
     };
-    report.Lines.push_back(report.Errors + report.Warnings == 0
-                               ? "result: clean, no error and no warning"
-                               : "result: " + count(report.Errors, "error") + ", " +
-                                     count(report.Warnings, "warning"));
+    report.Lines.push_back(
+        report.Errors + report.Warnings == 0
+            ? Messages::Text("check.clean")
+            : Messages::Text(
+                  "check.result",
+                  {{"errors", count(report.Errors, "check.one_error", "check.errors")},
+                   {"warnings", count(report.Warnings, "check.one_warning", "check.warnings")}}));
     return report;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/commands/builtin_samples.h"
+#include "host/messages/messages.h"
 #include "params/ats_text_decoder.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_text_decoder.h"
@@ -106,9 +107,11 @@ std::string ScenarioSource::ReadNamedFile(const ScenarioFile& file) const {
 std::vector<VehicleFile> ScenarioSource::VehicleFiles(const Scenario& scenario) const {
     std::vector<VehicleFile> files;
     for (const ScenarioFile& file : scenario.Files) {
-        files.push_back({file.Name, ReadNamedFile(file),
-                         _builtin ? VehicleFileOrigin::BuiltinSample : VehicleFileOrigin::Scenario,
-                         "line " + std::to_string(file.Line) + ": " + file.Path});
+        files.push_back(
+            {file.Name, ReadNamedFile(file),
+             _builtin ? VehicleFileOrigin::BuiltinSample : VehicleFileOrigin::Scenario,
+             Messages::Text("header.scenario_line",
+                            {{"line", std::to_string(file.Line)}, {"path", file.Path}})});
     }
     return files;
 }

@@ -13,7 +13,9 @@
 
 class RunHeader {
   public:
-    static std::vector<std::string> Lines(const RunRecord& record);
+    // The lines, the first naming the plug-in unless `withPlugin` is false (the check names it
+    // in a line of its own).
+    static std::vector<std::string> Lines(const RunRecord& record, bool withPlugin = true);
 
     // How the header names where a file came from.
     static std::string OriginText(const VehicleFileNote& note);
