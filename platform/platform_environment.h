@@ -24,5 +24,10 @@ class PlatformEnvironment {
     // The local time now, formatted by strftime's `format` ("%Y-%m-%d %H:%M:%S").
     static std::string LocalTime(const char* format);
 
+    // The processor time this process has used so far (all its threads, user and kernel), in
+    // seconds. Unlike the wall clock it does not grow while other processes have the machine,
+    // so time bounds in tests use it.
+    static double ProcessorSeconds();
+
     PlatformEnvironment() = delete;
 };

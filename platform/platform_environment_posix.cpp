@@ -37,3 +37,9 @@ std::string PlatformEnvironment::LocalTime(const char* format) {
     char text[64];
     return strftime(text, sizeof(text), format, &local) > 0 ? text : "";
 }
+
+double PlatformEnvironment::ProcessorSeconds() {
+    struct timespec used {};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0) return 0.0;
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}

@@ -41,3 +41,12 @@ std::string PlatformEnvironment::LocalTime(const char* format) {
     char text[64];
     return strftime(text, sizeof(text), format, &local) > 0 ? text : "";
 }
+
+double PlatformEnvironment::ProcessorSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0.0;
+    auto ticks = [](const FILETIME& t) {
+        return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;  // 100 ns ticks
+}

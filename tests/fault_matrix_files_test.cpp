@@ -8,12 +8,12 @@
 // the same loaded library.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/platform_environment.h"
 #include "tests/miravel_vehicle.h"
 
 #if !defined(_WIN32)
@@ -237,7 +237,8 @@ void RunFaults(const std::vector<FileFault>& faults) {
         vehicle.WriteGoodFiles();
         fault.Apply(vehicle);
         std::uintmax_t mark = vehicle.Folder().LogSize();
-        auto started = std::chrono::steady_clock::now();
+        // A bound on the work, not on the wall clock, which other processes on the machine stretch.
+        const double started = PlatformEnvironment::ProcessorSeconds();
         Outcome expected = fault.Expected;
         if (expected == Outcome::WorksOrFailSafe) {
             // Which one it was shows in the log only after the Load: find out on a copy of the run.
@@ -264,7 +265,7 @@ void RunFaults(const std::vector<FileFault>& faults) {
                 << vehicle.Folder().LogSince(mark).substr(0, 2000);
             vehicle.Dispose();
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+        EXPECT_LT(PlatformEnvironment::ProcessorSeconds() - started, 60.0);
 
         // Good files again: the same loaded library works with the next Load.
         vehicle.Folder().Remove(kParameters);

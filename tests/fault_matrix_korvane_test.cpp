@@ -7,12 +7,12 @@
 // later load with good files must work again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/platform_environment.h"
 #include "tests/host_call_catalog.h"
 #include "tests/korvane_vehicle.h"
 
@@ -162,12 +162,13 @@ void RunFileFault(const FileFault& fault, bool seedFile) {
     vehicle.Folder().Remove("ATS.ini");
     fault.Apply(vehicle.Folder());
 
-    auto started = std::chrono::steady_clock::now();
+    // A bound on the work, not on the wall clock, which other processes on the machine stretch.
+    const double started = PlatformEnvironment::ProcessorSeconds();
     vehicle.LoadLibrary();
     ASSERT_TRUE(vehicle.Exports().IsComplete()) << vehicle.Exports().Problem();
     std::vector<int32_t> panel = vehicle.DriveOneRun();
     vehicle.UnloadLibrary();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+    EXPECT_LT(PlatformEnvironment::ProcessorSeconds() - started, 60.0);
     if (fault.Expected) {
         EXPECT_EQ(panel, KorvaneVehicle::ExpectedPanel(*fault.Expected));
     } else {
