@@ -1,5 +1,7 @@
 #include "host/judge/brake_cause.h"
 
+#include <algorithm>
+
 #include "host/run/plugin_log_line.h"
 #include "host/text/number_text.h"
 #include "protection/sf_ats_log_texts.h"
@@ -36,10 +38,12 @@ std::string BeaconDistance(const FrameRecord& frame) {
     return distance;
 }
 
-// "62 km/h where 55 km/h is allowed" from "...: Limit: 55km/h, Actual: 62km/h".
-std::string LimitAndActual(const std::string& line) {
-    return Between(line, SfAtsLogTexts::Actual, SfAtsLogTexts::SpeedUnit) + " km/h where " +
-           Between(line, SfAtsLogTexts::Limit, SfAtsLogTexts::SpeedUnit) + " km/h is allowed";
+// "62 km/h where 55 km/h is allowed" from "<check>Limit: 55km/h, Actual: 62km/h". The numbers
+// are read after the check's own prefix: "ReceiveSForSpeedLimit: " itself ends in "Limit: ".
+std::string LimitAndActual(const std::string& line, const char* check) {
+    const std::string values = line.substr(std::min(line.size(), std::string(check).size()));
+    return Between(values, SfAtsLogTexts::Actual, SfAtsLogTexts::SpeedUnit) + " km/h where " +
+           Between(values, SfAtsLogTexts::Limit, SfAtsLogTexts::SpeedUnit) + " km/h is allowed";
 }
 
 // What started the warning that ran out in frame `onset`: the last long beacon before it.
@@ -58,7 +62,7 @@ std::string WarningStart(const RunRecord& record, size_t onset) {
         if (!started) continue;
         if (!speedCheck.empty()) {
             return " (the speed check with warning at " + BeaconAt(f) + ": " +
-                   LimitAndActual(speedCheck) + ")";
+                   LimitAndActual(speedCheck, SfAtsLogTexts::SpeedLimitCheck) + ")";
         }
         return " (the long beacon at " + BeaconAt(f) + ")";
     }
@@ -89,13 +93,15 @@ BrakeCause BrakeCause::Of(const RunRecord& record, size_t onset) {
             }
             if (StartsWith(
                     line, std::string(SfAtsLogTexts::ImmediateSpeedCheck) + SfAtsLogTexts::Limit)) {
-                return {"immediate speed check at " + BeaconAt(f) + ": " + LimitAndActual(line),
+                return {"immediate speed check at " + BeaconAt(f) + ": " +
+                            LimitAndActual(line, SfAtsLogTexts::ImmediateSpeedCheck),
                         line};
             }
             if (StartsWith(line,
                            std::string(SfAtsLogTexts::StopPatternCheck) + SfAtsLogTexts::Limit)) {
                 return {"stop pattern at " + BeaconAt(f) + ", " + BeaconDistance(f) +
-                            " m before the signal: " + LimitAndActual(line),
+                            " m before the signal: " +
+                            LimitAndActual(line, SfAtsLogTexts::StopPatternCheck),
                         line};
             }
             if (StartsWith(line, SfAtsLogTexts::IllegalDepartureEvaluate)) {
