@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/messages/messages.h"
 #include "host/run/plugin_log_line.h"
 #include "host/text/number_text.h"
 #include "protection/sf_ats_log_texts.h"
@@ -42,11 +43,14 @@ std::string BeaconDistance(const FrameRecord& frame) {
 // are read after the check's own prefix: "ReceiveSForSpeedLimit: " itself ends in "Limit: ".
 std::string LimitAndActual(const std::string& line, const char* check) {
     const std::string values = line.substr(std::min(line.size(), std::string(check).size()));
-    return Between(values, SfAtsLogTexts::Actual, SfAtsLogTexts::SpeedUnit) + " km/h where " +
-           Between(values, SfAtsLogTexts::Limit, SfAtsLogTexts::SpeedUnit) + " km/h is allowed";
+    return Messages::Text(
+        "cause.limit",
+        {{"actual", Between(values, SfAtsLogTexts::Actual, SfAtsLogTexts::SpeedUnit)},
+         {"limit", Between(values, SfAtsLogTexts::Limit, SfAtsLogTexts::SpeedUnit)}});
 }
 
-// What started the warning that ran out in frame `onset`: the last long beacon before it.
+// What started the warning that ran out in frame `onset` (the last long beacon before it), in
+// the words of the cause.
 std::string WarningStart(const RunRecord& record, size_t onset) {
     for (size_t i = onset + 1; i-- > 0;) {
         const FrameRecord& f = record.Frames[i];
@@ -61,12 +65,14 @@ std::string WarningStart(const RunRecord& record, size_t onset) {
         }
         if (!started) continue;
         if (!speedCheck.empty()) {
-            return " (the speed check with warning at " + BeaconAt(f) + ": " +
-                   LimitAndActual(speedCheck, SfAtsLogTexts::SpeedLimitCheck) + ")";
+            return Messages::Text(
+                "cause.not_confirmed_speed_check",
+                {{"at", BeaconAt(f)},
+                 {"limit", LimitAndActual(speedCheck, SfAtsLogTexts::SpeedLimitCheck)}});
         }
-        return " (the long beacon at " + BeaconAt(f) + ")";
+        return Messages::Text("cause.not_confirmed_long", {{"at", BeaconAt(f)}});
     }
-    return "";
+    return Messages::Text("cause.not_confirmed");
 }
 
 }  // namespace
@@ -78,39 +84,42 @@ BrakeCause BrakeCause::Of(const RunRecord& record, size_t onset) {
         const FrameRecord& f = record.Frames[onset - back];
         for (const std::string& line : f.Log) {
             if (PluginLogLine::Classify(line) == PluginLogLine::Level::Error) {
-                return {"the plug-in failed and holds the emergency brake until the next Load",
-                        line};
+                return {Messages::Text("cause.failed"), line};
             }
         }
         for (const std::string& line : f.Log) {
             if (StartsWith(line, SfAtsLogTexts::UrTimer) &&
                 line.find(SfAtsLogTexts::EmergencyRelayOn) != line.npos) {
-                return {"warning not confirmed within 5 s" + WarningStart(record, onset - back),
-                        line};
+                return {WarningStart(record, onset - back), line};
             }
             if (line == SfAtsLogTexts::ReceiveSnCalled) {
-                return {"ATS-SN short beacon at " + BeaconAt(f), line};
+                return {Messages::Text("cause.sn_short", {{"at", BeaconAt(f)}}), line};
             }
             if (StartsWith(
                     line, std::string(SfAtsLogTexts::ImmediateSpeedCheck) + SfAtsLogTexts::Limit)) {
-                return {"immediate speed check at " + BeaconAt(f) + ": " +
-                            LimitAndActual(line, SfAtsLogTexts::ImmediateSpeedCheck),
+                return {Messages::Text(
+                            "cause.immediate",
+                            {{"at", BeaconAt(f)},
+                             {"limit", LimitAndActual(line, SfAtsLogTexts::ImmediateSpeedCheck)}}),
                         line};
             }
             if (StartsWith(line,
                            std::string(SfAtsLogTexts::StopPatternCheck) + SfAtsLogTexts::Limit)) {
-                return {"stop pattern at " + BeaconAt(f) + ", " + BeaconDistance(f) +
-                            " m before the signal: " +
-                            LimitAndActual(line, SfAtsLogTexts::StopPatternCheck),
+                return {Messages::Text(
+                            "cause.pattern",
+                            {{"at", BeaconAt(f)},
+                             {"distance", BeaconDistance(f)},
+                             {"limit", LimitAndActual(line, SfAtsLogTexts::StopPatternCheck)}}),
                         line};
             }
             if (StartsWith(line, SfAtsLogTexts::IllegalDepartureEvaluate)) {
-                return {"illegal departure: the check beacon at " + BeaconAt(f) + " came " +
-                            Between(line, SfAtsLogTexts::CurrentTime, ",") +
-                            " ms after the timer started, " +
-                            Between(line, SfAtsLogTexts::IllegalDepartureEvaluate, ",") +
-                            " ms allowed",
-                        line};
+                return {
+                    Messages::Text(
+                        "cause.illegal_departure",
+                        {{"at", BeaconAt(f)},
+                         {"time", Between(line, SfAtsLogTexts::CurrentTime, ",")},
+                         {"allowed", Between(line, SfAtsLogTexts::IllegalDepartureEvaluate, ",")}}),
+                    line};
             }
         }
     }

@@ -2,28 +2,30 @@
 
 #include <array>
 
+#include "host/messages/messages.h"
 #include "host/text/number_text.h"
 
 namespace {
 
 std::string At(const FrameRecord& frame) {
-    return NumberText::Seconds(frame.Time) + " s at " + NumberText::Fixed(frame.Location, 1) + " m";
+    return Messages::Text("expect.at", {{"time", NumberText::Seconds(frame.Time)},
+                                        {"location", NumberText::Fixed(frame.Location, 1)}});
 }
 
 // Whether frame `i` meets the time window and the location bound of `e`; `why` says how not.
 bool InBounds(const Expectation& e, const FrameRecord& frame, double stopSignal, std::string& why) {
     if (e.HasFrom && frame.Time < e.From) {
-        why = "earlier than " + NumberText::Seconds(e.From) + " s";
+        why = Messages::Text("expect.earlier_than", {{"time", NumberText::Seconds(e.From)}});
         return false;
     }
     if (e.HasTo && frame.Time > e.To) {
-        why = "later than " + NumberText::Seconds(e.To) + " s";
+        why = Messages::Text("expect.later_than", {{"time", NumberText::Seconds(e.To)}});
         return false;
     }
     double before = e.BeforeStopSignal ? stopSignal : e.Before;
     if (e.HasBefore && frame.Location >= before) {
-        why = "not before " + NumberText::Fixed(before, 1) + " m" +
-              (e.BeforeStopSignal ? " (the stop signal)" : "");
+        why = Messages::Text(e.BeforeStopSignal ? "expect.not_before_signal" : "expect.not_before",
+                             {{"location", NumberText::Fixed(before, 1)}});
         return false;
     }
     return true;
@@ -33,22 +35,26 @@ ExpectationJudge::Result State(const Expectation& e, const RunRecord& record,
                                const std::vector<RunSummary::Interval>& intervals,
                                const std::string& name, double stopSignal,
                                const char* unknownSlotHint = nullptr) {
+    // `unknownSlotHint`: the key of the text that adds how to name the slot.
     ExpectationJudge::Result result;
     result.Expected = &e;
     if (intervals.empty()) {
         result.Met = e.Never;
-        result.What = name + " never";
+        result.What = Messages::Text("expect.never", {{"what", name}});
         // A plug-in that is not Miravel has no bell or red lamp unless the scenario names the
         // slot; without that hint "never" would read as if the slot had been watched.
-        if (!result.Met && unknownSlotHint) result.What += unknownSlotHint;
+        if (!result.Met && unknownSlotHint) {
+            result.What = Messages::Text(unknownSlotHint, {{"what", result.What}});
+        }
         return result;
     }
     const FrameRecord& first = record.Frames[intervals.front().First];
-    result.What = name + " from " + At(first);
+    result.What = Messages::Text("expect.from", {{"what", name}, {"at", At(first)}});
     if (e.Never) return result;
     std::string why;
     result.Met = InBounds(e, first, stopSignal, why);
-    if (!result.Met) result.What += ", " + why;
+    if (!result.Met)
+        result.What = Messages::Text("expect.because", {{"what", result.What}, {"why", why}});
     return result;
 }
 
@@ -57,19 +63,21 @@ ExpectationJudge::Result Stopped(const Expectation& e, const RunRecord& record,
     ExpectationJudge::Result result;
     result.Expected = &e;
     if (!summary.StoppedFrame || record.Frames.empty()) {
-        result.What = "the train did not stop";
+        result.What = Messages::Text("expect.not_stopped");
         if (!record.Frames.empty()) {
             const FrameRecord& last = record.Frames.back();
-            result.What += ": " + NumberText::Fixed(last.Speed, 1) + " km/h at " +
-                           NumberText::Fixed(last.Location, 1) + " m at the end";
+            result.What = Messages::Text("expect.not_stopped_at",
+                                         {{"speed", NumberText::Fixed(last.Speed, 1)},
+                                          {"location", NumberText::Fixed(last.Location, 1)}});
         }
         return result;
     }
     const FrameRecord& stop = record.Frames[*summary.StoppedFrame];
-    result.What = "stopped at " + At(stop);
+    result.What = Messages::Text("expect.stopped_at", {{"at", At(stop)}});
     std::string why;
     result.Met = InBounds(e, stop, stopSignal, why);
-    if (!result.Met) result.What += ", " + why;
+    if (!result.Met)
+        result.What = Messages::Text("expect.because", {{"what", result.What}, {"why", why}});
     return result;
 }
 
@@ -84,10 +92,12 @@ ExpectationJudge::Result Slot(const Expectation& e, const RunRecord& record) {
         }
     }
     result.Met = value == e.Value;
-    result.What = std::string(e.Slot.Sound ? "sound " : "panel ") + std::to_string(e.Slot.Index) +
-                  " was " +
-                  (e.Slot.Sound ? NumberText::SoundInstruction(value) : std::to_string(value)) +
-                  " at " + NumberText::Seconds(e.At) + " s";
+    result.What = Messages::Text(
+        "expect.slot_was",
+        {{"slot", Messages::Text(e.Slot.Sound ? "summary.sound_slot" : "summary.panel_slot",
+                                 {{"index", std::to_string(e.Slot.Index)}})},
+         {"value", e.Slot.Sound ? NumberText::SoundInstruction(value) : std::to_string(value)},
+         {"time", NumberText::Seconds(e.At)}});
     return result;
 }
 
@@ -102,21 +112,17 @@ std::vector<ExpectationJudge::Result> ExpectationJudge::Judge(
         switch (e.Kind) {
             case ExpectationKind::EmergencyBrake:
                 results.push_back(State(e, record, summary.EmergencyBrake,
-                                        "emergency brake demanded", stopSignal));
+                                        Messages::Text("expect.emergency_demanded"), stopSignal));
                 break;
             case ExpectationKind::Bell:
-                results.push_back(State(
-                    e, record, summary.Bell, "bell", stopSignal,
-                    summary.BellSlot ? nullptr
-                                     : " (this plug-in has no known bell: name its sound slot "
-                                       "with 'watch bell=sound:N')"));
+                results.push_back(State(e, record, summary.Bell, Messages::Text("expect.bell"),
+                                        stopSignal,
+                                        summary.BellSlot ? nullptr : "expect.no_bell_hint"));
                 break;
             case ExpectationKind::RedLamp:
-                results.push_back(State(
-                    e, record, summary.RedLamp, "red lamp", stopSignal,
-                    summary.RedLampSlot ? nullptr
-                                        : " (this plug-in has no known red lamp: name its panel "
-                                          "slot with 'watch red-lamp=panel:N')"));
+                results.push_back(State(e, record, summary.RedLamp,
+                                        Messages::Text("expect.red_lamp"), stopSignal,
+                                        summary.RedLampSlot ? nullptr : "expect.no_red_lamp_hint"));
                 break;
             case ExpectationKind::Stopped:
                 results.push_back(Stopped(e, record, summary, stopSignal));
@@ -128,9 +134,10 @@ std::vector<ExpectationJudge::Result> ExpectationJudge::Judge(
                 Result r;
                 r.Expected = &e;
                 r.Met = errors.empty();
-                r.What = errors.empty() ? "no error"
-                                        : "the plug-in wrote " + std::to_string(errors.size()) +
-                                              " error line(s), the first: " + errors.front();
+                r.What = errors.empty() ? Messages::Text("expect.no_error")
+                                        : Messages::Text("expect.plugin_wrote_errors",
+                                                         {{"count", std::to_string(errors.size())},
+                                                          {"line", errors.front()}});
                 results.push_back(r);
                 break;
             }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/judge/brake_cause.h"
+#include "host/messages/messages.h"
 #include "host/text/number_text.h"
 #include "protection/sf_ats_log_texts.h"
 
@@ -22,8 +23,9 @@ std::vector<RunSummary::Interval> Intervals(const std::vector<bool>& on) {
 }
 
 std::string At(const FrameRecord& frame) {
-    return NumberText::Seconds(frame.Time) + " s at " + NumberText::Fixed(frame.Location, 1) +
-           " m, " + NumberText::Fixed(frame.Speed, 1) + " km/h";
+    return Messages::Text("summary.at", {{"time", NumberText::Seconds(frame.Time)},
+                                         {"location", NumberText::Fixed(frame.Location, 1)},
+                                         {"speed", NumberText::Fixed(frame.Speed, 1)}});
 }
 
 // Follows one watched slot: a sound sounds from any value but Stop until Stop, Continue keeping
@@ -64,7 +66,9 @@ std::string LastAction(const RunRecord& record, size_t first, size_t last) {
         const auto& calls = record.Frames[i].Calls;
         for (size_t c = calls.size(); c-- > 0;) {
             if (IsDriverAction(calls[c])) {
-                return calls[c] + " at " + NumberText::Seconds(record.Frames[i].Time) + " s";
+                return Messages::Text(
+                    "summary.action_at",
+                    {{"call", calls[c]}, {"time", NumberText::Seconds(record.Frames[i].Time)}});
             }
         }
     }
@@ -94,19 +98,27 @@ std::string Changes(const RunRecord& record, const RunSummary::DrivenSlot& slot,
         const std::string value = SlotValue(slot.Sound, c[i].Value);
         if (j - i >= 3) {
             int32_t period = frames[c[i + 1].Frame].Time - frames[c[i].Frame].Time;
-            items.push_back(value + " " + std::to_string(j - i) + " times every " +
-                            std::to_string(period) + " ms from " +
-                            NumberText::Seconds(frames[c[i].Frame].Time) + " s to " +
-                            NumberText::Seconds(frames[c[j - 1].Frame].Time) + " s");
+            items.push_back(Messages::Text(
+                "summary.change_run", {{"value", value},
+                                       {"count", std::to_string(j - i)},
+                                       {"period", std::to_string(period)},
+                                       {"from", NumberText::Seconds(frames[c[i].Frame].Time)},
+                                       {"to", NumberText::Seconds(frames[c[j - 1].Frame].Time)}}));
             i = j;
         } else {
-            items.push_back(value + " at " + NumberText::Seconds(frames[c[i].Frame].Time) + " s");
+            items.push_back(Messages::Text(
+                "summary.change_at",
+                {{"value", value}, {"time", NumberText::Seconds(frames[c[i].Frame].Time)}}));
             ++i;
         }
     }
     std::string text;
-    for (size_t i = 0; i < items.size() && i < limit; ++i) text += (i ? ", " : "") + items[i];
-    if (items.size() > limit) text += ", and " + std::to_string(items.size() - limit) + " more";
+    const std::string separator = Messages::Text("summary.separator");
+    for (size_t i = 0; i < items.size() && i < limit; ++i) text += (i ? separator : "") + items[i];
+    if (items.size() > limit) {
+        text = Messages::Text("summary.more",
+                              {{"list", text}, {"count", std::to_string(items.size() - limit)}});
+    }
     return text;
 }
 
@@ -114,12 +126,14 @@ std::string HandleDifference(const FrameRecord& f) {
     std::string text;
     auto one = [&](const char* what, int32_t returned, int32_t driver) {
         if (returned == driver) return;
-        text += (text.empty() ? "" : ", ") + std::string(what) + " " + std::to_string(returned) +
-                " (driver " + std::to_string(driver) + ")";
+        text += (text.empty() ? "" : Messages::Text("summary.separator")) +
+                Messages::Text("summary.handle", {{"what", Messages::Text(what)},
+                                                  {"returned", std::to_string(returned)},
+                                                  {"driver", std::to_string(driver)}});
     };
-    one("brake", f.Returned.Brake, f.Driver.Brake);
-    one("power", f.Returned.Power, f.Driver.Power);
-    one("reverser", f.Returned.Reverser, f.Driver.Reverser);
+    one("summary.brake", f.Returned.Brake, f.Driver.Brake);
+    one("summary.power", f.Returned.Power, f.Driver.Power);
+    one("summary.reverser", f.Returned.Reverser, f.Driver.Reverser);
     return text;
 }
 
@@ -223,13 +237,15 @@ std::string RunSummary::SlotLabel(const RunRecord& record, bool sound, int32_t i
     if (Kind == PluginKind::Miravel) name = SlotNames::NameOf(record.Names.Miravel, sound, index);
     if (Kind == PluginKind::Korvane) name = SlotNames::NameOf(record.Names.Korvane, sound, index);
     if (name.empty() && BellSlot && BellSlot->Sound == sound && BellSlot->Index == index) {
-        name = "bell";
+        name = Messages::Text("summary.bell");
     }
     if (name.empty() && RedLampSlot && RedLampSlot->Sound == sound && RedLampSlot->Index == index) {
-        name = "red lamp";
+        name = Messages::Text("summary.red_lamp");
     }
-    return std::string(sound ? "sound " : "panel ") + std::to_string(index) +
-           (name.empty() ? "" : " (" + name + ")");
+    const std::string slot = Messages::Text(sound ? "summary.sound_slot" : "summary.panel_slot",
+                                            {{"index", std::to_string(index)}});
+    return name.empty() ? slot
+                        : Messages::Text("summary.named_label", {{"slot", slot}, {"name", name}});
 }
 
 std::vector<std::string> RunSummary::Lines(const Scenario& scenario,
@@ -237,89 +253,112 @@ std::vector<std::string> RunSummary::Lines(const Scenario& scenario,
     std::vector<std::string> lines;
     const auto& frames = record.Frames;
     if (frames.empty()) return lines;
-    lines.push_back("plug-in: " + record.PluginFileName + ", version " +
-                    std::to_string(record.PluginVersion));
-    lines.push_back("frames: " + std::to_string(frames.size()) + " of " +
-                    std::to_string(scenario.Step) + " ms, " +
-                    NumberText::Seconds(frames.front().Time) + " s to " +
-                    NumberText::Seconds(frames.back().Time) + " s");
+    lines.push_back(Messages::Text(
+        "summary.plugin",
+        {{"name", record.PluginFileName}, {"version", std::to_string(record.PluginVersion)}}));
+    lines.push_back(
+        Messages::Text("summary.frames", {{"count", std::to_string(frames.size())},
+                                          {"step", std::to_string(scenario.Step)},
+                                          {"from", NumberText::Seconds(frames.front().Time)},
+                                          {"to", NumberText::Seconds(frames.back().Time)}}));
 
     // Onsets and releases: "<what> on: <when>[: cause]", the log line under it, "<what> off".
+    // `never`: the whole line when it never came on.
     auto onOff = [&](const std::vector<Interval>& intervals, const std::string& what,
                      const std::string& never, bool withCause) {
         if (intervals.empty()) {
-            lines.push_back(what + ": " + never);
+            lines.push_back(never);
             return;
         }
         for (const Interval& in : intervals) {
-            std::string on = what + " on: " + At(frames[in.First]);
+            const std::string at = At(frames[in.First]);
             BrakeCause cause;
             if (withCause) cause = BrakeCause::Of(record, in.First);
-            if (!cause.Text.empty()) on += ": " + cause.Text;
-            lines.push_back(on);
-            if (!cause.LogLine.empty()) lines.push_back("    log: " + cause.LogLine);
+            lines.push_back(
+                cause.Text.empty()
+                    ? Messages::Text("summary.on", {{"what", what}, {"at", at}})
+                    : Messages::Text("summary.on_because",
+                                     {{"what", what}, {"at", at}, {"cause", cause.Text}}));
+            if (!cause.LogLine.empty())
+                lines.push_back(Messages::Text("summary.log", {{"line", cause.LogLine}}));
             if (in.Last + 1 >= frames.size()) {
-                lines.push_back(what + " still on at the end");
+                lines.push_back(Messages::Text("summary.still_on", {{"what", what}}));
                 continue;
             }
-            std::string off = what + " off: " + At(frames[in.Last + 1]);
+            const std::string off = At(frames[in.Last + 1]);
             std::string action = LastAction(record, in.First, in.Last + 1);
-            if (!action.empty()) off += ", after " + action;
-            lines.push_back(off);
+            lines.push_back(
+                action.empty() ? Messages::Text("summary.off", {{"what", what}, {"at", off}})
+                               : Messages::Text("summary.off_after",
+                                                {{"what", what}, {"at", off}, {"action", action}}));
         }
     };
-    onOff(EmergencyBrake, "emergency brake", "never demanded", Kind == PluginKind::Miravel);
+    onOff(EmergencyBrake, Messages::Text("summary.emergency_brake"),
+          Messages::Text("summary.emergency_never"), Kind == PluginKind::Miravel);
     auto named = [](const char* name, const WatchedSlot& slot) {
-        return std::string(name) + " (" + (slot.Sound ? "sound " : "panel ") +
-               std::to_string(slot.Index) + ")";
+        return Messages::Text(
+            "summary.named_slot",
+            {{"name", Messages::Text(name)},
+             {"slot", Messages::Text(slot.Sound ? "summary.sound_slot" : "summary.panel_slot",
+                                     {{"index", std::to_string(slot.Index)}})}});
     };
-    if (BellSlot) onOff(Bell, named("bell", *BellSlot), "never", false);
-    if (RedLampSlot) onOff(RedLamp, named("red lamp", *RedLampSlot), "never", false);
+    auto never = [](const std::string& what) {
+        return Messages::Text("summary.slot_never", {{"what", what}});
+    };
+    if (BellSlot) {
+        const std::string bell = named("summary.bell", *BellSlot);
+        onOff(Bell, bell, never(bell), false);
+    }
+    if (RedLampSlot) {
+        const std::string lamp = named("summary.red_lamp", *RedLampSlot);
+        onOff(RedLamp, lamp, never(lamp), false);
+    }
 
     constexpr size_t kShown = 6;
     for (size_t i = 0; i < Overridden.size() && i < kShown; ++i) {
         const Interval& in = Overridden[i];
         size_t count = in.Last - in.First + 1;
-        std::string until = in.Last + 1 >= frames.size()
-                                ? "to the end"
-                                : "to " + NumberText::Seconds(frames[in.Last].Time) + " s";
-        lines.push_back("handles overridden: " + NumberText::Seconds(frames[in.First].Time) +
-                        " s " + until + " (" + std::to_string(count) +
-                        (count == 1 ? " frame" : " frames") +
-                        "): " + HandleDifference(frames[in.First]));
+        lines.push_back(Messages::Text(
+            in.Last + 1 >= frames.size() ? "summary.overridden_to_end" : "summary.overridden",
+            {{"from", NumberText::Seconds(frames[in.First].Time)},
+             {"to", NumberText::Seconds(frames[in.Last].Time)},
+             {"frames", Messages::Text(count == 1 ? "summary.one_frame" : "summary.frame_count",
+                                       {{"count", std::to_string(count)}})},
+             {"difference", HandleDifference(frames[in.First])}}));
     }
     if (Overridden.size() > kShown) {
-        lines.push_back("handles overridden " + std::to_string(Overridden.size() - kShown) +
-                        " more times");
+        lines.push_back(Messages::Text("summary.overridden_more",
+                                       {{"count", std::to_string(Overridden.size() - kShown)}}));
     }
-    if (Overridden.empty()) lines.push_back("handles: as the driver set them throughout");
+    if (Overridden.empty()) lines.push_back(Messages::Text("summary.handles_as_driver"));
 
-    if (!Driven.empty()) lines.push_back("slots the plug-in drove (changes; value at the end):");
+    if (!Driven.empty()) lines.push_back(Messages::Text("summary.slots_driven"));
     for (const DrivenSlot& slot : Driven) {
-        lines.push_back("  " + SlotLabel(record, slot.Sound, slot.Index) + ": " +
-                        Changes(record, slot, kShown) + "; " + SlotValue(slot.Sound, slot.Final));
+        lines.push_back(
+            Messages::Text("summary.slot", {{"label", SlotLabel(record, slot.Sound, slot.Index)},
+                                            {"changes", Changes(record, slot, kShown)},
+                                            {"final", SlotValue(slot.Sound, slot.Final)}}));
     }
 
     if (StoppedFrame) {
         const FrameRecord& stop = frames[*StoppedFrame];
-        std::string where = "train stopped: " + NumberText::Seconds(stop.Time) + " s at " +
-                            NumberText::Fixed(stop.Location, 1) + " m";
-        if (StopSignalLocation) {
-            double gap = *StopSignalLocation - stop.Location;
-            where += gap >= 0 ? ", " + NumberText::Fixed(gap, 1) + " m before the stop signal at "
-                              : ", " + NumberText::Fixed(-gap, 1) + " m past the stop signal at ";
-            where += NumberText::Fixed(*StopSignalLocation, 1) + " m";
-        }
-        lines.push_back(where);
+        const double gap = StopSignalLocation ? *StopSignalLocation - stop.Location : 0;
+        lines.push_back(
+            Messages::Text(!StopSignalLocation ? "summary.stopped"
+                           : gap >= 0          ? "summary.stopped_before"
+                                               : "summary.stopped_past",
+                           {{"time", NumberText::Seconds(stop.Time)},
+                            {"location", NumberText::Fixed(stop.Location, 1)},
+                            {"gap", NumberText::Fixed(gap >= 0 ? gap : -gap, 1)},
+                            {"signal", NumberText::Fixed(StopSignalLocation.value_or(0), 1)}}));
     } else {
         const FrameRecord& last = frames.back();
-        std::string where = "train not stopped: " + At(last) + " at the end";
-        if (StopSignalLocation) {
-            double gap = *StopSignalLocation - last.Location;
-            where += gap >= 0 ? ", " + NumberText::Fixed(gap, 1) + " m before the stop signal"
-                              : ", " + NumberText::Fixed(-gap, 1) + " m past the stop signal";
-        }
-        lines.push_back(where);
+        const double gap = StopSignalLocation ? *StopSignalLocation - last.Location : 0;
+        lines.push_back(Messages::Text(
+            !StopSignalLocation ? "summary.not_stopped"
+            : gap >= 0          ? "summary.not_stopped_before"
+                                : "summary.not_stopped_past",
+            {{"at", At(last)}, {"gap", NumberText::Fixed(gap >= 0 ? gap : -gap, 1)}}));
     }
     return lines;
 }

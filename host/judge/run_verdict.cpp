@@ -1,11 +1,13 @@
 #include "host/judge/run_verdict.h"
 
+#include "host/messages/messages.h"
 #include "host/run/plugin_log_line.h"
 
 namespace {
 
-std::string Count(size_t n, const std::string& one, const std::string& many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+// The text `one` or `many`, as `n` is one or more, with its count.
+std::string Count(size_t n, const char* one, const char* many) {
+    return Messages::Text(n == 1 ? one : many, {{"count", std::to_string(n)}});
 }
 
 }  // namespace
@@ -25,36 +27,46 @@ RunVerdict::RunVerdict(const Scenario& scenario, const RunRecord& record, const 
 std::vector<std::string> RunVerdict::Lines() const {
     size_t unmet = 0;
     for (const ExpectationJudge::Result& r : _results) unmet += r.Met ? 0 : 1;
+    const std::string count = std::to_string(_results.size());
     std::string expectations =
-        _results.empty() ? std::string("the scenario states no expectation")
-        : unmet == 0     ? (_results.size() == 1
-                                ? std::string("its expectation met")
-                                : "all " + std::to_string(_results.size()) + " expectations met")
-                         : std::to_string(unmet) + " of " +
-                           Count(_results.size(), "expectation", "expectations") + " not met";
+        _results.empty() ? Messages::Text("verdict.no_expectation")
+        : unmet == 0
+            ? (_results.size() == 1 ? Messages::Text("verdict.its_expectation_met")
+                                    : Messages::Text("verdict.all_met", {{"count", count}}))
+            : Messages::Text(
+                  _results.size() == 1 ? "verdict.not_met_of_one" : "verdict.not_met_of_many",
+                  {{"unmet", std::to_string(unmet)}, {"count", count}});
     std::string first;
     if (Passed()) {
-        first = "PASSED: " + expectations;
-        if (_results.empty()) first = "PASSED: no error from the plug-in (" + expectations + ")";
+        first = Messages::Text(_results.empty() ? "verdict.passed_no_error" : "verdict.passed",
+                               {{"expectations", expectations}});
     } else {
-        first = "FAILED: ";
+        std::string reason = expectations;
         if (!_errors.empty()) {
-            first += "the plug-in wrote " + Count(_errors.size(), "error", "errors") +
-                     " and is in its failed state";
-            if (unmet > 0) first += "; " + expectations;
-        } else {
-            first += expectations;
+            reason =
+                Count(_errors.size(), "verdict.plugin_failed_one", "verdict.plugin_failed_many");
+            if (unmet > 0)
+                reason =
+                    Messages::Text("verdict.and", {{"first", reason}, {"second", expectations}});
         }
+        first = Messages::Text("verdict.failed", {{"reason", reason}});
     }
-    if (!_warnings.empty()) first += " (" + Count(_warnings.size(), "warning", "warnings") + ")";
+    if (!_warnings.empty()) {
+        first = Messages::Text(_warnings.size() == 1 ? "verdict.one_warning" : "verdict.warnings",
+                               {{"line", first}, {"count", std::to_string(_warnings.size())}});
+    }
 
     std::vector<std::string> lines{first};
-    for (const std::string& error : _errors) lines.push_back("  error: " + error);
+    for (const std::string& error : _errors)
+        lines.push_back(Messages::Text("verdict.error", {{"line", error}}));
     for (const ExpectationJudge::Result& r : _results) {
         if (r.Met) continue;
-        lines.push_back("  not met: " + _source + ":" + std::to_string(r.Expected->Line) + ": " +
-                        r.Expected->Text + ": " + r.What);
+        lines.push_back(Messages::Text(
+            "verdict.not_met", {{"position", _source + ":" + std::to_string(r.Expected->Line)},
+                                {"expectation", r.Expected->Text},
+                                {"what", r.What}}));
     }
-    for (const std::string& warning : _warnings) lines.push_back("  warning: " + warning);
+    for (const std::string& warning : _warnings)
+        lines.push_back(Messages::Text("verdict.warning", {{"line", warning}}));
     return lines;
 }

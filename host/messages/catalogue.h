@@ -29,6 +29,7 @@ class Catalogue {
     // The tables of the rooms (one function per catalogue_*.cpp file).
     static const std::vector<CatalogueEntry>& CommandsTable();
     static const std::vector<CatalogueEntry>& CheckTable();
+    static const std::vector<CatalogueEntry>& JudgeTable();
 
     Catalogue() = delete;
 };
