@@ -3,51 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "params/ats_name_hint.h"
 #include "params/ats_number_text.h"
 #include "params/ats_parser.h"
 #include "params/ats_storage.h"
 #include "runtime/ats_debug.h"
 #include "runtime/ats_errors.h"
 #include "runtime/ats_module.h"
-
-namespace {
-
-// The number of single-character insertions, deletions, substitutions and swaps of neighbours
-// that turn `a` into `b` (so a swapped pair of letters, "lnog" for "long", counts once).
-size_t EditDistance(const std::string& a, const std::string& b) {
-    const size_t n = a.size();
-    const size_t m = b.size();
-    std::vector<std::vector<size_t>> d(n + 1, std::vector<size_t>(m + 1));
-    for (size_t i = 0; i <= n; ++i) d[i][0] = i;
-    for (size_t j = 0; j <= m; ++j) d[0][j] = j;
-    for (size_t i = 1; i <= n; ++i) {
-        for (size_t j = 1; j <= m; ++j) {
-            const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-            }
-        }
-    }
-    return d[n][m];
-}
-
-// The key of `known` (as spelt there) nearest to the lower-case `key`, or null when none is
-// near enough to be a likely misspelling: at most one edit in three characters, and at least one.
-const std::string* NearestKey(const std::string& key, const std::vector<std::string>& known) {
-    const std::string* nearest = nullptr;
-    size_t best = std::max<size_t>(1, key.size() / 3) + 1;
-    for (const std::string& candidate : known) {
-        const size_t distance = EditDistance(key, AtsParser::ToLower(candidate));
-        if (distance < best) {
-            best = distance;
-            nearest = &candidate;
-        }
-    }
-    return nearest;
-}
-
-}  // namespace
 
 AtsPluginParameters::AtsPluginParameters() {
     try {
@@ -88,8 +50,8 @@ void AtsPluginParameters::LogUnreadKeys() const {
         if (read.count(pair.first) != 0) continue;
         std::string line =
             Location(pair.first) + " '" + pair.first + "' is not read by this plug-in";
-        if (const std::string* nearest = NearestKey(pair.first, known)) {
-            line += "; did you mean '" + *nearest + "'?";
+        if (const std::optional<size_t> nearest = AtsNameHint::Nearest(pair.first, known)) {
+            line += "; did you mean '" + known[*nearest] + "'?";
         } else {
             line += ".";
         }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "host/messages/messages.h"
-#include "host/text/text_distance.h"
 #include "host/text/text_width.h"
+#include "params/ats_name_hint.h"
 
 namespace {
 
@@ -140,7 +140,9 @@ std::optional<std::string> CommandLine::Value(const std::string& name) const {
 
 std::optional<std::string> CommandLine::Nearest(const std::string& typed,
                                                 const std::vector<std::string>& names) {
-    return TextDistance::NearestSlip(typed, names);
+    const std::optional<size_t> at = AtsNameHint::Nearest(typed, names);
+    if (!at) return std::nullopt;
+    return names[*at];
 }
 
 std::string CommandLine::Usage(const CommandSyntax& syntax) {

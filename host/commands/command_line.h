@@ -50,8 +50,8 @@ class CommandLine {
     // The command's usage: the synopsis, the description and every option with its help.
     static std::string Usage(const CommandSyntax& syntax);
 
-    // The one of `names` closest to `typed` when it is a likely slip (at most two characters
-    // off), for "did you mean" hints.
+    // The one of `names` meant by `typed` when it is a likely slip, by the project's one
+    // nearest-name rule (AtsNameHint), for "did you mean" hints.
     static std::optional<std::string> Nearest(const std::string& typed,
                                               const std::vector<std::string>& names);
 

@@ -6,7 +6,7 @@
 #include "host/judge/brake_cause.h"
 #include "host/output/run_header.h"
 #include "host/text/number_text.h"
-#include "host/text/text_distance.h"
+#include "params/ats_name_hint.h"
 
 namespace {
 
@@ -173,9 +173,9 @@ std::optional<unsigned> TimelineOptions::ParseKinds(const std::string& list, std
             }
         }
         if (!found) {
-            std::optional<std::string> nearest = TextDistance::NearestSlip(word, names);
+            const std::string nearest = AtsNameHint::NearestName(word, names);
             problem = "--only: '" + word + "' is no kind of event (" +
-                      (nearest ? "did you mean '" + *nearest + "'? " : std::string()) +
+                      (nearest.empty() ? std::string() : "did you mean '" + nearest + "'? ") +
                       "kinds: calls, handles, panel, sound, log)";
             return std::nullopt;
         }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "params/ats_name_hint.h"
 #include "params/ats_number_text.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_profile.h"
@@ -60,7 +61,7 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
             if (SettingsFile::Lower(k) == lower) key = k;
         }
         if (key.empty()) {
-            std::string nearest = SettingsFile::Nearest(line.Key, Keys());
+            std::string nearest = AtsNameHint::NearestName(line.Key, Keys());
             findings.push_back(file->Finding(
                 false, line.Number,
                 Quoted(line.Key) + " is not read by Korvane, so it changes nothing" +

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "params/ats_name_hint.h"
 #include "params/ats_number_text.h"
 #include "platform/platform_folder.h"
 
@@ -216,7 +217,7 @@ std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& fold
             if (SettingsFile::Lower(k.Name) == lower) key = &k;
         }
         if (key == nullptr) {
-            std::string nearest = SettingsFile::Nearest(line.Key, known);
+            std::string nearest = AtsNameHint::NearestName(line.Key, known);
             findings.push_back(settings->Finding(
                 false, line.Number,
                 Quoted(line.Key) + " is not read by Miravel, so it changes nothing" +

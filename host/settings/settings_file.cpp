@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "host/text/text_distance.h"
 #include "params/ats_text_decoder.h"
 #include "platform/platform_folder.h"
 #include "runtime/ats_errors.h"
@@ -24,19 +23,6 @@ std::string SettingsFile::Lower(std::string text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
-}
-
-std::string SettingsFile::Nearest(const std::string& key, const std::vector<std::string>& known) {
-    std::string best;
-    size_t bestDistance = std::max<size_t>(2, key.size() / 3) + 1;
-    for (const std::string& candidate : known) {
-        size_t d = TextDistance::Edits(Lower(key), Lower(candidate));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = candidate;
-        }
-    }
-    return best;
 }
 
 std::optional<SettingsFile> SettingsFile::Read(const std::string& path, const std::string& name,

@@ -47,9 +47,6 @@ class SettingsFile {
     // "NAME:LINE: " for a finding.
     std::string At(int line) const { return _name + ":" + std::to_string(line) + ": "; }
 
-    // The known key nearest to `key` (letter case ignored), or empty when none is close.
-    static std::string Nearest(const std::string& key, const std::vector<std::string>& known);
-
     static std::string Lower(std::string text);
 
     // A finding at `line` (0: the whole file), its text led by "NAME:LINE: ".
