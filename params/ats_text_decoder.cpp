@@ -88,6 +88,9 @@ AtsTextDecoder::Result AtsTextDecoder::Decode(std::string_view bytes,
     Result result;
     result.HeaderLine = header;
     result.ByteOrderMark = mark != nullptr;
+    result.NamedEncoding = named != nullptr;
+    const PlatformTextDecoder::Encoding* used = mark != nullptr ? mark : named;
+    result.ReadAsUtf8 = used == nullptr || used->Kind == PlatformTextDecoder::Form::Utf8;
     result.Text = header ? AfterFirstLine(text) : std::move(text);
     return result;
 }

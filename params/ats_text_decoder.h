@@ -18,6 +18,10 @@ class AtsTextDecoder {
         std::string Text;         // without the header line and the byte order mark
         bool HeaderLine = false;  // a header line was dropped: the text starts at line 2
         bool ByteOrderMark = false;
+        // A header line named the character set (decided by the mark when there is one too).
+        bool NamedEncoding = false;
+        // The text was decoded as UTF-8: no mark of another form, and no header naming another set.
+        bool ReadAsUtf8 = true;
     };
 
     // `bytes` decoded; `nameForMessages` names the file in errors. Throws AtsInputError for an

@@ -104,7 +104,9 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
         // "FILE:LINE: error: cause; what to do"
         size_t cut = finding.Text.find(": ") + 2;
         report.Lines.push_back(Messages::Text(
-            finding.IsError ? "check.finding_error" : "check.finding_warning",
+            finding.IsNote    ? "check.finding_note"
+            : finding.IsError ? "check.finding_error"
+                              : "check.finding_warning",
             {{"position", finding.Text.substr(0, cut)}, {"text", finding.Text.substr(cut)}}));
         bool isError = finding.IsError;
         for (PluginLine& line : pluginLines) {
@@ -113,7 +115,7 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
             isError = isError || line.IsError;
             report.Lines.push_back(Messages::Text("check.plugin_reports", {{"line", line.Text}}));
         }
-        ++(isError ? report.Errors : report.Warnings);
+        if (!finding.IsNote || isError) ++(isError ? report.Errors : report.Warnings);
     }
     for (const PluginLine& line : pluginLines) {
         if (line.Told) continue;

@@ -41,6 +41,7 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
          "の設定ファイルです"},
         {"check.finding_error", "{position}error: {text}", "{position}エラー：{text}"},
         {"check.finding_warning", "{position}warning: {text}", "{position}警告：{text}"},
+        {"check.finding_note", "{position}note: {text}", "{position}注意：{text}"},
         {"check.plugin_reports", "    the plug-in reports: {line}",
          "    プラグイン自身の報告：{line}"},
         {"check.plugin_error", "plug-in: error: {line}", "プラグイン：エラー：{line}"},

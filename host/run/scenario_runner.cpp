@@ -9,11 +9,11 @@
 #include "host/run/train_model.h"
 #include "host/run/vehicle_folder.h"
 #include "host/text/number_text.h"
+#include "host/text/shift_jis_text.h"
 #include "platform/platform_audio_capture.h"
 #include "platform/platform_environment.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_interrupt.h"
-#include "platform/platform_text_decoder.h"
 
 namespace {
 
@@ -70,9 +70,9 @@ class LogFollower {
         for (size_t end; (end = _pending.find('\n', start)) != std::string::npos; start = end + 1) {
             std::string line = _pending.substr(start, end - start);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            // Kept as valid UTF-8 whatever the plug-in wrote, for the CSV and the chart.
-            lines.push_back(
-                Neutral(PlatformTextDecoder::Decode(line, PlatformTextDecoder::Utf8())));
+            // Kept as valid UTF-8 whatever the plug-in wrote, for the CSV and the chart, and
+            // readable: the raw Shift_JIS of a settings line shows as its characters.
+            lines.push_back(Neutral(ShiftJisText::Readable(line)));
         }
         _pending.erase(0, start);
     }

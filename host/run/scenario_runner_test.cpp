@@ -154,12 +154,20 @@ TEST(ScenarioRunnerTest, KeepsSlotChangesAndLogLinesWithTheirFrame) {
     EXPECT_THAT(r.FinalCalls, ElementsAre("Dispose()"));
 }
 
-TEST(ScenarioRunnerTest, KeepsThePluginsLogLinesValidUtf8WhateverItWrote) {
-    // The test plug-in logs what Settings.txt holds: here a Shift_JIS byte pair.
-    RunRecord r =
-        RunText("end time=20\n",
-                {{"Settings.txt", "brake=\x92\xe2", VehicleFileOrigin::Scenario, "line 1"}});
-    EXPECT_THAT(r.Frames[0].Log, testing::Contains("Settings: brake=\xEF\xBF\xBD\xEF\xBF\xBD"));
+TEST(ScenarioRunnerTest, KeepsThePluginsLogLinesValidUtf8AndReadableWhateverItWrote) {
+    // The test plug-in logs what Settings.txt holds: here a Shift_JIS byte pair, shown as the
+    // character it is.
+    // A replacement character (what a plug-in that misread its file quotes) shows as '?'.
+    const std::pair<std::string, std::string> cases[] = {
+        {"brake=\x92\xe2", "Settings: brake=停"},
+        {"brake=\xEF\xBF\xBD@", "Settings: brake=?@"},
+        {"brake=\xff", "Settings: brake=?"},
+    };
+    for (const auto& [bytes, shown] : cases) {
+        RunRecord r = RunText("end time=20\n",
+                              {{"Settings.txt", bytes, VehicleFileOrigin::Scenario, "line 1"}});
+        EXPECT_THAT(r.Frames[0].Log, testing::Contains(shown));
+    }
 }
 
 TEST(ScenarioRunnerTest, DrivesAPluginThatLacksSomeExportsSkippingTheirCalls) {

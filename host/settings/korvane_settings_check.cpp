@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "host/text/stray_characters.h"
 #include "params/ats_name_hint.h"
 #include "params/ats_number_text.h"
 #include "platform/platform_folder.h"
@@ -33,7 +34,8 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
     const std::string name = FileNameFor(pluginFileName);
     std::string problem;
     std::optional<SettingsFile> file =
-        SettingsFile::Read(folder + PlatformFolder::Separator() + name, name, problem);
+        SettingsFile::Read(folder + PlatformFolder::Separator() + name, name, problem,
+                           /*utf8Reader=*/false);  // the platform's ANSI functions read it
     if (!file) {
         findings.push_back({!problem.empty(), name, 0,
                             problem.empty()
@@ -59,6 +61,19 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
         std::string key;
         for (const std::string& k : Keys()) {
             if (SettingsFile::Lower(k) == lower) key = k;
+        }
+        StrayCharacters::Cleaned cleaned = StrayCharacters::Clean(line.Key);
+        if (key.empty() && !cleaned.Fix.empty()) {
+            for (const std::string& k : Keys()) {
+                if (SettingsFile::Lower(k) != SettingsFile::Lower(cleaned.Text)) continue;
+                findings.push_back(file->Finding(
+                    true, line.Number,
+                    Quoted(line.Key) + " is not '" + k +
+                        "' to Korvane, which does not read it and keeps its default: " +
+                        cleaned.Fix));
+                key = "-";
+            }
+            if (!key.empty()) continue;
         }
         if (key.empty()) {
             std::string nearest = AtsNameHint::NearestName(line.Key, Keys());
@@ -109,7 +124,7 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
                 auto [at, fresh] = slots.emplace(*value, &line);
                 if (!fresh) {
                     findings.push_back(file->Finding(
-                        false, line.Number,
+                        true, line.Number,
                         Quoted(key) + " uses panel slot " + std::to_string(*value) + ", as " +
                             Quoted(at->second->Key) + " (line " +
                             std::to_string(at->second->Number) +

@@ -1,8 +1,10 @@
 #include "host/settings/miravel_settings_check.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
+#include "host/text/stray_characters.h"
 #include "params/ats_name_hint.h"
 #include "params/ats_number_text.h"
 #include "platform/platform_folder.h"
@@ -70,7 +72,12 @@ void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
     size_t rows = 0;
     std::optional<double> lastDistance;
     int lastLine = 0;
+    const char* header = "BveTs Table 1.00:shift_jis";
     for (const SettingsLine& line : table->Lines()) {
+        if (line.NotUtf8) {
+            findings.push_back(table->EncodingError(line, "Miravel", header));
+            continue;
+        }
         const std::string& raw = line.Raw;
         std::string cells = line.Prepared;
         if (!cells.empty() && cells[0] == ',') continue;  // ignored by the plug-in too
@@ -128,6 +135,9 @@ void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
         lastLine = line.Number;
         ++rows;
     }
+    if (std::optional<SettingsFinding> note = table->EncodingNote("Miravel", header)) {
+        findings.push_back(*note);
+    }
     if (rows < 2) {
         findings.push_back(table->Finding(
             true, 0,
@@ -165,6 +175,218 @@ const std::vector<MiravelSettingsCheck::Key>& MiravelSettingsCheck::Keys() {
     return keys;
 }
 
+namespace {
+
+const char* kSettingsHeader = "BveTs Plugin Parameters 1.00:shift_jis";
+
+const MiravelSettingsCheck::Key* FindKey(const std::string& name) {
+    const std::string lower = SettingsFile::Lower(name);
+    for (const MiravelSettingsCheck::Key& k : MiravelSettingsCheck::Keys()) {
+        if (SettingsFile::Lower(k.Name) == lower) return &k;
+    }
+    return nullptr;
+}
+
+// What Miravel does when `key` is not given, for saying what a key it cannot read leaves.
+std::string DefaultOf(const MiravelSettingsCheck::Key& key) {
+    switch (key.Kind) {
+        case Kind::PanelSlot:
+            return key.Default < 0 ? std::string("no such lamp")
+                                   : "panel slot " + std::to_string(key.Default);
+        case Kind::SoundSlot:
+            return "sound slot " + std::to_string(key.Default);
+        case Kind::Beacon:
+            return "beacon number " + std::to_string(key.Default);
+        case Kind::Boolean:
+            return "false";
+        case Kind::Path:
+            return "no stop-pattern table";
+    }
+    return std::string();
+}
+
+// The settings of one check: the file, what it gives in the plug-in's section, the findings.
+struct SectionCheck {
+    const SettingsFile& Settings;
+    std::string Section;  // lower-cased
+    std::vector<SettingsFinding>& Findings;
+    std::map<std::string, const SettingsLine*> Given;  // lower-cased key
+    bool Found = false;
+    bool LookAlike = false;  // a section line that would be the plug-in's but for stray characters
+
+    void Error(const SettingsLine& line, const std::string& text, const std::string& subject = "") {
+        Findings.push_back(Settings.Finding(true, line.Number, text, subject));
+    }
+
+    // A section line: whether it opens the plug-in's section.
+    bool SectionLine(const SettingsLine& line, const std::string& pluginFileName) {
+        const bool inside = SettingsFile::Lower(line.Section) == Section;
+        if (inside && Found) {
+            Error(line,
+                  "the section [" + line.Section +
+                      "] is there twice; Miravel refuses the file: merge the two",
+                  "[" + Section + "]");
+        }
+        StrayCharacters::Cleaned cleaned = StrayCharacters::Clean(line.Section);
+        if (!inside && !cleaned.Fix.empty() && SettingsFile::Lower(cleaned.Text) == Section) {
+            LookAlike = true;
+            Error(line, Quoted(line.Raw) + " is not the section [" + pluginFileName +
+                            "], so Miravel reads none of the settings under it: " + cleaned.Fix);
+        }
+        Found = Found || inside;
+        return inside;
+    }
+
+    // A line of the section without '=': maybe a key line whose '=' is full-width.
+    void LineWithoutEquals(const SettingsLine& line) {
+        StrayCharacters::Cleaned cleaned = StrayCharacters::Clean(line.Raw);
+        const size_t eq = cleaned.Text.find('=');
+        std::string key = eq == std::string::npos ? std::string() : cleaned.Text.substr(0, eq);
+        key.erase(
+            std::remove_if(key.begin(), key.end(), [](char c) { return c == ' ' || c == '\t'; }),
+            key.end());
+        const MiravelSettingsCheck::Key* known = eq == std::string::npos ? nullptr : FindKey(key);
+        Error(line, Quoted(line.Raw) + " is no 'key = value' line; Miravel refuses the file: " +
+                        (known != nullptr ? cleaned.Fix
+                                          : "write 'key = value' or make it a comment with ';'"));
+    }
+
+    // A key Miravel does not read: a misspelling, or a key with stray characters in it.
+    void UnknownKey(const SettingsLine& line, const std::vector<std::string>& known) {
+        StrayCharacters::Cleaned cleaned = StrayCharacters::Clean(line.Key);
+        const MiravelSettingsCheck::Key* meant =
+            cleaned.Fix.empty() ? nullptr : FindKey(cleaned.Text);
+        if (meant != nullptr) {
+            Error(line,
+                  Quoted(line.Key) + " is not '" + meant->Name +
+                      "' to Miravel, which does not read it and keeps " + DefaultOf(*meant) + ": " +
+                      cleaned.Fix,
+                  Quoted(SettingsFile::Lower(line.Key)));
+            return;
+        }
+        std::string nearest = AtsNameHint::NearestName(line.Key, known);
+        Findings.push_back(
+            Settings.Finding(false, line.Number,
+                             Quoted(line.Key) + " is not read by Miravel, so it changes nothing" +
+                                 (nearest.empty() ? "; the guide lists the keys it reads"
+                                                  : "; did you mean " + Quoted(nearest) + "?"),
+                             Quoted(SettingsFile::Lower(line.Key))));
+    }
+
+    void Value(const SettingsLine& line, const MiravelSettingsCheck::Key& key);
+    void Slots();
+};
+
+// " (write '21' in normal digits: ...)" when the value holds stray characters that hide a number.
+std::string StrayFix(const std::string& value) {
+    StrayCharacters::Cleaned cleaned = StrayCharacters::Clean(value);
+    return cleaned.Fix.empty() ? std::string() : ": " + cleaned.Fix;
+}
+
+void SectionCheck::Value(const SettingsLine& line, const MiravelSettingsCheck::Key& key) {
+    const std::string entry = Quoted(line.Key + " = " + line.Value);
+    const std::string lower = SettingsFile::Lower(key.Name);
+    switch (key.Kind) {
+        case Kind::PanelSlot:
+        case Kind::SoundSlot:
+        case Kind::Beacon: {
+            if (line.Value.empty()) break;  // an empty value keeps the default
+            std::optional<int32_t> value = Integer(line.Value);
+            std::string what = key.Kind == Kind::Beacon      ? "a beacon number"
+                               : key.Kind == Kind::PanelSlot ? "a panel slot from 0 to 255"
+                                                             : "a sound slot from 0 to 255";
+            if (!value) {
+                const std::string fix = StrayFix(line.Value);
+                Error(line,
+                      entry + " is not a whole number; Miravel stops at Load and brakes" +
+                          (fix.empty() ? ": write " + what + ", for example '" + line.Key + " = " +
+                                             std::to_string(key.Default) + "'"
+                                       : fix),
+                      Quoted(line.Value));
+            } else if (key.Kind != Kind::Beacon && (*value < 0 || *value > 255)) {
+                Error(line,
+                      entry + " is no slot: the " +
+                          (key.Kind == Kind::PanelSlot ? "panel's" : "sound's") +
+                          " slots run from 0 to 255; Miravel stops at Load and brakes: write one "
+                          "of them",
+                      Quoted(lower));
+            }
+            break;
+        }
+        case Kind::Boolean: {
+            bool ok = true;
+            try {
+                AtsNumberText::ToBoolean(line.Value);
+            } catch (const AtsError&) {
+                ok = false;
+            }
+            if (!ok) {
+                const std::string fix = StrayFix(line.Value);
+                Error(line,
+                      entry + " is neither true nor false; Miravel stops at Load and brakes" +
+                          (fix.empty() ? ": write 'true' or 'false'" : fix),
+                      Quoted(line.Value));
+            }
+            break;
+        }
+        case Kind::Path:
+            break;
+    }
+}
+
+// Two settings on one slot: Miravel registers the slot for the first key (in its own order) and
+// never for the second, whose lamp or sound then never shows. Two beacon kinds on one number both
+// act, which may be meant: a warning. Defaults count as well.
+void SectionCheck::Slots() {
+    std::map<std::pair<int, int32_t>, const MiravelSettingsCheck::Key*> taken;
+    for (const MiravelSettingsCheck::Key& key : MiravelSettingsCheck::Keys()) {
+        if (key.Kind != Kind::PanelSlot && key.Kind != Kind::SoundSlot && key.Kind != Kind::Beacon)
+            continue;
+        std::string lower = SettingsFile::Lower(key.Name);
+        const SettingsLine* line = Given.count(lower) ? Given[lower] : nullptr;
+        std::optional<int32_t> value = line && !line->Value.empty()
+                                           ? Integer(line->Value)
+                                           : std::optional<int32_t>(key.Default);
+        // No slot at all (the failure lamp's default), or one the value check refuses already.
+        if (!value || (key.Kind != Kind::Beacon && (*value < 0 || *value > 255))) continue;
+        auto [at, fresh] = taken.emplace(std::make_pair(static_cast<int>(key.Kind), *value), &key);
+        if (fresh) continue;
+        const MiravelSettingsCheck::Key& other = *at->second;
+        const std::string otherLower = SettingsFile::Lower(other.Name);
+        const SettingsLine* otherLine = Given.count(otherLower) ? Given[otherLower] : nullptr;
+        std::string otherText =
+            Quoted(other.Name) +
+            (otherLine ? " (line " + std::to_string(otherLine->Number) + ")" : " (by default)");
+        const SettingsLine* where = line ? line : otherLine;
+        if (where == nullptr) continue;  // two defaults never meet
+        const std::string slot = (key.Kind == Kind::Beacon      ? "beacon number "
+                                  : key.Kind == Kind::PanelSlot ? "panel slot "
+                                                                : "sound slot ") +
+                                 std::to_string(*value);
+        if (key.Kind == Kind::Beacon) {
+            Findings.push_back(Settings.Finding(
+                false, where->Number,
+                Quoted(key.Name) + " uses " + slot + ", as " + otherText +
+                    " does: a beacon of that number acts as both; give each its own number "
+                    "unless both are meant",
+                Quoted(lower)));
+            continue;
+        }
+        const bool failureLamp = std::string(key.Name) == "FailureLamp";
+        Error(*where,
+              Quoted(key.Name) + " uses " + slot + ", as " + otherText + " does: " +
+                  (failureLamp ? "Miravel lights the failure lamp over " + Quoted(other.Name) +
+                                     " there when it fails, and " + Quoted(other.Name) +
+                                     " shows nothing else then"
+                               : "Miravel keeps the slot for " + Quoted(other.Name) + ", and " +
+                                     Quoted(key.Name) + " never shows") +
+                  "; give each its own slot",
+              Quoted(lower));
+    }
+}
+
+}  // namespace
+
 std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& folder,
                                                          const std::string& pluginFileName) {
     std::vector<SettingsFinding> findings;
@@ -186,154 +408,61 @@ std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& fold
     for (const Key& key : Keys()) known.push_back(key.Name);
 
     // The plug-in's own section: every key line from its header to the next.
-    const std::string section = SettingsFile::Lower(pluginFileName);
-    bool found = false;
+    SectionCheck check{*settings, SettingsFile::Lower(pluginFileName), findings, {}};
     bool inside = false;
-    std::map<std::string, const SettingsLine*> given;  // lower-cased key
     for (const SettingsLine& line : settings->Lines()) {
         if (line.IsSection) {
-            inside = SettingsFile::Lower(line.Section) == section;
-            if (inside && found) {
-                findings.push_back(settings->Finding(
-                    true, line.Number,
-                    "the section [" + line.Section +
-                        "] is there twice; Miravel refuses the file: merge the two",
-                    "[" + section + "]"));
+            inside = check.SectionLine(line, pluginFileName);
+            if (line.NotUtf8 && inside) {
+                findings.push_back(settings->EncodingError(line, "Miravel", kSettingsHeader));
             }
-            found = found || inside;
             continue;
         }
         if (!inside) continue;
+        if (line.NotUtf8) {
+            findings.push_back(settings->EncodingError(line, "Miravel", kSettingsHeader));
+        }
         if (!line.HasEquals) {
-            findings.push_back(settings->Finding(
-                true, line.Number,
-                Quoted(line.Raw) + " is no 'key = value' line; Miravel refuses the file: write "
-                                   "'key = value' or make it a comment with ';'"));
+            check.LineWithoutEquals(line);
             continue;
         }
-        std::string lower = SettingsFile::Lower(line.Key);
-        const Key* key = nullptr;
-        for (const Key& k : Keys()) {
-            if (SettingsFile::Lower(k.Name) == lower) key = &k;
-        }
+        const Key* key = FindKey(line.Key);
         if (key == nullptr) {
-            std::string nearest = AtsNameHint::NearestName(line.Key, known);
-            findings.push_back(settings->Finding(
-                false, line.Number,
-                Quoted(line.Key) + " is not read by Miravel, so it changes nothing" +
-                    (nearest.empty() ? "; the guide lists the keys it reads"
-                                     : "; did you mean " + Quoted(nearest) + "?"),
-                Quoted(lower)));
+            check.UnknownKey(line, known);
             continue;
         }
-        if (given.count(lower)) {
-            findings.push_back(settings->Finding(
-                true, line.Number,
-                Quoted(key->Name) + " is given again (first on line " +
-                    std::to_string(given[lower]->Number) +
-                    "); Miravel refuses a file that gives a key twice: keep one of the lines",
-                Quoted(lower)));
+        const std::string lower = SettingsFile::Lower(key->Name);
+        if (check.Given.count(lower)) {
+            check.Error(line,
+                        Quoted(key->Name) + " is given again (first on line " +
+                            std::to_string(check.Given[lower]->Number) +
+                            "); Miravel refuses a file that gives a key twice: keep one of the "
+                            "lines",
+                        Quoted(lower));
             continue;
         }
-        given[lower] = &line;
-        const std::string entry = Quoted(line.Key + " = " + line.Value);
-        switch (key->Kind) {
-            case Kind::PanelSlot:
-            case Kind::SoundSlot:
-            case Kind::Beacon: {
-                if (line.Value.empty()) break;  // an empty value keeps the default
-                std::optional<int32_t> value = Integer(line.Value);
-                std::string what = key->Kind == Kind::Beacon      ? "a beacon number"
-                                   : key->Kind == Kind::PanelSlot ? "a panel slot from 0 to 255"
-                                                                  : "a sound slot from 0 to 255";
-                if (!value) {
-                    findings.push_back(settings->Finding(
-                        true, line.Number,
-                        entry +
-                            " is not a whole number; Miravel stops at Load and brakes: "
-                            "write " +
-                            what + ", for example '" + line.Key + " = " +
-                            std::to_string(key->Default) + "'",
-                        Quoted(line.Value)));
-                } else if (key->Kind != Kind::Beacon && (*value < 0 || *value > 255)) {
-                    findings.push_back(settings->Finding(
-                        true, line.Number,
-                        entry + " is no slot: the " +
-                            (key->Kind == Kind::PanelSlot ? "panel's" : "sound's") +
-                            " slots run from 0 to 255; Miravel stops at Load and brakes: write "
-                            "one of them",
-                        Quoted(lower)));
-                }
-                break;
-            }
-            case Kind::Boolean: {
-                bool ok = true;
-                try {
-                    AtsNumberText::ToBoolean(line.Value);
-                } catch (const AtsError&) {
-                    ok = false;
-                }
-                if (!ok) {
-                    findings.push_back(settings->Finding(
-                        true, line.Number,
-                        entry + " is neither true nor false; Miravel stops at Load and brakes: "
-                                "write 'true' or 'false'",
-                        Quoted(line.Value)));
-                }
-                break;
-            }
-            case Kind::Path:
-                break;
-        }
+        check.Given[lower] = &line;
+        check.Value(line, *key);
     }
-    if (!found) {
-        findings.push_back(settings->Finding(
-            true, 0,
-            "has no section [" + pluginFileName +
-                "]; Miravel reads only the section named after its own file: name the section "
-                "line [" +
-                pluginFileName + "]",
-            "[" + section + "]"));
+    if (std::optional<SettingsFinding> note = settings->EncodingNote("Miravel", kSettingsHeader)) {
+        findings.push_back(*note);
+    }
+    if (!check.Found) {
+        if (!check.LookAlike) {
+            findings.push_back(settings->Finding(
+                true, 0,
+                "has no section [" + pluginFileName +
+                    "]; Miravel reads only the section named after its own file: name the "
+                    "section line [" +
+                    pluginFileName + "]",
+                "[" + check.Section + "]"));
+        }
         return findings;
     }
-
-    // Two settings on one slot, two beacon kinds on one number: defaults count as well.
-    std::map<std::pair<int, int32_t>, const Key*> taken;
-    for (const Key& key : Keys()) {
-        if (key.Kind != Kind::PanelSlot && key.Kind != Kind::SoundSlot && key.Kind != Kind::Beacon)
-            continue;
-        std::string lower = SettingsFile::Lower(key.Name);
-        const SettingsLine* line = given.count(lower) ? given[lower] : nullptr;
-        std::optional<int32_t> value = line && !line->Value.empty()
-                                           ? Integer(line->Value)
-                                           : std::optional<int32_t>(key.Default);
-        if (!value) continue;
-        auto [at, fresh] = taken.emplace(std::make_pair(static_cast<int>(key.Kind), *value), &key);
-        if (fresh) continue;
-        const Key& other = *at->second;
-        const SettingsLine* otherLine = given.count(SettingsFile::Lower(other.Name))
-                                            ? given[SettingsFile::Lower(other.Name)]
-                                            : nullptr;
-        std::string otherText =
-            Quoted(other.Name) +
-            (otherLine ? " (line " + std::to_string(otherLine->Number) + ")" : " (by default)");
-        const SettingsLine* where = line ? line : otherLine;
-        if (where == nullptr) continue;  // two defaults never meet
-        std::string what = key.Kind == Kind::Beacon      ? "beacon number "
-                           : key.Kind == Kind::PanelSlot ? "panel slot "
-                                                         : "sound slot ";
-        findings.push_back(settings->Finding(
-            false, where->Number,
-            Quoted(key.Name) + " uses " + what + std::to_string(*value) + ", as " + otherText +
-                " does: " +
-                (key.Kind == Kind::Beacon ? "a beacon of that number acts as both; give each its "
-                                            "own number unless both are meant"
-                                          : "both would show in one slot; give each its own slot"),
-            Quoted(SettingsFile::Lower(key.Name))));
-    }
+    check.Slots();
 
     std::string tableKey = SettingsFile::Lower("StStopPatternTablePath");
-    if (!given.count(tableKey)) {
+    if (!check.Given.count(tableKey)) {
         findings.push_back(settings->Finding(
             true, 0,
             "[" + pluginFileName +
@@ -341,7 +470,7 @@ std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& fold
                 "'StStopPatternTablePath = StopPattern.txt' and the table beside the DLL",
             Quoted(tableKey)));
     } else {
-        CheckTable(*settings, *given[tableKey], folder, findings);
+        CheckTable(*settings, *check.Given[tableKey], folder, findings);
     }
     return findings;
 }

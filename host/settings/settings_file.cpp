@@ -1,7 +1,9 @@
 #include "host/settings/settings_file.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "host/text/shift_jis_text.h"
 #include "params/ats_text_decoder.h"
 #include "platform/platform_folder.h"
 #include "runtime/ats_errors.h"
@@ -16,6 +18,82 @@ std::string WithoutBlanks(const std::string& text) {
     return out;
 }
 
+// The lines of `text`, each without its line break (CR LF, a lone LF or a lone CR).
+std::vector<std::string> LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// `bytes` after their first line and its line break.
+std::string_view AfterFirstLine(std::string_view bytes) {
+    size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos) return {};
+    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
+    return bytes.substr(end + 1);
+}
+
+// Key, value, section and prepared form of `line` from its Raw text, by the plug-in's rules.
+void Prepare(SettingsLine& line) {
+    std::string kept = line.Raw.substr(0, line.Raw.find_first_of("#|;"));
+    size_t eq = kept.find('=');
+    if (eq != std::string::npos) {
+        line.HasEquals = true;
+        line.Key = WithoutBlanks(kept.substr(0, eq));
+        std::string value = kept.substr(eq + 1);
+        size_t first = value.find_first_not_of(" \t\r\n\v\f");
+        value = first == std::string::npos ? std::string() : value.substr(first);
+        line.Prepared = line.Key + "=" + value;
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+        line.Value = value;
+        return;
+    }
+    line.Prepared = WithoutBlanks(kept);
+    if (!line.Prepared.empty() && line.Prepared[0] == '[') {
+        line.IsSection = true;
+        for (char c : line.Prepared) {
+            if (c != '[' && c != ']') line.Section += c;
+        }
+    }
+}
+
+// Where `bytes` (one line) hold what is no UTF-8: nowhere, only in the comment, or before it,
+// where the plug-in reads them; for the last, what a UTF-8 reader sees.
+void MarkShiftJis(SettingsLine& line, std::string_view bytes, bool& commentOnly) {
+    commentOnly = false;
+    const size_t bad = ShiftJisText::FirstNonUtf8(bytes);
+    if (bad == std::string_view::npos) return;
+    const size_t comment = bytes.find_first_of("#|;");
+    if (comment != std::string_view::npos && comment < bad) {
+        commentOnly = true;
+        return;
+    }
+    line.NotUtf8 = true;
+    SettingsLine seen;
+    seen.Raw = ShiftJisText::AsUtf8Reads(bytes);
+    Prepare(seen);
+    line.Utf8ReaderSees = seen.Prepared;
+    if (comment != std::string_view::npos) {
+        line.CutAt = ShiftJisText::CharacterEndingAt(bytes, comment);
+    }
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+// `text` with every replacement character (bytes no reader could decode) shown as '?'.
+std::string WithoutReplacement(std::string text) {
+    size_t at = 0;
+    while ((at = text.find(kReplacement, at)) != std::string::npos) text.replace(at, 3, "?");
+    return text;
+}
+
 }  // namespace
 
 std::string SettingsFile::Lower(std::string text) {
@@ -26,7 +104,7 @@ std::string SettingsFile::Lower(std::string text) {
 }
 
 std::optional<SettingsFile> SettingsFile::Read(const std::string& path, const std::string& name,
-                                               std::string& problem) {
+                                               std::string& problem, bool utf8Reader) {
     if (!PlatformFolder::IsFile(path)) {
         if (PlatformFolder::IsFolder(path)) problem = name + " is a folder, not a file";
         return std::nullopt;
@@ -45,42 +123,72 @@ std::optional<SettingsFile> SettingsFile::Read(const std::string& path, const st
     }
     SettingsFile file;
     file._name = name;
+    file._headerLine = decoded.HeaderLine;
+    std::vector<std::string> lines = LinesOf(decoded.Text);
+    // Bytes that are no UTF-8 in a file read as UTF-8: Shift_JIS as Japanese editors save it,
+    // shown decoded, each line's bytes kept for telling what the plug-in makes of them.
+    std::vector<std::string> lineBytes;
+    if (decoded.ReadAsUtf8 && !decoded.ByteOrderMark && !ShiftJisText::IsUtf8(*bytes)) {
+        std::string_view body = *bytes;
+        if (decoded.HeaderLine) body = AfterFirstLine(body);
+        if (std::optional<std::string> text = ShiftJisText::Decode(body)) {
+            lines = LinesOf(*text);
+            lineBytes = LinesOf(body);
+            file._shiftJis = utf8Reader && lines.size() == lineBytes.size();
+        }
+    }
     int number = decoded.HeaderLine ? 2 : 1;
-    const std::string& text = decoded.Text;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
         SettingsLine line;
         line.Number = number++;
-        line.Raw = text.substr(start, end - start);
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
-            text[end + 1] == '\n') {
-            ++end;
-        }
-        start = end + 1;
-        std::string kept = line.Raw.substr(0, line.Raw.find_first_of("#|;"));
-        size_t eq = kept.find('=');
-        if (eq != std::string::npos) {
-            line.HasEquals = true;
-            line.Key = WithoutBlanks(kept.substr(0, eq));
-            std::string value = kept.substr(eq + 1);
-            size_t first = value.find_first_not_of(" \t\r\n\v\f");
-            value = first == std::string::npos ? std::string() : value.substr(first);
-            line.Prepared = line.Key + "=" + value;
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-                value.pop_back();
-            line.Value = value;
-        } else {
-            line.Prepared = WithoutBlanks(kept);
-            if (!line.Prepared.empty() && line.Prepared[0] == '[') {
-                line.IsSection = true;
-                for (char c : line.Prepared) {
-                    if (c != '[' && c != ']') line.Section += c;
-                }
-            }
-        }
+        line.Raw = WithoutReplacement(lines[i]);
+        Prepare(line);
+        bool commentOnly = false;
+        if (file._shiftJis) MarkShiftJis(line, lineBytes[i], commentOnly);
+        if (commentOnly) file._shiftJisComments.push_back(line.Number);
         if (!line.Prepared.empty()) file._lines.push_back(line);
     }
     return file;
+}
+
+std::string SettingsFile::EncodingFix(const std::string& header) const {
+    return _headerLine
+               ? "name the character set after a colon at the end of the header line "
+                 "(line 1), as in '" +
+                     header + "', or save the file as UTF-8"
+               : "add the line '" + header + "' above the first line, or save the file as UTF-8";
+}
+
+SettingsFinding SettingsFile::EncodingError(const SettingsLine& line, const std::string& reader,
+                                            const std::string& header) const {
+    return Finding(
+        true, line.Number,
+        "'" + line.Raw + "' is Shift_JIS text, and nothing names the file's character set, so " +
+            reader + " reads it as UTF-8 and sees '" + line.Utf8ReaderSees + "' instead" +
+            (line.CutAt.empty() ? std::string()
+                                : " (the second byte of '" + line.CutAt +
+                                      "' is '|', which starts a comment there)") +
+            "; " + EncodingFix(header));
+}
+
+std::optional<SettingsFinding> SettingsFile::EncodingNote(const std::string& reader,
+                                                          const std::string& header) const {
+    if (!_shiftJis || _shiftJisComments.empty()) return std::nullopt;
+    for (const SettingsLine& line : _lines) {
+        if (line.NotUtf8) return std::nullopt;  // the errors say it already
+    }
+    std::string where;
+    for (size_t i = 0; i < _shiftJisComments.size() && i < 5; ++i) {
+        where += (i == 0 ? "" : ", ") + std::to_string(_shiftJisComments[i]);
+    }
+    if (_shiftJisComments.size() > 5) where += " and more";
+    SettingsFinding note = Finding(
+        false, _shiftJisComments.front(),
+        "the comments (line" + std::string(_shiftJisComments.size() > 1 ? "s " : " ") + where +
+            ") are Shift_JIS text, and nothing names the file's character set; " + reader +
+            " reads the file as UTF-8 and skips comments, so this changes nothing, but Japanese "
+            "in a setting would be misread: " +
+            EncodingFix(header));
+    note.IsNote = true;
+    return note;
 }

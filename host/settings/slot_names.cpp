@@ -1,5 +1,6 @@
 #include "host/settings/slot_names.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "host/settings/miravel_settings_check.h"
@@ -89,7 +90,9 @@ SlotNames SlotNames::Read(const std::string& vehicleFolder, const std::string& p
             if (!panel && key.Kind != MiravelSettingsCheck::KeyKind::SoundSlot) continue;
             std::optional<std::string> given = ValueOf(values, key.Name);
             std::optional<int32_t> index = given ? Integer(*given) : key.Default;
-            if (index && InRange(*index)) {
+            // Miravel registers a slot for the first key that names it; a later key on the same
+            // slot never shows there, so it names nothing.
+            if (index && InRange(*index) && NameOf(names.Miravel, !panel, *index).empty()) {
                 names.Miravel.push_back({!panel, *index, key.Name, Words(key.Name)});
             }
         }
@@ -105,7 +108,12 @@ SlotNames SlotNames::Read(const std::string& vehicleFolder, const std::string& p
     for (const auto& [key, words] : kKorvane) {
         std::optional<std::string> given = ValueOf(values, key);
         std::optional<int32_t> index = given ? Integer(*given) : std::nullopt;
-        if (index && InRange(*index)) names.Korvane.push_back({false, *index, key, words});
+        if (!index || !InRange(*index)) continue;
+        // Korvane writes its slots in this order, so on a shared slot the last one shows.
+        names.Korvane.erase(std::remove_if(names.Korvane.begin(), names.Korvane.end(),
+                                           [&](const NamedSlot& s) { return s.Index == *index; }),
+                            names.Korvane.end());
+        names.Korvane.push_back({false, *index, key, words});
     }
     return names;
 }

@@ -31,6 +31,7 @@ struct SlotNames {
     // The slot a key of `names` gives, if any ("Bell" in Miravel's).
     static std::optional<NamedSlot> Find(const std::vector<NamedSlot>& names,
                                          const std::string& key);
-    // The name of a slot among `names`, empty when it has none.
+    // The name of a slot among `names`, empty when it has none. A slot that two settings name
+    // carries the one the plug-in shows there (Miravel's first, Korvane's last).
     static std::string NameOf(const std::vector<NamedSlot>& names, bool sound, int32_t index);
 };

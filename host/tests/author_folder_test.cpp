@@ -139,9 +139,10 @@ TEST(AuthorFolderTest, CheckNamesFileLineCauseAndWhatToDoForEachMistake) {
         {"Long = 3", "Lnog = 3", "", 0,
          "PluginParameters.txt:9: warning: 'Lnog' is not read by Miravel, so it changes "
          "nothing; did you mean 'Long'?"},
-        {"RedLamp = 31", "RedLamp = 30", "", 0,
-         "PluginParameters.txt:5: warning: 'RedLamp' uses panel slot 30, as 'WhiteLamp' (line 4) "
-         "does"},
+        {"RedLamp = 31", "RedLamp = 30", "", 1,
+         "PluginParameters.txt:5: error: 'RedLamp' uses panel slot 30, as 'WhiteLamp' (line 4) "
+         "does: Miravel keeps the slot for 'WhiteLamp', and 'RedLamp' never shows; give each its "
+         "own slot"},
         {"Long = 3", "Long = 3\nShort = 3", "", 0,
          "PluginParameters.txt:10: warning: 'Short' uses beacon number 3, as 'Long' (line 9) does"},
         {"[Miravel.dll]", "[Miravel]", "", 1,
@@ -216,8 +217,8 @@ TEST(AuthorFolderTest, CheckFindsTheMistakesOfKorvanesSettings) {
         {"; notch indicator\n[DATA]\nPowerPanle=10\n", 0,
          "Korvane.ini:3: warning: 'PowerPanle' is not read by Korvane, so it changes nothing; "
          "did you mean 'PowerPanel'?"},
-        {"[DATA]\nPowerPanel=10\nBrakePanel=10\n", 0,
-         "Korvane.ini:3: warning: 'BrakePanel' uses panel slot 10, as 'PowerPanel' (line 2) does"},
+        {"[DATA]\nPowerPanel=10\nBrakePanel=10\n", 1,
+         "Korvane.ini:3: error: 'BrakePanel' uses panel slot 10, as 'PowerPanel' (line 2) does"},
         {"", 0, "Korvane.ini: warning: not in the plug-in's folder; Korvane creates it"},
     };
     for (const Case& c : cases) {
