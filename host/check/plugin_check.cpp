@@ -135,3 +135,21 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
                    {"warnings", count(report.Warnings, "check.one_warning", "check.warnings")}}));
     return report;
 }
+
+std::vector<std::string> PluginCheck::SettingsErrors(const std::string& folder,
+                                                     const std::string& pluginFileName,
+                                                     bool miravel) {
+    std::vector<SettingsFinding> findings =
+        miravel ? MiravelSettingsCheck::Check(folder, pluginFileName)
+                : KorvaneSettingsCheck::Check(folder, pluginFileName);
+    std::vector<std::string> lines;
+    for (const SettingsFinding& finding : findings) {
+        if (finding.IsError && !finding.IsNote) lines.push_back("  " + finding.Text);
+    }
+    if (lines.empty()) return lines;
+    lines.insert(lines.begin(), "settings: " + std::to_string(lines.size()) +
+                                    (lines.size() == 1 ? " mistake changes" : " mistakes change") +
+                                    " what the plug-in does (run 'atshost check' on " +
+                                    pluginFileName + " for every finding):");
+    return lines;
+}

@@ -27,5 +27,11 @@ class PluginCheck {
     // cannot be made).
     static Report Check(const std::string& pluginPath);
 
+    // For `run`'s summary: the errors `check` finds in the settings of the Miravel (or Korvane)
+    // in `folder` loaded as `pluginFileName`, each "FILE:LINE: cause; fix" on a line of its own
+    // after one line that says to run `check`; nothing when there are none.
+    static std::vector<std::string> SettingsErrors(const std::string& folder,
+                                                   const std::string& pluginFileName, bool miravel);
+
     PluginCheck() = delete;
 };

@@ -326,7 +326,17 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     }
     RunSummary summary(scenario, record);
     RunVerdict verdict(scenario, record, summary);
-    out += TimelineWriter::Write(scenario, record, summary, !line.Has("quiet"), verdict.Lines(),
+    // Mistakes in the settings that change what the plug-in does, named under the verdict,
+    // which they leave as it is.
+    std::vector<std::string> verdictLines = verdict.Lines();
+    if (summary.Kind != RunSummary::PluginKind::Other) {
+        for (std::string& settingsLine :
+             PluginCheck::SettingsErrors(record.PluginFolder, record.PluginFileName,
+                                         summary.Kind == RunSummary::PluginKind::Miravel)) {
+            verdictLines.push_back(std::move(settingsLine));
+        }
+    }
+    out += TimelineWriter::Write(scenario, record, summary, !line.Has("quiet"), verdictLines,
                                  timeline);
     int status = verdict.Result() == RunVerdict::Outcome::PluginFailed ? HostCommand::PluginFailed
                  : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet

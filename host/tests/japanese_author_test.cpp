@@ -1,0 +1,242 @@
+// A Japanese vehicle author's folder, checked and run as the author would: the folder named in
+// Japanese, settings saved by a Japanese editor (Shift_JIS, CR LF) or typed with a Japanese input
+// method (full-width spaces, letters and signs). Every mistake that changes what the plug-in does
+// is an error naming file, line, cause and fix; every quoted value is the file's own characters,
+// and no output holds the replacement character U+FFFD.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/commands/host_command.h"
+#include "host/tests/host_test_command.h"
+#include "host/tests/host_test_paths.h"
+#include "platform/platform_folder.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// Shift_JIS bytes of the words the cases use (written by iconv -t CP932). The second bytes of
+// 表 and ソ are '\', that of ポ is '|'.
+const std::string kHyo = "\x95\x5c";             // 表
+const std::string kSo = "\x83\x5c";              // ソ
+const std::string kPo = "\x83\x7c";              // ポ
+const std::string kSettei = "\x90\xdd\x92\xe8";  // 設定
+const std::string kTeishiPattern =
+    "\x92\xe2\x8e\x7e\x83\x70\x83\x5e\x81\x5b\x83\x93";  // 停止パターン
+const std::string kWideSpaceSjis = "\x81\x40";           // U+3000
+
+const std::string kTable = "0,0\r\n100,45\r\n300,75\r\n";
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+// A vehicle folder named in Japanese holding Miravel, `settings` as its PluginParameters.txt and
+// each of `files` (path below the folder with '/', bytes).
+class JapaneseFolder {
+  public:
+    JapaneseFolder(const std::string& settings,
+                   const std::vector<std::pair<std::string, std::string>>& files)
+        : _root(HostTestPaths::NewFolder()), _vehicle(HostTestPaths::Join(_root, "自作車両")) {
+        EXPECT_TRUE(PlatformFolder::MakeFolder(_vehicle));
+        EXPECT_TRUE(PlatformFolder::WriteFile(Path("PluginParameters.txt"), settings));
+        for (const auto& [name, bytes] : files) {
+            std::string path = _vehicle;
+            size_t start = 0;
+            for (size_t slash; (slash = name.find('/', start)) != std::string::npos;
+                 start = slash + 1) {
+                path = HostTestPaths::Join(path, name.substr(start, slash - start));
+                PlatformFolder::MakeFolder(path);
+            }
+            EXPECT_TRUE(
+                PlatformFolder::WriteFile(HostTestPaths::Join(path, name.substr(start)), bytes))
+                << name;
+        }
+        _plugin = Path("Miravel.dll");
+        EXPECT_TRUE(PlatformFolder::Copy(HostTestPaths::Local(HOST_MIRAVEL_PLUGIN), _plugin));
+    }
+    ~JapaneseFolder() { PlatformFolder::RemoveTree(_root); }
+
+    std::string Path(const std::string& name) const { return HostTestPaths::Join(_vehicle, name); }
+    const std::string& Plugin() const { return _plugin; }
+
+  private:
+    std::string _root;
+    std::string _vehicle;
+    std::string _plugin;
+};
+
+std::string Settings(const std::string& lines) {
+    return "[Miravel.dll]\r\nStStopPatternTablePath = pattern.csv\r\n" + lines;
+}
+
+HostTestCommand Atshost(const std::vector<std::string>& arguments) {
+    return HostTestCommand::Run(arguments);
+}
+
+void ExpectReadable(const HostTestCommand& r) {
+    EXPECT_THAT(r.Out, Not(HasSubstr(kReplacement))) << r.Out;
+    EXPECT_THAT(r.Err, Not(HasSubstr(kReplacement))) << r.Err;
+}
+
+TEST(JapaneseAuthorTest, CheckSaysWhatMiravelReadsInAShiftJisFileWithoutHeaderLine) {
+    const std::string sjisHeader =
+        "add the line 'BveTs Plugin Parameters 1.00:shift_jis' above "
+        "the first line, or save the file as UTF-8";
+    struct Case {
+        std::string Settings;
+        std::vector<std::pair<std::string, std::string>> Files;
+        int Status;
+        std::string Finding;
+    } cases[] = {
+        // Only comments in Shift_JIS: nothing changes, a note says how to stay safe.
+        {"; " + kSettei + "\r\n" + Settings(""),
+         {{"pattern.csv", kTable}},
+         0,
+         "PluginParameters.txt:1: note: the comments (line 1) are Shift_JIS text, and nothing "
+         "names the file's character set; Miravel reads the file as UTF-8 and skips comments, so "
+         "this changes nothing, but Japanese in a setting would be misread: " +
+             sjisHeader},
+        // A folder name whose second byte is '\'.
+        {"[Miravel.dll]\r\nStStopPatternTablePath = " + kHyo + "\\pattern.csv\r\n",
+         {{"表/pattern.csv", kTable}},
+         1,
+         "PluginParameters.txt:2: error: 'StStopPatternTablePath = 表\\pattern.csv' is Shift_JIS "
+         "text, and nothing names the file's character set, so Miravel reads it as UTF-8 and sees "
+         "'StStopPatternTablePath=?\\\\pattern.csv' instead; " +
+             sjisHeader},
+        // A file name whose second byte is '\'.
+        {"[Miravel.dll]\r\nStStopPatternTablePath = " + kSo + ".csv\r\n",
+         {{"ソ.csv", kTable}},
+         1,
+         "PluginParameters.txt:2: error: 'StStopPatternTablePath = ソ.csv' is Shift_JIS text, and "
+         "nothing names the file's character set, so Miravel reads it as UTF-8 and sees "
+         "'StStopPatternTablePath=?\\.csv' instead; " +
+             sjisHeader},
+        // A file name whose second byte is '|': the line ends there for Miravel.
+        {"[Miravel.dll]\r\nStStopPatternTablePath = ats\\" + kPo + ".csv\r\n",
+         {{"ats/ポ.csv", kTable}},
+         1,
+         "PluginParameters.txt:2: error: 'StStopPatternTablePath = ats\\ポ.csv' is Shift_JIS text, "
+         "and nothing names the file's character set, so Miravel reads it as UTF-8 and sees "
+         "'StStopPatternTablePath=ats\\?' instead (the second byte of 'ポ' is '|', which starts a "
+         "comment there); " +
+             sjisHeader},
+        // A longer name in a value, in a file with a header line that names no character set.
+        {"Miravel settings version 1.00\r\n[Miravel.dll]\r\nStStopPatternTablePath = " +
+             kTeishiPattern + ".csv\r\n",
+         {{"停止パターン.csv", kTable}},
+         1,
+         "PluginParameters.txt:3: error: 'StStopPatternTablePath = 停止パターン.csv' is Shift_JIS "
+         "text, and nothing names the file's character set, so Miravel reads it as UTF-8 and sees "
+         "'StStopPatternTablePath=???~?p?^?[??.csv' instead; name the character set after a colon "
+         "at the end of the header line (line 1), as in 'BveTs Plugin Parameters "
+         "1.00:shift_jis', or save the file as UTF-8"},
+        // The same file with the header line naming Shift_JIS is what Miravel reads right.
+        {"BveTs Plugin Parameters 1.00:shift_jis\r\n[Miravel.dll]\r\nStStopPatternTablePath = " +
+             kHyo + kSo + kPo + ".csv\r\n",
+         {{"表ソポ.csv", kTable}},
+         0,
+         "result: clean, no error and no warning"},
+        // A table saved by the same editor: Japanese comments only.
+        {Settings(""),
+         {{"pattern.csv", "; " + kTeishiPattern + "\r\n" + kTable}},
+         0,
+         "pattern.csv:1: note: the comments (line 1) are Shift_JIS text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Finding);
+        JapaneseFolder folder(c.Settings, c.Files);
+        HostTestCommand r = Atshost({"check", folder.Plugin()});
+        EXPECT_EQ(r.Status, c.Status) << r.Out << r.Err;
+        EXPECT_THAT(r.Out, HasSubstr("\n" + c.Finding)) << r.Out;
+        ExpectReadable(r);
+    }
+}
+
+TEST(JapaneseAuthorTest, CheckNamesStrayCharactersByCodePointWithTheExactFix) {
+    struct Case {
+        std::string Lines;
+        std::string Finding;
+    } cases[] = {
+        {"RedLamp　=　21\r\n",
+         "PluginParameters.txt:3: error: 'RedLamp　' is not 'RedLamp' to Miravel, which does not "
+         "read it and keeps panel slot 1: replace the full-width space U+3000 after 'RedLamp' "
+         "with a normal one"},
+        // The same typed into a Shift_JIS file: both mistakes, in the author's characters.
+        {"RedLamp" + kWideSpaceSjis + "=" + kWideSpaceSjis + "21\r\n",
+         "PluginParameters.txt:3: error: 'RedLamp　' is not 'RedLamp' to Miravel, which does not "
+         "read it and keeps panel slot 1: replace the full-width space U+3000 after 'RedLamp' "
+         "with a normal one"},
+        {"ＲｅｄＬａｍｐ = 21\r\n",
+         "PluginParameters.txt:3: error: 'ＲｅｄＬａｍｐ' is not 'RedLamp' to Miravel, which does "
+         "not read it and keeps panel slot 1: replace the full-width 'ＲｅｄＬａｍｐ' (U+FF32 and "
+         "on) with the normal 'RedLamp'"},
+        {"RedLamp＝21\r\n",
+         "PluginParameters.txt:3: error: 'RedLamp＝21' is no 'key = value' line; Miravel refuses "
+         "the file: replace the full-width '＝' (U+FF1D) after 'RedLamp' with the normal '='"},
+        {"Bell\xC2\xA0= 5\r\n",
+         "PluginParameters.txt:3: error: 'Bell\xC2\xA0' is not 'Bell' to Miravel, which does not "
+         "read it and keeps sound slot 0: replace the no-break space U+00A0 after 'Bell' with a "
+         "normal one"},
+        {"\xEF\xBB\xBFLong = 3\r\n",
+         "PluginParameters.txt:3: error: '\xEF\xBB\xBFLong' is not 'Long' to Miravel, which does "
+         "not read it and keeps beacon number 0: remove the invisible character U+FEFF before "
+         "'Long'"},
+        {"RedLamp = ２１\r\n",
+         "PluginParameters.txt:3: error: 'RedLamp = ２１' is not a whole number; Miravel stops at "
+         "Load and brakes: replace the full-width '２１' (U+FF12 and on) with the normal '21'"},
+        {"[Miravel.dll　]\r\n",
+         "PluginParameters.txt:3: error: '[Miravel.dll　]' is not the section [Miravel.dll], so "
+         "Miravel reads none of the settings under it: replace the full-width space U+3000 after "
+         "'Miravel.dll' with a normal one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Finding);
+        JapaneseFolder folder(Settings(c.Lines), {{"pattern.csv", kTable}});
+        HostTestCommand r = Atshost({"check", folder.Plugin()});
+        EXPECT_EQ(r.Status, HostCommand::CheckFailed) << r.Out << r.Err;
+        EXPECT_THAT(r.Out, HasSubstr("\n" + c.Finding)) << r.Out;
+        ExpectReadable(r);
+    }
+}
+
+TEST(JapaneseAuthorTest, SlotsAreJudgedAsMiravelRegistersThem) {
+    // No failure lamp is set: a red lamp on -1 is no slot, and shares nothing.
+    JapaneseFolder unset(Settings("RedLamp = -1\r\n"), {{"pattern.csv", kTable}});
+    HostTestCommand r = Atshost({"check", unset.Plugin()});
+    EXPECT_EQ(r.Status, HostCommand::CheckFailed);
+    EXPECT_THAT(r.Out, HasSubstr("'RedLamp = -1' is no slot"));
+    EXPECT_THAT(r.Out, Not(HasSubstr("FailureLamp")));
+
+    // Two lamps on one slot: check says which shows, and run names the slot by it.
+    JapaneseFolder shared(Settings("WhiteLamp = 30\r\nRedLamp = 30\r\n"),
+                          {{"pattern.csv", kTable}});
+    r = Atshost({"check", shared.Plugin()});
+    EXPECT_EQ(r.Status, HostCommand::CheckFailed);
+    EXPECT_THAT(r.Out, HasSubstr("\nPluginParameters.txt:4: error: 'RedLamp' uses panel slot 30, "
+                                 "as 'WhiteLamp' (line 3) does: Miravel keeps the slot for "
+                                 "'WhiteLamp', and 'RedLamp' never shows; give each its own "
+                                 "slot"));
+    r = Atshost({"run", shared.Plugin()});
+    EXPECT_THAT(r.Out, HasSubstr("panel 30 (white lamp)"));
+    EXPECT_THAT(r.Out, Not(HasSubstr("(red lamp)")));
+    EXPECT_THAT(r.Out, Not(HasSubstr("(white lamp, red lamp)")));
+    EXPECT_THAT(r.Out, HasSubstr("\n  settings: 1 mistake changes what the plug-in does (run "
+                                 "'atshost check' on Miravel.dll for every finding):\n"
+                                 "    PluginParameters.txt:4: 'RedLamp' uses panel slot 30"));
+}
+
+TEST(JapaneseAuthorTest, RunKeepsItsVerdictAndNamesTheMistakesThatChangeWhatThePluginDoes) {
+    JapaneseFolder folder(Settings("RedLamp　=　21\r\n"), {{"pattern.csv", kTable}});
+    HostTestCommand r = Atshost({"run", folder.Plugin(), "--quiet"});
+    EXPECT_THAT(r.Out, HasSubstr("\nsummary:\n  PASSED: "));
+    EXPECT_EQ(r.Status, HostCommand::Ok);
+    EXPECT_THAT(r.Out, HasSubstr("\n  settings: 1 mistake changes what the plug-in does (run "
+                                 "'atshost check' on Miravel.dll for every finding):\n"
+                                 "    PluginParameters.txt:3: 'RedLamp　' is not 'RedLamp' to "
+                                 "Miravel, which does not read it and keeps panel slot 1: "
+                                 "replace the full-width space U+3000 after 'RedLamp' with a "
+                                 "normal one\n"));
+    ExpectReadable(r);
+}
+
+}  // namespace
