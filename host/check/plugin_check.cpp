@@ -136,12 +136,8 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
     return report;
 }
 
-std::vector<std::string> PluginCheck::SettingsErrors(const std::string& folder,
-                                                     const std::string& pluginFileName,
-                                                     bool miravel) {
-    std::vector<SettingsFinding> findings =
-        miravel ? MiravelSettingsCheck::Check(folder, pluginFileName)
-                : KorvaneSettingsCheck::Check(folder, pluginFileName);
+std::vector<std::string> PluginCheck::SettingsErrors(const std::vector<SettingsFinding>& findings,
+                                                     const std::string& pluginFileName) {
     std::vector<std::string> lines;
     for (const SettingsFinding& finding : findings) {
         if (finding.IsError && !finding.IsNote) lines.push_back("  " + finding.Text);

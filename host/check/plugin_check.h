@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "host/settings/settings_file.h"
+
 class PluginCheck {
   public:
     struct Report {
@@ -27,11 +29,11 @@ class PluginCheck {
     // cannot be made).
     static Report Check(const std::string& pluginPath);
 
-    // For `run`'s summary: the errors `check` finds in the settings of the Miravel (or Korvane)
-    // in `folder` loaded as `pluginFileName`, each "FILE:LINE: cause; fix" on a line of its own
-    // after one line that says to run `check`; nothing when there are none.
-    static std::vector<std::string> SettingsErrors(const std::string& folder,
-                                                   const std::string& pluginFileName, bool miravel);
+    // For `run`'s summary: the errors among `findings` (what `check` finds in the settings the
+    // run used), each "FILE:LINE: cause; fix" on a line of its own after one line that says to
+    // run `check` on `pluginFileName`; nothing when there are none.
+    static std::vector<std::string> SettingsErrors(const std::vector<SettingsFinding>& findings,
+                                                   const std::string& pluginFileName);
 
     PluginCheck() = delete;
 };

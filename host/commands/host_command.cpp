@@ -330,9 +330,10 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     // which they leave as it is.
     std::vector<std::string> verdictLines = verdict.Lines();
     if (summary.Kind != RunSummary::PluginKind::Other) {
+        const bool miravel = summary.Kind == RunSummary::PluginKind::Miravel;
         for (std::string& settingsLine :
-             PluginCheck::SettingsErrors(record.PluginFolder, record.PluginFileName,
-                                         summary.Kind == RunSummary::PluginKind::Miravel)) {
+             PluginCheck::SettingsErrors(miravel ? record.MiravelSettings : record.KorvaneSettings,
+                                         record.PluginFileName)) {
             verdictLines.push_back(std::move(settingsLine));
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/run/vehicle_folder.h"
+#include "host/settings/settings_file.h"
 #include "host/settings/slot_names.h"
 #include "runtime/ats_host_interface.h"
 
@@ -65,6 +66,10 @@ struct RunRecord {
     // What the slots mean by the settings the run used (read from the vehicle folder once the run
     // started: after Initialize, before the first frame).
     SlotNames Names;
+    // What `check` finds in those settings, read as Miravel's and as Korvane's (which applies is
+    // the summary's to say from the run).
+    std::vector<SettingsFinding> MiravelSettings;
+    std::vector<SettingsFinding> KorvaneSettings;
 };
 
 // The arrays as the host starts them: panel all 0, sound all Stop.

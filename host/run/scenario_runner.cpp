@@ -8,6 +8,8 @@
 #include "host/run/run_recorder.h"
 #include "host/run/train_model.h"
 #include "host/run/vehicle_folder.h"
+#include "host/settings/korvane_settings_check.h"
+#include "host/settings/miravel_settings_check.h"
 #include "host/text/number_text.h"
 #include "host/text/shift_jis_text.h"
 #include "platform/platform_audio_capture.h"
@@ -406,6 +408,10 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
         // What the slots mean, by the settings in the vehicle folder once the plug-in has read
         // them (a plug-in that writes its settings file when it is missing has done so by now).
         record.Names = SlotNames::Read(folder.VehiclePath(), record.PluginFileName);
+        record.MiravelSettings =
+            MiravelSettingsCheck::Check(folder.VehiclePath(), record.PluginFileName);
+        record.KorvaneSettings =
+            KorvaneSettingsCheck::Check(folder.VehiclePath(), record.PluginFileName);
         observer.Started(record);
         for (int32_t time = scenario.StartTime;; time += scenario.Step) {
             bool more = drive->Frame(time);
