@@ -143,9 +143,9 @@ std::vector<std::string> PluginCheck::SettingsErrors(const std::vector<SettingsF
         if (finding.IsError && !finding.IsNote) lines.push_back("  " + finding.Text);
     }
     if (lines.empty()) return lines;
-    lines.insert(lines.begin(), "settings: " + std::to_string(lines.size()) +
-                                    (lines.size() == 1 ? " mistake changes" : " mistakes change") +
-                                    " what the plug-in does (run 'atshost check' on " +
-                                    pluginFileName + " for every finding):");
+    lines.insert(
+        lines.begin(),
+        Messages::Text(lines.size() == 1 ? "check.run_settings_one" : "check.run_settings",
+                       {{"count", std::to_string(lines.size())}, {"plugin", pluginFileName}}));
     return lines;
 }

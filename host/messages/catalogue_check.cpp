@@ -42,6 +42,17 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
         {"check.finding_error", "{position}error: {text}", "{position}エラー：{text}"},
         {"check.finding_warning", "{position}warning: {text}", "{position}警告：{text}"},
         {"check.finding_note", "{position}note: {text}", "{position}注意：{text}"},
+        // Under a run's verdict: the settings mistakes that change what the plug-in does.
+        {"check.run_settings_one",
+         "settings: 1 mistake changes what the plug-in does (run 'atshost check' on {plugin} for "
+         "every finding):",
+         "設定：プラグインの動きを変えてしまう誤りが 1 件あります（すべての指摘は {plugin} に "
+         "'atshost check' を実行すると表示されます）："},
+        {"check.run_settings",
+         "settings: {count} mistakes change what the plug-in does (run 'atshost check' on {plugin} "
+         "for every finding):",
+         "設定：プラグインの動きを変えてしまう誤りが {count} 件あります（すべての指摘は {plugin} "
+         "に 'atshost check' を実行すると表示されます）："},
         {"check.plugin_reports", "    the plug-in reports: {line}",
          "    プラグイン自身の報告：{line}"},
         {"check.plugin_error", "plug-in: error: {line}", "プラグイン：エラー：{line}"},
