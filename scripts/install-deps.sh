@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine32:i386 wine64
   libxml2-utils librsvg2-bin
-  locales
+  locales fonts-ipafont-gothic
 )
 missing=()
 for p in "${packages[@]}"; do

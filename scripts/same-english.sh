@@ -49,7 +49,7 @@ for scenario in "$root"/samples/scenarios/*.txt; do
 done
 
 # Lines the change adds to the English on purpose (new options in the help), left out of the
-# comparison on the side to check only.
+# comparison (on both sides, so that either may have them).
 added='^  --lang en\|ja   |^      --csv-bom   '
 
 differ=0
@@ -67,12 +67,10 @@ for command in "${commands[@]}"; do
     (cd "$work" && env -u ATSHOST_LANG LANG=C "$program" "${lang[@]}" $command \
        >"$work/$side.out" 2>"$work/$side.err" </dev/null) || status=$?
     echo "status $status" >>"$work/$side.err"
-    if [ $side = after ]; then
-      for part in out err; do
-        grep -Ev "$added" "$work/after.$part" >"$work/after.$part.kept" || true
-        mv "$work/after.$part.kept" "$work/after.$part"
-      done
-    fi
+    for part in out err; do
+      grep -Ev "$added" "$work/$side.$part" >"$work/$side.$part.kept" || true
+      mv "$work/$side.$part.kept" "$work/$side.$part"
+    done
     for f in run.csv run.svg; do
       if [ -f "$work/$f" ]; then mv "$work/$f" "$work/$side.$f"; else rm -f "$work/$side.$f"; fi
     done

@@ -30,6 +30,7 @@ class Catalogue {
     static const std::vector<CatalogueEntry>& CommandsTable();
     static const std::vector<CatalogueEntry>& CheckTable();
     static const std::vector<CatalogueEntry>& JudgeTable();
+    static const std::vector<CatalogueEntry>& OutputTable();
 
     Catalogue() = delete;
 };

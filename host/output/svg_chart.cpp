@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "host/messages/messages.h"
 #include "host/text/number_text.h"
+#include "host/text/text_width.h"
 #include "protection/sf_ats_log_texts.h"
 
 namespace {
@@ -120,11 +122,17 @@ std::string ActionLabel(const std::string& call, int32_t brakeNotches) {
     if (call.rfind("KeyDown(", 0) == 0) return argument(8);
     if (call.rfind("SetBrake(", 0) == 0) {
         std::string value = argument(9);
-        return value == std::to_string(brakeNotches + 1) ? "brake EB" : "brake " + value;
+        return value == std::to_string(brakeNotches + 1)
+                   ? Messages::Text("chart.action_brake_emergency")
+                   : Messages::Text("chart.action_brake", {{"notch", value}});
     }
-    if (call.rfind("SetPower(", 0) == 0) return "power " + argument(9);
-    if (call.rfind("SetReverser(", 0) == 0) return "reverser " + argument(12);
-    if (call.rfind("HornBlow(", 0) == 0) return "horn";
+    if (call.rfind("SetPower(", 0) == 0) {
+        return Messages::Text("chart.action_power", {{"notch", argument(9)}});
+    }
+    if (call.rfind("SetReverser(", 0) == 0) {
+        return Messages::Text("chart.action_reverser", {{"position", argument(12)}});
+    }
+    if (call.rfind("HornBlow(", 0) == 0) return Messages::Text("chart.action_horn");
     return "";
 }
 
@@ -185,12 +193,19 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     };
     std::vector<Lane> lanes;
     if (summary.Kind == RunSummary::PluginKind::Miravel) {
-        if (summary.BellSlot) lanes.push_back({"bell", &summary.Bell, "#ff7f0e"});
-        if (summary.RedLampSlot) lanes.push_back({"red lamp", &summary.RedLamp, "#e377c2"});
-        lanes.push_back({"emergency brake", &summary.EmergencyBrake, kBrakeColour});
+        if (summary.BellSlot)
+            lanes.push_back({Messages::Text("chart.bell"), &summary.Bell, "#ff7f0e"});
+        if (summary.RedLampSlot) {
+            lanes.push_back({Messages::Text("chart.red_lamp"), &summary.RedLamp, "#e377c2"});
+        }
+        lanes.push_back(
+            {Messages::Text("chart.emergency_brake"), &summary.EmergencyBrake, kBrakeColour});
     } else {
-        if (summary.BellSlot) lanes.push_back({"bell", &summary.Bell, "#ff7f0e"});
-        if (summary.RedLampSlot) lanes.push_back({"red lamp", &summary.RedLamp, "#e377c2"});
+        if (summary.BellSlot)
+            lanes.push_back({Messages::Text("chart.bell"), &summary.Bell, "#ff7f0e"});
+        if (summary.RedLampSlot) {
+            lanes.push_back({Messages::Text("chart.red_lamp"), &summary.RedLamp, "#e377c2"});
+        }
         constexpr size_t kMostSlots = 8;
         for (const RunSummary::DrivenSlot& slot : summary.Driven) {
             if (lanes.size() >= kMostSlots) break;
@@ -244,7 +259,8 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     for (double t : ticks) body += Line(X(t), top, X(t), bottom, "stroke=\"#f0f0f0\"");
     body += Rect(kLeft, top, kRight - kLeft, bottom - top, "fill=\"none\" stroke=\"#333\"");
     body += "<text transform=\"translate(" + N(kLeft - 45) + " " + N((top + bottom) / 2) +
-            ") rotate(-90)\" text-anchor=\"middle\">speed (km/h)</text>\n";
+            ") rotate(-90)\" text-anchor=\"middle\">" +
+            Escaped(Messages::Text("chart.speed_axis")) + "</text>\n";
 
     // Beacons and signals where the train passed them; each label beside its mark, moved right
     // when it would touch the one before.
@@ -258,14 +274,18 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         lastLabel = lx;
         body += "<text transform=\"translate(" + N(lx) + " " + N(bottom - 6) +
                 ") rotate(-90)\" fill=\"" + colour + "\" font-size=\"11\">" +
-                Escaped(p.Label + " at " + NumberText::Fixed(p.Location, 0) + " m") + "</text>\n";
+                Escaped(Messages::Text(
+                    "chart.passed_at",
+                    {{"label", p.Label}, {"location", NumberText::Fixed(p.Location, 0)}})) +
+                "</text>\n";
     }
     if (signalAhead) {
         double sx = X(*signalAhead);
         body += Line(sx, top, sx, bottom, "stroke=\"" + std::string(kBrakeColour) + "\"");
         body += "<text transform=\"translate(" + N(sx - 4) + " " + N(bottom - 6) +
                 ") rotate(-90)\" fill=\"" + kBrakeColour + "\" font-size=\"11\">" +
-                Escaped("stop signal at " + NumberText::Fixed(*signalAhead, 0) + " m") +
+                Escaped(Messages::Text("chart.stop_signal_at",
+                                       {{"location", NumberText::Fixed(*signalAhead, 0)}})) +
                 "</text>\n";
     }
     // The limits of stop-pattern checks: a bar at the limit speed where the check ran.
@@ -273,11 +293,11 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         double lx = X(l.At);
         body += Line(lx - 12, Y(l.Speed), lx + 12, Y(l.Speed),
                      "stroke=\"" + std::string(kLimitColour) + "\" stroke-width=\"3\"");
-        body +=
-            Text(lx - 14, Y(l.Speed) - 6, "ATS-ST limit " + NumberText::Fixed(l.Speed, 0) + " km/h",
-                 "fill=\"" + std::string(kLimitColour) +
-                     "\" font-size=\"11\" "
-                     "text-anchor=\"end\"");
+        body += Text(lx - 14, Y(l.Speed) - 6,
+                     Messages::Text("chart.limit", {{"speed", NumberText::Fixed(l.Speed, 0)}}),
+                     "fill=\"" + std::string(kLimitColour) +
+                         "\" font-size=\"11\" "
+                         "text-anchor=\"end\"");
     }
     // The speed curve and the stand.
     if (!frames.empty()) {
@@ -310,7 +330,8 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         body += Text(kLeft - 6, H(n) + 4, std::to_string(n), "text-anchor=\"end\"");
     }
     body += "<text transform=\"translate(" + N(kLeft - 45) + " " + N((htop + hbottom) / 2) +
-            ") rotate(-90)\" text-anchor=\"middle\">notch</text>\n";
+            ") rotate(-90)\" text-anchor=\"middle\">" +
+            Escaped(Messages::Text("chart.notch_axis")) + "</text>\n";
     auto steps = [&](auto value, const char* colour, const std::string& extra) {
         if (frames.empty()) return;
         std::string points;
@@ -359,7 +380,7 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
             marks.push_back({ax, row, label});
         }
     }
-    body += Text(kLeft - 6, atop + 11, "driver", "text-anchor=\"end\"");
+    body += Text(kLeft - 6, atop + 11, Messages::Text("chart.driver_lane"), "text-anchor=\"end\"");
     for (const Mark& m : marks) {
         double ay = atop + m.Row * kActionRow;
         body += Line(m.X, atop - 4, m.X, ay + 2,
@@ -373,7 +394,8 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     for (double t : ticks) {
         body += Text(X(t), ltop, NumberText::Fixed(t, xstep < 1 ? 1 : 0), "text-anchor=\"middle\"");
     }
-    body += Text((kLeft + kRight) / 2, ltop + 16, byDistance ? "location (m)" : "time (s)",
+    body += Text((kLeft + kRight) / 2, ltop + 16,
+                 Messages::Text(byDistance ? "chart.location_axis" : "chart.time_axis"),
                  "text-anchor=\"middle\"");
     ltop += 28;
 
@@ -425,37 +447,39 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
 
     // The legend.
     struct Key {
-        const char* Name;
+        const char* Name;  // a catalogue key
         const char* Colour;
         const char* Style;
     };
     std::vector<Key> keys = {
-        {"speed", kSpeedColour, "stroke-width=\"2\""},
-        {"brake returned", kBrakeColour, "stroke-width=\"1.5\""},
-        {"brake set by the driver", kBrakeColour, "stroke-width=\"4\" stroke-opacity=\"0.35\""},
-        {"power returned", kPowerColour, "stroke-width=\"1.5\""},
-        {"power set by the driver", kPowerColour, "stroke-width=\"4\" stroke-opacity=\"0.35\""},
-        {"beacon", kBeaconColour, "stroke-dasharray=\"4 3\""},
-        {"signal", kSignalColour, "stroke-dasharray=\"4 3\""}};
-    if (!limits.empty()) keys.push_back({"ATS-ST limit", kLimitColour, "stroke-width=\"3\""});
+        {"chart.key_speed", kSpeedColour, "stroke-width=\"2\""},
+        {"chart.key_brake_returned", kBrakeColour, "stroke-width=\"1.5\""},
+        {"chart.key_brake_driver", kBrakeColour, "stroke-width=\"4\" stroke-opacity=\"0.35\""},
+        {"chart.key_power_returned", kPowerColour, "stroke-width=\"1.5\""},
+        {"chart.key_power_driver", kPowerColour, "stroke-width=\"4\" stroke-opacity=\"0.35\""},
+        {"chart.key_beacon", kBeaconColour, "stroke-dasharray=\"4 3\""},
+        {"chart.key_signal", kSignalColour, "stroke-dasharray=\"4 3\""}};
+    if (!limits.empty()) keys.push_back({"chart.key_limit", kLimitColour, "stroke-width=\"3\""});
     double kx = kLeft;
     double ky = ltop + 8;
     for (const Key& k : keys) {
-        double width = 30 + 6.5 * std::string(k.Name).size() + 14;
+        const std::string name = Messages::Text(k.Name);
+        // A wide character is about twice as wide as a Latin letter.
+        double width = 30 + 6.5 * TextWidth::Columns(name) + 14;
         if (kx + width > kWidth) {
             kx = kLeft;
             ky += 18;
         }
         body += Line(kx, ky, kx + 24, ky, "stroke=\"" + std::string(k.Colour) + "\" " + k.Style);
-        body += Text(kx + 30, ky + 4, k.Name, "font-size=\"11\"");
+        body += Text(kx + 30, ky + 4, name, "font-size=\"11\"");
         kx += width;
     }
     const double height = ky + 16;
 
     std::string s;
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(kWidth) + "\" height=\"" +
-         N(height) + "\" viewBox=\"0 0 " + N(kWidth) + " " + N(height) +
-         "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+         N(height) + "\" viewBox=\"0 0 " + N(kWidth) + " " + N(height) + "\" font-family=\"" +
+         Escaped(Messages::Text("chart.font_family")) + "\" font-size=\"12\">\n";
     s += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     s += body;
     s += "</svg>\n";

@@ -4,8 +4,10 @@
 #include <map>
 
 #include "host/judge/brake_cause.h"
+#include "host/messages/messages.h"
 #include "host/output/run_header.h"
 #include "host/text/number_text.h"
+#include "host/text/text_width.h"
 #include "params/ats_name_hint.h"
 
 namespace {
@@ -33,18 +35,19 @@ std::string Prefix(const FrameRecord& f) {
            NumberText::Pad(std::to_string(h.Reverser), kNotch) + "  ";
 }
 
-std::string Header() {
-    const size_t handles = 3 * (1 + kNotch) + 2;
-    std::string handlesTitle = "handles";
-    handlesTitle.resize(handles, ' ');
-    return NumberText::Pad("time", kTime + 2) + " " + NumberText::Pad("location", kLocation + 2) +
-           " " + NumberText::Pad("speed", kSpeed + 5) + "  " + handlesTitle + "  what\n";
+// `text` right-aligned in `columns` columns (wide characters take two).
+std::string PadLeft(const std::string& text, size_t columns) {
+    const size_t has = TextWidth::Columns(text);
+    return has >= columns ? text : std::string(columns - has, ' ') + text;
 }
 
-std::string Handles(const AtsHandles& h) {
-    return "brake " + std::to_string(h.Brake) + ", power " + std::to_string(h.Power) +
-           ", reverser " + std::to_string(h.Reverser) + ", constant speed " +
-           std::to_string(h.ConstantSpeed);
+std::string Header() {
+    const size_t handles = 3 * (1 + kNotch) + 2;
+    return PadLeft(Messages::Text("timeline.time"), kTime + 2) + " " +
+           PadLeft(Messages::Text("timeline.location"), kLocation + 2) + " " +
+           PadLeft(Messages::Text("timeline.speed"), kSpeed + 5) + "  " +
+           TextWidth::PadRight(Messages::Text("timeline.handles"), handles) + "  " +
+           Messages::Text("timeline.what") + "\n";
 }
 
 // One event of the timeline. Events of one slot form one sequence (a run breaks when the slot
@@ -77,12 +80,18 @@ std::vector<Event> Events(const Scenario& scenario, const RunRecord& record,
         const AtsHandles& h = f.Returned;
         if (n == 0 || h.Brake != last.Brake || h.Power != last.Power ||
             h.Reverser != last.Reverser || h.ConstantSpeed != last.ConstantSpeed) {
-            std::string text = "returned " + Handles(h);
+            std::string text = Messages::Text("timeline.handles_returned",
+                                              {{"brake", std::to_string(h.Brake)},
+                                               {"power", std::to_string(h.Power)},
+                                               {"reverser", std::to_string(h.Reverser)},
+                                               {"constant", std::to_string(h.ConstantSpeed)}});
             if (h.Brake != f.Driver.Brake || h.Power != f.Driver.Power ||
                 h.Reverser != f.Driver.Reverser) {
-                text += " (driver: brake " + std::to_string(f.Driver.Brake) + ", power " +
-                        std::to_string(f.Driver.Power) + ", reverser " +
-                        std::to_string(f.Driver.Reverser) + ")";
+                text = Messages::Text("timeline.handles_driver",
+                                      {{"returned", text},
+                                       {"brake", std::to_string(f.Driver.Brake)},
+                                       {"power", std::to_string(f.Driver.Power)},
+                                       {"reverser", std::to_string(f.Driver.Reverser)}});
             }
             add(n, TimelineOptions::Handles, text);
         }
@@ -90,14 +99,16 @@ std::vector<Event> Events(const Scenario& scenario, const RunRecord& record,
         bool on = summary.EmergencyOn[n];
         bool before = n > 0 && summary.EmergencyOn[n - 1];
         if (on && !before) {
-            std::string text = "emergency brake on";
+            std::string text = Messages::Text("timeline.emergency_on");
             if (summary.Kind == RunSummary::PluginKind::Miravel) {
                 BrakeCause cause = BrakeCause::Of(record, n);
-                if (!cause.Text.empty()) text += ": " + cause.Text;
+                if (!cause.Text.empty()) {
+                    text = Messages::Text("timeline.emergency_on_because", {{"cause", cause.Text}});
+                }
             }
             add(n, TimelineOptions::Handles, text);
         } else if (!on && before && f.Driver.Brake <= lastService) {
-            add(n, TimelineOptions::Handles, "emergency brake off");
+            add(n, TimelineOptions::Handles, Messages::Text("timeline.emergency_off"));
         }
         for (const SlotChange& c : f.PanelChanges) {
             std::string slot = summary.SlotLabel(record, false, c.Index);
@@ -112,13 +123,15 @@ std::vector<Event> Events(const Scenario& scenario, const RunRecord& record,
             add(n, TimelineOptions::Sound, slot + " = " + NumberText::SoundInstruction(c.Value),
                 slot);
         }
-        for (const std::string& line : f.Log) add(n, TimelineOptions::Log, "log: " + line);
+        for (const std::string& line : f.Log) {
+            add(n, TimelineOptions::Log, Messages::Text("timeline.log", {{"line", line}}));
+        }
     }
     for (const std::string& call : record.FinalCalls) {
         add(frames.size(), TimelineOptions::Calls, call);
     }
     for (const std::string& line : record.FinalLog) {
-        add(frames.size(), TimelineOptions::Log, "log: " + line);
+        add(frames.size(), TimelineOptions::Log, Messages::Text("timeline.log", {{"line", line}}));
     }
     return events;
 }
@@ -145,9 +158,10 @@ void Fold(std::vector<Event>& events, const RunRecord& record) {
                 ++i;
                 continue;
             }
-            events[at[i]].Note = " (" + std::to_string(j - i) + " times, every " +
-                                 std::to_string(period) + " ms, to " +
-                                 NumberText::Seconds(time(events[at[j - 1]])) + " s)";
+            events[at[i]].Note = Messages::Text(
+                "timeline.folded", {{"count", std::to_string(j - i)},
+                                    {"period", std::to_string(period)},
+                                    {"time", NumberText::Seconds(time(events[at[j - 1]]))}});
             for (size_t k = i + 1; k < j; ++k) events[at[k]].Hidden = true;
             i = j;
         }
@@ -174,9 +188,9 @@ std::optional<unsigned> TimelineOptions::ParseKinds(const std::string& list, std
         }
         if (!found) {
             const std::string nearest = AtsNameHint::NearestName(word, names);
-            problem = "--only: '" + word + "' is no kind of event (" +
-                      (nearest.empty() ? std::string() : "did you mean '" + nearest + "'? ") +
-                      "kinds: calls, handles, panel, sound, log)";
+            problem = nearest.empty() ? Messages::Text("timeline.unknown_kind", {{"word", word}})
+                                      : Messages::Text("timeline.unknown_kind_nearest",
+                                                       {{"word", word}, {"nearest", nearest}});
             return std::nullopt;
         }
         start = end + 1;
@@ -189,8 +203,9 @@ std::string TimelineWriter::Write(const Scenario& scenario, const RunRecord& rec
                                   const std::vector<std::string>& verdict,
                                   const TimelineOptions& options) {
     std::string out;
-    out += "scenario: " + scenario.SourceName +
-           (scenario.Title.empty() ? std::string() : " (" + scenario.Title + ")") + "\n";
+    out += Messages::Text(scenario.Title.empty() ? "timeline.scenario" : "timeline.scenario_titled",
+                          {{"name", scenario.SourceName}, {"title", scenario.Title}}) +
+           "\n";
     for (const std::string& line : RunHeader::Lines(record)) out += line + "\n";
     if (withTimeline && !record.Frames.empty()) {
         out += Header();
@@ -213,12 +228,13 @@ std::string TimelineWriter::Write(const Scenario& scenario, const RunRecord& rec
                     events[i].Kind == TimelineOptions::Sound);
                  ++i) {
                 if (events[i].Hidden || !(options.Kinds & events[i].Kind)) continue;
-                line += (line.empty() ? "" : ", ") + events[i].Text + events[i].Note;
+                line += (line.empty() ? "" : Messages::Text("summary.separator")) + events[i].Text +
+                        events[i].Note;
             }
             if (!line.empty()) out += prefix + line + "\n";
         }
     }
-    out += "summary:\n";
+    out += Messages::Text("summary.heading") + "\n";
     for (const std::string& line : verdict) out += "  " + line + "\n";
     for (const std::string& line : summary.Lines(scenario, record)) out += "  " + line + "\n";
     return out;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "host/messages/messages.h"
 #include "host/run/plugin_library.h"
 #include "host/run/run_recorder.h"
 #include "host/run/train_model.h"
@@ -273,8 +274,9 @@ class Drive {
             if (signalDue && (!beaconDue || _s.Signals[_nextSignal].Location <=
                                                 _s.Beacons[_nextBeacon].Location)) {
                 const ScenarioSignal& passed = _s.Signals[_nextSignal++];
-                _passed.push_back(
-                    {true, time, passed.Location, "signal " + std::to_string(passed.Aspect)});
+                _passed.push_back({true, time, passed.Location,
+                                   Messages::Text("chart.passed_signal",
+                                                  {{"aspect", std::to_string(passed.Aspect)}})});
                 if (_nextSignal < _s.Signals.size()) {
                     int32_t aspect = _s.Signals[_nextSignal].Aspect;
                     if (_plugin.SetSignal) _plugin.SetSignal(aspect);
@@ -288,8 +290,9 @@ class Drive {
                 Called(
                     BeaconText(beacon.Data) + " at " + NumberText::Fixed(beacon.Location, 1) + " m",
                     _plugin.SetBeaconData != nullptr);
-                _passed.push_back(
-                    {false, time, beacon.Location, "beacon " + std::to_string(beacon.Data.Type)});
+                _passed.push_back({false, time, beacon.Location,
+                                   Messages::Text("chart.passed_beacon",
+                                                  {{"type", std::to_string(beacon.Data.Type)}})});
             } else {
                 return;
             }
