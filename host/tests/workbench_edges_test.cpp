@@ -190,3 +190,31 @@ TEST(WorkbenchEdges, ExitStatusesAreTheDocumentedNumbers) {
 }
 
 }  // namespace
+
+// Keys nobody reads are reported for the plug-in's own section only: another plug-in's section in
+// the same file is that plug-in's business. Both the check and Miravel itself count so.
+TEST(WorkbenchEdges, UnreadKeysAreCountedInThePluginsOwnSectionOnly) {
+    struct Case {
+        const char* Settings;
+        const char* Result;
+        int Reported;  // lines the plug-in wrote about keys it does not read
+    } cases[] = {
+        {"[Other.dll]\nLnog = 3\nWhatever = 1\n", "result: clean", 0},
+        {"Lnog = 3\n[Other.dll]\nWhatever = 1\n", "result: 0 errors, 1 warning", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Settings);
+        MiravelFolder miravel;
+        miravel.Bench().Write(
+            "PluginParameters.txt",
+            std::string("[Miravel.dll]\nStStopPatternTablePath = pattern.csv\n") + c.Settings);
+        HostTestCommand r = HostTestCommand::Run({"check", miravel.Bench().Path("Miravel.dll")});
+        EXPECT_EQ(r.Status, 0) << r.Out;
+        EXPECT_THAT(r.Out, HasSubstr("\n" + std::string(c.Result))) << r.Out;
+        int reported = 0;
+        for (size_t at = r.Out.find("is not read by this plug-in"); at != std::string::npos;
+             at = r.Out.find("is not read by this plug-in", at + 1))
+            ++reported;
+        EXPECT_EQ(reported, c.Reported) << r.Out;
+    }
+}
