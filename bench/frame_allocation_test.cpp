@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <chrono>
 
 #include "bench/allocation_counter.h"
 #include "bench/miravel_scenario.h"
@@ -65,8 +65,8 @@ std::unique_ptr<VehicleFolder> FolderFor(const FrameCase& c) {
     const std::string plugin = c.IsKorvane ? KORVANE_PLUGIN : MIRAVEL_PLUGIN;
     const std::string name = c.IsKorvane ? "Korvane.dll" : "Miravel.dll";
     if (!c.Recorded) return std::make_unique<VehicleFolder>(plugin, name, MIRAVEL_SAMPLES_DIR);
-    auto folder = std::make_unique<VehicleFolder>(RECORDER_PLUGIN, "Recorder.dll",
-                                                  MIRAVEL_SAMPLES_DIR);
+    auto folder =
+        std::make_unique<VehicleFolder>(RECORDER_PLUGIN, "Recorder.dll", MIRAVEL_SAMPLES_DIR);
     std::filesystem::copy_file(plugin, folder->File(name));
     std::ofstream(folder->File("Recorder.ini")) << "[Recorder]\nPlugin = " << name << "\n";
     return folder;
@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"MiravelEmergencyLogged", false, State::Emergency, true},
                     FrameCase{"Korvane", true, State::Normal, false},
                     FrameCase{"RecordedMiravelWarning", false, State::Warning, false, true},
-                    FrameCase{"RecordedMiravelEmergencyLogged", false, State::Emergency, true, true},
+                    FrameCase{"RecordedMiravelEmergencyLogged", false, State::Emergency, true,
+                              true},
                     FrameCase{"RecordedKorvane", true, State::Normal, false, true}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.Name); });
 

@@ -7,9 +7,19 @@
 
 namespace {
 
-const std::vector<std::string> kMiravelKeys = {
-    "WhiteLamp", "RedLamp", "LineE4", "LineA4", "FailureLamp", "Bell", "Chime", "ChimeLeft",
-    "ChimeRight", "Long", "Short", "SpeedLimitBySignal", "StStopPatternTablePath"};
+const std::vector<std::string> kMiravelKeys = {"WhiteLamp",
+                                               "RedLamp",
+                                               "LineE4",
+                                               "LineA4",
+                                               "FailureLamp",
+                                               "Bell",
+                                               "Chime",
+                                               "ChimeLeft",
+                                               "ChimeRight",
+                                               "Long",
+                                               "Short",
+                                               "SpeedLimitBySignal",
+                                               "StStopPatternTablePath"};
 
 struct HintCase {
     const char* Typed;

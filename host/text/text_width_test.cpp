@@ -6,16 +6,12 @@ namespace {
 
 TEST(TextWidthTest, WideCharactersTakeTwoColumns) {
     const std::vector<std::pair<std::string, size_t>> cases = {
-        {"", 0},
-        {"abc", 3},
-        {"地上子", 6},
-        {"ベル", 4},
-        {"ｱ", 1},          // half-width katakana
-        {"（a）", 5},      // full-width parentheses
-        {"\u3000", 2},     // ideographic space
-        {"e\u0301", 1},    // a combining accent takes no column
-        {"\xff", 1},       // a malformed byte counts as one
-        {"\xe5\x9c", 2},   // a cut-off character: each byte one
+        {"", 0},          {"abc", 3}, {"地上子", 6}, {"ベル", 4}, {"ｱ", 1},  // half-width katakana
+        {"（a）", 5},     // full-width parentheses
+        {"\u3000", 2},    // ideographic space
+        {"e\u0301", 1},   // a combining accent takes no column
+        {"\xff", 1},      // a malformed byte counts as one
+        {"\xe5\x9c", 2},  // a cut-off character: each byte one
         {"km/h 停止", 9},
     };
     for (const auto& [text, columns] : cases) EXPECT_EQ(TextWidth::Columns(text), columns) << text;
