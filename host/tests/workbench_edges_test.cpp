@@ -187,6 +187,13 @@ TEST(WorkbenchEdges, ExitStatusesAreTheDocumentedNumbers) {
     faulty.Bench().Write("PluginParameters.txt", "[Miravel.dll]\nStStopPatternTablePath = x.csv\n");
     EXPECT_EQ(HostTestCommand::Run({"check", faulty.Bench().Path("Miravel.dll")}).Status, 1);
     EXPECT_EQ(HostTestCommand::Run({"check", bench.Path("absent.dll")}).Status, 3);
+    // Warnings alone: 0, and 1 with --strict.
+    MiravelFolder warned;
+    warned.Bench().Write("PluginParameters.txt",
+                         "[Miravel.dll]\nStStopPatternTablePath = pattern.csv\nLnog = 3\n");
+    EXPECT_EQ(HostTestCommand::Run({"check", warned.Bench().Path("Miravel.dll")}).Status, 0);
+    EXPECT_EQ(
+        HostTestCommand::Run({"check", warned.Bench().Path("Miravel.dll"), "--strict"}).Status, 1);
 }
 
 }  // namespace
