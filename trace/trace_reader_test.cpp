@@ -73,7 +73,9 @@ TEST(TraceReaderTest, RandomDriveReadsBackExactly) {
         // Some fields change, some keep their bits, one becomes NaN now and then.
         if (random() % 2) state.Location += (random() % 1000) / 7.0;
         if (random() % 3) state.Speed = static_cast<float>(random() % 1200) / 10.0f;
-        state.Time += static_cast<int32_t>(random() % 40) - 5;
+        // Added as unsigned so that the step past INT32_MAX wraps as the host's clock would.
+        state.Time = static_cast<int32_t>(static_cast<uint32_t>(state.Time) +
+                                          static_cast<uint32_t>(random() % 40) - 5u);
         if (frame == 100) state.Time = INT32_MAX;  // wraps on the next step
         if (random() % 5 == 0) state.BcPressure = static_cast<float>(random() % 500);
         if (frame == 50) std::memset(&state.Current, 0xff, 4);
