@@ -31,6 +31,7 @@ class Catalogue {
     static const std::vector<CatalogueEntry>& CheckTable();
     static const std::vector<CatalogueEntry>& JudgeTable();
     static const std::vector<CatalogueEntry>& OutputTable();
+    static const std::vector<CatalogueEntry>& SettingsTable();
 
     Catalogue() = delete;
 };

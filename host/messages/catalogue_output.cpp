@@ -21,6 +21,7 @@ const std::vector<CatalogueEntry>& Catalogue::OutputTable() {
         {"timeline.emergency_on_because", "emergency brake on: {cause}",
          "非常ブレーキ オン：{cause}"},
         {"timeline.emergency_off", "emergency brake off", "非常ブレーキ オフ"},
+        {"timeline.slot_value", "{slot} = {value}", "{slot} = {value}"},
         {"timeline.log", "log: {line}", "ログ：{line}"},
         {"timeline.folded", " ({count} times, every {period} ms, to {time} s)",
          "（{count} 回、{period} ms ごと、{time} 秒まで）"},
@@ -35,6 +36,8 @@ const std::vector<CatalogueEntry>& Catalogue::OutputTable() {
          "handles、panel、sound、log）"},
 
         // The chart.
+        {"chart.title", "{title}", "{title}"},
+        {"chart.what_ran", "{plugin} — {scenario}", "{plugin} — {scenario}"},
         {"chart.passed_signal", "signal {aspect}", "信号 {aspect}"},
         {"chart.passed_beacon", "beacon {type}", "地上子 {type}"},
         {"chart.passed_at", "{label} at {location} m", "{label}（{location} m）"},

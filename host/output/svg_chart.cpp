@@ -215,7 +215,9 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     }
 
     // The title, wrapped, and what ran.
-    std::string title = scenario.Title.empty() ? scenario.SourceName : scenario.Title;
+    // The scenario's own title (or its name), as the author wrote it.
+    std::string title = Messages::Text(
+        "chart.title", {{"title", scenario.Title.empty() ? scenario.SourceName : scenario.Title}});
     std::vector<std::string> titleLines = Wrapped(title, 80);
     std::vector<std::string> summaryLines = summary.Lines(scenario, record);
     double y = 30;
@@ -224,7 +226,10 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         body += Text(kLeft, y, line, "font-size=\"18\" font-weight=\"bold\"");
         y += 22;
     }
-    body += Text(kLeft, y, record.PluginFileName + " — " + scenario.SourceName, "fill=\"#555\"");
+    body += Text(kLeft, y,
+                 Messages::Text("chart.what_ran", {{"plugin", record.PluginFileName},
+                                                   {"scenario", scenario.SourceName}}),
+                 "fill=\"#555\"");
     y += 18;
     if (!summaryLines.empty()) body += Text(kLeft, y, summaryLines.back(), "fill=\"#555\"");
     y += 14;

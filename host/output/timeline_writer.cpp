@@ -112,7 +112,10 @@ std::vector<Event> Events(const Scenario& scenario, const RunRecord& record,
         }
         for (const SlotChange& c : f.PanelChanges) {
             std::string slot = summary.SlotLabel(record, false, c.Index);
-            add(n, TimelineOptions::Panel, slot + " = " + std::to_string(c.Value), slot);
+            add(n, TimelineOptions::Panel,
+                Messages::Text("timeline.slot_value",
+                               {{"slot", slot}, {"value", std::to_string(c.Value)}}),
+                slot);
         }
         for (const SlotChange& c : f.SoundChanges) {
             bool oneShotOver = sound[c.Index] == AtsSoundControlInstruction::Play &&
@@ -120,7 +123,10 @@ std::vector<Event> Events(const Scenario& scenario, const RunRecord& record,
             sound[c.Index] = c.Value;
             if (oneShotOver) continue;
             std::string slot = summary.SlotLabel(record, true, c.Index);
-            add(n, TimelineOptions::Sound, slot + " = " + NumberText::SoundInstruction(c.Value),
+            // The sound's word ("play") is the scenario language's, the same in every language.
+            add(n, TimelineOptions::Sound,
+                Messages::Text("timeline.slot_value",
+                               {{"slot", slot}, {"value", NumberText::SoundInstruction(c.Value)}}),
                 slot);
         }
         for (const std::string& line : f.Log) {

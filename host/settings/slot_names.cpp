@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/messages/catalogue.h"
+#include "host/messages/messages.h"
 #include "host/settings/miravel_settings_check.h"
 #include "host/settings/settings_file.h"
 #include "params/ats_number_text.h"
@@ -32,6 +34,13 @@ std::string Words(const std::string& key) {
         text += (text.empty() ? "" : " ") + w;
     }
     return text;
+}
+
+// The name of the slot of Miravel's `key` in the current language ("slot.ChimeLeft" in the
+// catalogue), or its words when the catalogue has none.
+std::string Named(const std::string& key) {
+    const std::string entry = "slot." + key;
+    return Catalogue::Find(entry.c_str()) != nullptr ? Messages::Text(entry.c_str()) : Words(key);
 }
 
 // A slot number as the plug-in reads it (its integer rule), if the text is one.
@@ -93,7 +102,7 @@ SlotNames SlotNames::Read(const std::string& vehicleFolder, const std::string& p
             // Miravel registers a slot for the first key that names it; a later key on the same
             // slot never shows there, so it names nothing.
             if (index && InRange(*index) && NameOf(names.Miravel, !panel, *index).empty()) {
-                names.Miravel.push_back({!panel, *index, key.Name, Words(key.Name)});
+                names.Miravel.push_back({!panel, *index, key.Name, Named(key.Name)});
             }
         }
     }
@@ -102,10 +111,11 @@ SlotNames SlotNames::Read(const std::string& vehicleFolder, const std::string& p
     std::string stem = pluginFileName.substr(0, pluginFileName.find_last_of('.'));
     const std::string korvaneFile = stem + ".ini";
     auto values = Section(vehicleFolder + sep + korvaneFile, korvaneFile, "DATA");
-    static const char* const kKorvane[][2] = {{"PowerPanel", "power notch"},
-                                              {"BrakePanel", "brake notch"},
-                                              {"ReverserPanel", "reverser"}};
-    for (const auto& [key, words] : kKorvane) {
+    // Each with its catalogue key.
+    static const char* const kKorvane[][2] = {{"PowerPanel", "slot.Korvane.PowerPanel"},
+                                              {"BrakePanel", "slot.Korvane.BrakePanel"},
+                                              {"ReverserPanel", "slot.Korvane.ReverserPanel"}};
+    for (const auto& [key, text] : kKorvane) {
         std::optional<std::string> given = ValueOf(values, key);
         std::optional<int32_t> index = given ? Integer(*given) : std::nullopt;
         if (!index || !InRange(*index)) continue;
@@ -113,7 +123,7 @@ SlotNames SlotNames::Read(const std::string& vehicleFolder, const std::string& p
         names.Korvane.erase(std::remove_if(names.Korvane.begin(), names.Korvane.end(),
                                            [&](const NamedSlot& s) { return s.Index == *index; }),
                             names.Korvane.end());
-        names.Korvane.push_back({false, *index, key, words});
+        names.Korvane.push_back({false, *index, key, Messages::Text(text)});
     }
     return names;
 }
