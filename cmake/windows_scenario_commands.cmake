@@ -3,6 +3,7 @@
 # same comment names atshost.exe and the DLLs where the zip has them, run from the zip's folder:
 #   # Run with Miravel, from the package's folder:
 #   #   tools\win32\atshost.exe run win32\Miravel.dll samples\scenarios\confirmed-warning.txt
+# (the Japanese samples: "パッケージのフォルダで" and samples-ja\scenarios\).
 # include() it for miravel_windows_scenario_commands(), or rewrite one file in place:
 #   cmake -DFILE=scenario.txt -P windows_scenario_commands.cmake
 
@@ -10,9 +11,11 @@
 function(miravel_windows_scenario_commands var)
   set(text "${${var}}")
   string(REPLACE ", from the repository's root:\n" ", from the package's folder:\n" text "${text}")
+  # The Japanese samples (samples-ja) say the same in Japanese.
+  string(REPLACE "リポジトリの最上位フォルダで" "パッケージのフォルダで" text "${text}")
   string(REGEX REPLACE
-         "\n#   build/native/host/atshost run build/native/[^ \n]*/([A-Za-z]+)\\.so samples/scenarios/"
-         "\n#   tools\\\\win32\\\\atshost.exe run <\\1>.dll samples\\\\scenarios\\\\" text "${text}")
+         "\n#   build/native/host/atshost run build/native/[^ \n]*/([A-Za-z]+)\\.so (samples[-a-z]*)/scenarios/"
+         "\n#   tools\\\\win32\\\\atshost.exe run <\\1>.dll \\2\\\\scenarios\\\\" text "${text}")
   # The example plug-ins sit in examples\win32 of the zip, the two plug-ins in win32.
   string(REPLACE "<MotorSound>" "examples\\win32\\MotorSound" text "${text}")
   string(REGEX REPLACE "<([A-Za-z]+)>\\.dll" "win32\\\\\\1.dll" text "${text}")

@@ -4,7 +4,7 @@
 #  - the zip is named miravel-korvane-<version>.zip after the project's version;
 #  - it holds exactly the release's files: readme.txt, CHANGELOG.md, both guides, both DLLs and
 #    atshost.exe for win32 and win64, MotorSound.dll for both in examples/, and every file of
-#    samples/;
+#    samples/, in samples/ and (with Japanese comments) in samples-ja/;
 #  - readme.txt starts with a UTF-8 byte order mark, ends every line with CR LF, names the version
 #    and has its Japanese half;
 #  - every DLL and atshost.exe carries a version resource with the version;
@@ -25,6 +25,7 @@ expected=$({
     tools/win32/atshost.exe tools/win64/atshost.exe \
     examples/win32/MotorSound.dll examples/win64/MotorSound.dll
   find samples -type f
+  find samples -type f | sed 's|^samples/|samples-ja/|'
 } | LC_ALL=C sort)
 actual=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
@@ -42,10 +43,14 @@ grep -q $'[^\r]$' "$readme" && problem "readme.txt has lines that do not end wit
 grep -qF "$version" "$readme" || problem "readme.txt does not name version $version"
 grep -q 'です' "$readme" || problem "readme.txt lacks its Japanese half"
 
+for text in samples-ja/PluginParameters.txt samples-ja/scenarios/default.txt; do
+  [ "$(unzip -p "$zip" "$text" | head -c 3 | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+    problem "$text does not start with a UTF-8 byte order mark"
+done
 for text in guide.md guide.ja.md CHANGELOG.md; do
   unzip -p "$zip" "$text" | grep -qF "$version" || problem "$text does not name version $version"
 done
-if unzip -p "$zip" 'samples/scenarios/*' | grep -nE '\.so\b|build/native'; then
+if unzip -p "$zip" 'samples/scenarios/*' 'samples-ja/scenarios/*' | grep -nE '\.so\b|build/native'; then
   problem "a scenario in the zip names a file of the native build (lines above)"
 fi
 

@@ -3,7 +3,8 @@
 # (CMakeLists.txt). At the zip's root: readme.txt (English and Japanese, for Notepad: UTF-8 with a
 # byte order mark, CR LF), CHANGELOG.md, the vehicle authors' guide in English and Japanese
 # (guide.md, guide.ja.md); Miravel.dll and Korvane.dll for 32-bit and 64-bit hosts (folders win32/
-# and win64/), the sample settings and scenarios (their commands written for Windows), and
+# and win64/), the sample settings and scenarios (their commands written for Windows; samples-ja/
+# the same with Japanese comments), and
 # atshost.exe for each (tools/) to try them; the motor-sound example's MotorSound.dll for both
 # (examples/win32/, examples/win64/), whose files are in samples/motor-sound/. Checks the zip with
 # scripts/check-package.sh.
@@ -57,9 +58,13 @@ for preset in win32 win64; do
 done
 
 cp -r samples "$stage/samples"
+# The Japanese samples: the same files with the Japanese comments of samples-ja/ (the waves are
+# the English samples').
+cp -r samples "$stage/samples-ja"
+cp -r samples-ja/. "$stage/samples-ja/"
 # The scenarios' "Run with" comments name the repository's native build; in the package the same
 # command runs from the package's folder with the Windows files (as atshost.exe's built-in copies).
-for scenario in "$stage"/samples/scenarios/*.txt; do
+for scenario in "$stage"/samples/scenarios/*.txt "$stage"/samples-ja/scenarios/*.txt; do
   cmake -DFILE="$scenario" -P cmake/windows_scenario_commands.cmake
 done
 

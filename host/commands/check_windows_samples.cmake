@@ -1,8 +1,16 @@
-# cmake -DCOMMAND="emulator;atshost.exe" -DFOLDER=<new folder> -P check_windows_samples.cmake
-# atshost.exe writes its built-in samples, and every scenario's "Run with" comment gives the
-# command as the release zip lays it out (atshost.exe and the DLLs), none the native build's.
+# cmake -DCOMMAND="emulator;atshost.exe" -DFOLDER=<new folder> [-DLANG=ja] -P check_windows_samples.cmake
+# atshost.exe writes its built-in samples (with --lang LANG, en by default), and every scenario's
+# "Run with" comment gives the command as the release zip lays it out (atshost.exe and the DLLs;
+# the Japanese samples in samples-ja\), none the native build's.
+if(NOT LANG)
+  set(LANG en)
+endif()
+set(samples samples)
+if(LANG STREQUAL "ja")
+  set(samples samples-ja)
+endif()
 file(REMOVE_RECURSE "${FOLDER}")
-execute_process(COMMAND ${COMMAND} samples "${FOLDER}" RESULT_VARIABLE status OUTPUT_QUIET
+execute_process(COMMAND ${COMMAND} --lang ${LANG} samples "${FOLDER}" RESULT_VARIABLE status OUTPUT_QUIET
                 ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "atshost samples ${FOLDER}: status ${status}\n${err}")
@@ -14,7 +22,7 @@ foreach(scenario IN LISTS scenarios)
   if(text MATCHES "build/native|\\.so ")
     message(FATAL_ERROR "${scenario} names the native build:\n${text}")
   endif()
-  if(text MATCHES "\n#   tools\\\\win32\\\\atshost\\.exe run [^ ]+\\.dll samples\\\\scenarios\\\\")
+  if(text MATCHES "\n#   tools\\\\win32\\\\atshost\\.exe run [^ ]+\\.dll ${samples}\\\\scenarios\\\\")
     math(EXPR windows "${windows} + 1")
   endif()
 endforeach()

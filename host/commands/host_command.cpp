@@ -188,8 +188,9 @@ class RenderProgress {
     std::chrono::steady_clock::time_point _began = std::chrono::steady_clock::now();
 };
 
-// Writes the built-in samples into FOLDER; a file that is there already is kept unless --force
-// is given, and the output says which were kept.
+// Writes the built-in samples into FOLDER, with Japanese comments when the messages are in
+// Japanese; a file that is there already is kept unless --force is given, and the output says
+// which were kept.
 int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
                  const HostCommand::ProgressSink&) {
     const std::string& folder = line.Operands()[0];
@@ -197,7 +198,9 @@ int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
     const char sep = PlatformFolder::Separator();
     PlatformFolder::MakeFolder(folder);
     size_t kept = 0;
-    for (const auto& [key, bytes] : BuiltinSamples::Files()) {
+    const bool japanese = Messages::Current() == MessageLanguage::Japanese;
+    for (const auto& [key, bytes] :
+         japanese ? BuiltinSamples::JapaneseFiles() : BuiltinSamples::Files()) {
         std::string path = folder;
         size_t start = 0;
         for (size_t slash; (slash = key.find('/', start)) != std::string::npos; start = slash + 1) {

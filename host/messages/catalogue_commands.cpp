@@ -159,9 +159,9 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "start a vehicle's settings or scenarios from; files that are there already are kept "
          "unless --force is given.",
          "内蔵のサンプル設定とシナリオを FOLDER（なければ作ります）に書き出します。車両の設定や"
-         "シナリオを書き始めるときのひな形です。すでにあるファイルは、--force "
-         "を付けない限りそのまま"
-         "残します。"},
+         "シナリオを書き始めるときのひな形です。コメントは日本語で、ファイルは UTF-8（BOM 付き）"
+         "です。英語のコメントのものは --lang en で書き出せます。すでにあるファイルは、--force "
+         "を付けない限りそのまま残します。"},
         {"samples.option.force", "overwrites files that are there already",
          "すでにあるファイルを上書きします"},
         {"samples.wrote", "wrote {path}", "{path} を書き出しました"},

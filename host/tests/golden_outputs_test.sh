@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The outputs of every shipped scenario against files kept under the tests: the timeline with
-# --all-events, the folded timeline, the summary (-q), the CSV and the chart, with the English
-# messages. `make` writes the files (run once with the build before a change to the run's
-# outputs), `check` compares a build's outputs with them byte for byte.
-#   golden_outputs_test.sh make|check FIXTURES SOURCE_DIR ATSHOST MIRAVEL [KORVANE] [MOTOR_SOUND]
+# --all-events, the folded timeline, the summary (-q), the CSV and the chart, in the language
+# LANG (en or ja; the CSV is the same in both). `make` writes the files (run once with the build
+# before a change to the run's outputs), `check` compares a build's outputs with them byte for
+# byte.
+#   golden_outputs_test.sh make|check LANG FIXTURES SOURCE_DIR ATSHOST MIRAVEL [KORVANE]
+#                          [MOTOR_SOUND]
 # The scenarios are named relative to SOURCE_DIR (as "samples/scenarios/default.txt"), and the
 # plug-ins' folders, which the header names, are written "<plugin-folder>", so the files do not
 # depend on where the build lies.
 set -euo pipefail
-mode=$1 fixtures=$2 source_dir=$3 atshost=$4 miravel=$5 korvane=${6:-} motor_sound=${7:-}
-export ATSHOST_LANG=en
+mode=$1 language=$2 fixtures=$3 source_dir=$4 atshost=$5 miravel=$6 korvane=${7:-}
+motor_sound=${8:-}
+export ATSHOST_LANG=$language
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cd "$source_dir"
