@@ -6,6 +6,7 @@
 #include "host/check/plugin_check.h"
 #include "host/commands/builtin_samples.h"
 #include "host/commands/command_line.h"
+#include "host/commands/replay_command.h"
 #include "host/commands/scenario_source.h"
 #include "host/judge/run_summary.h"
 #include "host/judge/run_verdict.h"
@@ -79,6 +80,9 @@ const std::vector<Command>& Commands() {
               {"force", 0, nullptr, "samples.option.force"},
           }},
          WriteSamples},
+        {ReplayCommand::Syntax(),
+         [](const CommandLine& line, std::string& out, std::string& err,
+            const HostCommand::ProgressSink&) { return ReplayCommand::Carry(line, out, err); }},
     };
     return commands;
 }
@@ -94,6 +98,7 @@ std::string Statuses() {
         {HostCommand::OutputError, "status.output_error"},
         {HostCommand::PluginFailed, "status.plugin_failed"},
         {HostCommand::ExpectationNotMet, "status.expectation_not_met"},
+        {HostCommand::ReplayDiverged, "status.replay_diverged"},
         {HostCommand::Interrupted, "status.interrupted"},
     };
     std::string out = Messages::Text("help.statuses") + "\n";

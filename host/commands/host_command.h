@@ -53,6 +53,7 @@ class HostCommand {
     static constexpr int OutputError = 4;
     static constexpr int PluginFailed = 5;       // the plug-in wrote an error (its failed state)
     static constexpr int ExpectationNotMet = 6;  // an `expect` of the scenario was not met
+    static constexpr int ReplayDiverged = 7;     // replay: the plug-in did not do as recorded
     static constexpr int Interrupted = 130;      // as shells report a program ended by Ctrl-C
 
     HostCommand() = delete;

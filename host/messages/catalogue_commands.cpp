@@ -43,6 +43,9 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "FAILED：プラグインがエラーを書いた（プラグインは故障状態）"},
         {"status.expectation_not_met", "FAILED: an expectation of the scenario was not met",
          "FAILED：シナリオの expect が満たされなかった"},
+        {"status.replay_diverged",
+         "replay: the plug-in did not return what was recorded (the first divergence is named)",
+         "replay：プラグインが記録と違う結果を返した（最初に食い違ったところを表示）"},
         {"status.interrupted", "interrupted (Ctrl-C); the run's temporary folder is removed",
          "中断（Ctrl-C）：運転の一時フォルダは削除されます"},
 

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "host/messages/messages.h"
+#include "host/run/log_follower.h"
 #include "host/run/plugin_library.h"
 #include "host/run/run_recorder.h"
+#include "host/run/run_scopes.h"
 #include "host/run/train_model.h"
 #include "host/run/vehicle_folder.h"
 #include "host/settings/korvane_settings_check.h"
@@ -21,81 +23,6 @@
 namespace {
 
 constexpr const char* kLogVariable = "MIRAVEL_LOG";
-
-// Sets an environment variable for the life of the object and restores the old value.
-class ScopedVariable {
-  public:
-    ScopedVariable(const std::string& name, const std::string& value)
-        : _name(name), _old(PlatformEnvironment::GetVariable(name)) {
-        PlatformEnvironment::SetVariable(name, value);
-    }
-    ~ScopedVariable() { PlatformEnvironment::SetVariable(_name, _old); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    std::string _name;
-    std::optional<std::string> _old;
-};
-
-class ScopedDirectory {
-  public:
-    explicit ScopedDirectory(const std::string& path) : _old(PlatformFolder::CurrentDirectory()) {
-        PlatformFolder::ChangeDirectory(path);
-    }
-    ~ScopedDirectory() { PlatformFolder::ChangeDirectory(_old); }
-    ScopedDirectory(const ScopedDirectory&) = delete;
-    ScopedDirectory& operator=(const ScopedDirectory&) = delete;
-
-  private:
-    std::string _old;
-};
-
-// Reads the lines appended to the plug-in's log since the last call; a line still without its
-// line end waits for the next read.
-//
-// The temporary folder changes from run to run and from platform to platform; in the lines it
-// is written "<vehicle>", so that the same run reads the same everywhere.
-class LogFollower {
-  public:
-    LogFollower(std::string path, std::string vehicle)
-        : _path(std::move(path)), _vehicle(std::move(vehicle)) {}
-
-    void ReadInto(std::vector<std::string>& lines) {
-        // Most calls write nothing: asking the size first spares opening the file for them.
-        std::optional<uint64_t> size = PlatformFolder::FileSize(_path);
-        if (!size || *size <= _offset) return;
-        std::optional<std::string> bytes = PlatformFolder::ReadFile(_path, _offset);
-        if (!bytes || bytes->empty()) return;
-        _offset += bytes->size();
-        _pending += *bytes;
-        size_t start = 0;
-        for (size_t end; (end = _pending.find('\n', start)) != std::string::npos; start = end + 1) {
-            std::string line = _pending.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            // Kept as valid UTF-8 whatever the plug-in wrote, for the CSV and the chart, and
-            // readable: the raw Shift_JIS of a settings line shows as its characters.
-            lines.push_back(Neutral(ShiftJisText::Readable(line)));
-        }
-        _pending.erase(0, start);
-    }
-
-  private:
-    std::string Neutral(std::string line) const {
-        for (size_t at; (at = line.find(_vehicle)) != std::string::npos;) {
-            size_t length = _vehicle.size();
-            bool separator = at + length < line.size() &&
-                             (line[at + length] == '/' || line[at + length] == '\\');
-            line.replace(at, length + (separator ? 1 : 0), separator ? "<vehicle>/" : "<vehicle>");
-        }
-        return line;
-    }
-
-    std::string _path;
-    std::string _vehicle;
-    uint64_t _offset = 0;
-    std::string _pending;
-};
 
 std::string BeaconText(const AtsBeaconData& b) {
     return "SetBeaconData(type " + std::to_string(b.Type) + ", signal " + std::to_string(b.Signal) +

@@ -1,0 +1,192 @@
+#include "host/commands/replay_command.h"
+
+#include "host/commands/host_command.h"
+#include "host/judge/run_summary.h"
+#include "host/judge/run_verdict.h"
+#include "host/output/csv_writer.h"
+#include "host/output/svg_chart.h"
+#include "host/output/timeline_writer.h"
+#include "host/replay/trace_replay.h"
+#include "host/run/plugin_library.h"
+#include "host/run/run_recorder.h"
+#include "host/scenario/scenario_parser.h"
+#include "host/text/number_text.h"
+#include "platform/platform_folder.h"
+#include "platform/platform_interrupt.h"
+
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The expectations of `path`: its `expect` lines (and `watch` lines), read as a scenario holds
+// them. Lines that need the track are refused: a trace holds no signals.
+bool ReadExpectations(const std::string& path, Scenario& scenario, std::string& err) {
+    const std::optional<std::string> bytes = PlatformFolder::ReadFile(path);
+    if (!bytes) {
+        err += "atshost: cannot read the --expect file " + path + "\n";
+        return false;
+    }
+    int number = 0;
+    for (size_t start = 0; start < bytes->size(); ++number) {
+        size_t end = bytes->find('\n', start);
+        if (end == std::string::npos) end = bytes->size();
+        const std::string line = bytes->substr(start, end - start);
+        start = end + 1;
+        if (line.find("stop-signal") != std::string::npos) {
+            err += "atshost: " + path + ":" + std::to_string(number + 1) +
+                   ": before=stop-signal needs the track, which a trace does not hold; give the "
+                   "location in metres instead (before=1200)\n";
+            return false;
+        }
+    }
+    try {
+        const Scenario parsed = ScenarioParser::Parse(*bytes, path);
+        scenario.Expectations = parsed.Expectations;
+        scenario.Bell = parsed.Bell;
+        scenario.RedLamp = parsed.RedLamp;
+        scenario.BellWatched = parsed.BellWatched;
+        scenario.RedLampWatched = parsed.RedLampWatched;
+    } catch (const AtsError& e) {
+        err += "atshost: " + std::string(e.what()) + "\n";
+        return false;
+    }
+    return true;
+}
+
+// The scenario the outputs describe: the trace's vehicle, its first and last frame.
+Scenario ScenarioOf(const std::string& trace, const ReplayOutcome& outcome) {
+    Scenario s;
+    s.SourceName = FileNameOf(trace);
+    s.Title = "replay of the drive recorded " + outcome.Header.Started + " with " +
+              outcome.Header.PluginName;
+    s.Vehicle = outcome.Vehicle;
+    s.StartTime = outcome.FirstTime;
+    s.EndTime = outcome.LastTime;
+    s.Step = outcome.Step > 0 ? outcome.Step : 20;
+    return s;
+}
+
+// The verdict of the comparison, as the last lines of the output.
+std::string ComparisonLines(const ReplayOutcome& o) {
+    std::string out;
+    if (!o.Ending.empty()) out += "replay: the trace ends early: " + o.Ending + "\n";
+    if (!o.First) {
+        return out + "replay: identical: " + std::to_string(o.Frames) +
+               " frames, every result and slot as recorded\n";
+    }
+    const ReplayDivergence& d = *o.First;
+    return out + "replay: diverged: first at frame " + std::to_string(d.Frame + 1) + " (time " +
+           std::to_string(d.Time) + " ms, location " + NumberText::Fixed(d.Location, 1) +
+           " m): " + d.Output + " recorded " + std::to_string(d.Recorded) + ", now " +
+           std::to_string(d.Now) + "; " + std::to_string(o.DivergedFrames) + " of " +
+           std::to_string(o.Frames) + " frames differ\n";
+}
+
+}  // namespace
+
+CommandSyntax ReplayCommand::Syntax() {
+    return {"replay",
+            "TRACE [PLUGIN]",
+            1,
+            2,
+            "replays a Recorder's TRACE with the recorded plug-in or PLUGIN and compares",
+            "Hands the plug-in recorded in TRACE (found beside the trace or in the folder above "
+            "it), or PLUGIN, exactly the recorded calls in their order, in a copy of its folder "
+            "as run does, and compares what it returns with what was recorded, frame by frame. "
+            "Names every difference between the recorded library and settings and those in use "
+            "before it starts; ends with 'identical' or the first divergence. Exit status 0 "
+            "identical, 7 diverged (5 when the plug-in wrote an error).",
+            {
+                {"settings-from-trace", 0, nullptr,
+                 "puts the recorded settings files in the copy instead of the folder's"},
+                {"expect", 0, "FILE", "checks the 'expect' lines of FILE against the replay"},
+                {"csv", 0, "FILE", "writes every frame to FILE (CSV, UTF-8)"},
+                {"svg", 0, "FILE", "writes a chart of the replay to FILE (SVG)"},
+                {"quiet", 'q', nullptr, "prints the summary only, without the timeline"},
+                {"x", 0, "time|distance", "the chart's horizontal axis"},
+            }};
+}
+
+int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string& err) {
+    const std::vector<std::string>& operands = line.Operands();
+    const std::string trace = operands[0];
+    std::optional<std::string> csvPath = line.Value("csv");
+    std::optional<std::string> svgPath = line.Value("svg");
+    const ChartAxis axis = line.Value("x") == std::optional<std::string>("distance")
+                               ? ChartAxis::Distance
+                               : ChartAxis::Time;
+    for (std::optional<std::string>* path : {&csvPath, &svgPath}) {
+        if (!*path) continue;
+        **path = PlatformFolder::Absolute(**path);
+        std::string reason;
+        if (!PlatformFolder::CanWrite(**path, reason)) {
+            err += "atshost: cannot write " + **path + ": " + reason + "\n";
+            return HostCommand::OutputError;
+        }
+    }
+    Scenario expectations;
+    if (std::optional<std::string> expect = line.Value("expect")) {
+        if (!ReadExpectations(*expect, expectations, err)) return HostCommand::ScenarioError;
+    }
+    TraceReplay::Options options;
+    if (operands.size() == 2) options.Plugin = operands[1];
+    options.SettingsFromTrace = line.Has("settings-from-trace");
+    RunRecorder recorder;
+    ReplayOutcome outcome;
+    try {
+        PlatformInterrupt::Scope interruptible;
+        outcome = TraceReplay::Run(trace, options, recorder);
+    } catch (const HostTraceError& e) {
+        err += "atshost: " + std::string(e.what()) + "\n";
+        return HostCommand::ScenarioError;
+    } catch (const HostPluginLoadError& e) {
+        err += "atshost: " + std::string(e.what()) + "\n";
+        return HostCommand::PluginError;
+    } catch (const AtsError& e) {
+        err += "atshost: " + std::string(e.what()) + "\n";
+        return HostCommand::OutputError;
+    }
+    Scenario scenario = ScenarioOf(trace, outcome);
+    scenario.Expectations = expectations.Expectations;
+    if (expectations.BellWatched) scenario.Bell = expectations.Bell;
+    if (expectations.RedLampWatched) scenario.RedLamp = expectations.RedLamp;
+    scenario.BellWatched = expectations.BellWatched;
+    scenario.RedLampWatched = expectations.RedLampWatched;
+    const RunRecord& record = recorder.Record();
+    std::string head = "trace: " + trace + " (recorded " + outcome.Header.Started + ", " +
+                       outcome.Header.PluginName + ", " +
+                       std::to_string(outcome.Header.PointerBits) + "-bit " +
+                       outcome.Header.Platform + ")\n";
+    if (outcome.Differences.empty()) {
+        head += "differences from the recording: none\n";
+    } else {
+        head += "differences from the recording:\n";
+        for (const std::string& d : outcome.Differences) head += "  " + d + "\n";
+    }
+    RunSummary summary(scenario, record);
+    RunVerdict verdict(scenario, record, summary);
+    out += head + TimelineWriter::Write(scenario, record, summary, !line.Has("quiet"),
+                                        verdict.Lines(), TimelineOptions());
+    out += ComparisonLines(outcome);
+    int status = verdict.Result() == RunVerdict::Outcome::PluginFailed ? HostCommand::PluginFailed
+                 : outcome.First                                       ? HostCommand::ReplayDiverged
+                 : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet
+                     ? HostCommand::ExpectationNotMet
+                     : HostCommand::Ok;
+    auto write = [&](const std::optional<std::string>& path, const std::string& bytes,
+                     const char* what) {
+        if (!path) return;
+        if (PlatformFolder::WriteFile(*path, bytes)) {
+            out += std::string(what) + ": " + *path + "\n";
+        } else {
+            err += "atshost: cannot write " + *path + "\n";
+            status = HostCommand::OutputError;
+        }
+    };
+    write(csvPath, CsvWriter::Write(scenario, record, summary), "csv");
+    write(svgPath, SvgChart::Write(scenario, record, summary, axis), "svg");
+    return status;
+}
