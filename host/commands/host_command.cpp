@@ -58,6 +58,7 @@ const std::vector<Command>& Commands() {
               {"x", 0, "time|distance", "run.option.x"},
               {"all-events", 0, nullptr, "run.option.all_events"},
               {"only", 0, "KINDS", "run.option.only"},
+              {"traces", 0, "DIR", "run.option.traces"},
           }},
          RunScenario},
         {{"check",
@@ -317,6 +318,7 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     RenderProgress render(scenario, progress);
     RunOptions options;
     options.CaptureAudio = audioPath.has_value();
+    options.TracesFolder = PlatformFolder::Absolute(line.Value("traces").value_or("traces"));
     if (audioPath) options.FrameDone = [&render](int32_t time) { render.FrameDone(time); };
     try {
         // Ctrl-C during the run stops it between frames and removes the vehicle folder.
@@ -363,6 +365,13 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     };
     write(csvPath, CsvWriter::Write(scenario, record, summary), "run.wrote_csv");
     write(svgPath, SvgChart::Write(scenario, record, summary, axis), "run.wrote_svg");
+    for (const std::string& trace : record.Traces) {
+        out += Messages::Text("run.wrote_trace", {{"path", trace}}) + "\n";
+    }
+    if (!record.TracesProblem.empty()) {
+        err += "atshost: " + record.TracesProblem + "\n";
+        status = HostCommand::OutputError;
+    }
     if (audioPath) {
         write(audioPath, WaveWriter::Write(scenario, record), "run.wrote_audio");
         if (record.Audio.find_first_not_of('\0') == std::string::npos) {

@@ -3,6 +3,7 @@
 #include "host/commands/host_command.h"
 #include "host/judge/run_summary.h"
 #include "host/judge/run_verdict.h"
+#include "host/messages/messages.h"
 #include "host/output/csv_writer.h"
 #include "host/output/svg_chart.h"
 #include "host/output/timeline_writer.h"
@@ -35,6 +36,15 @@ bool ReadExpectations(const std::string& path, Scenario& scenario, std::string& 
         if (end == std::string::npos) end = bytes->size();
         const std::string line = bytes->substr(start, end - start);
         start = end + 1;
+        const size_t first = line.find_first_not_of(" \t\r");
+        const bool blank = first == std::string::npos || line[first] == '#';
+        if (!blank && line.compare(first, 6, "expect") != 0 &&
+            line.compare(first, 5, "watch") != 0) {
+            err += "atshost: " + path + ":" + std::to_string(number + 1) +
+                   ": an --expect file holds 'expect' and 'watch' lines only; the rest of the run "
+                   "comes from the trace\n";
+            return false;
+        }
         if (line.find("stop-signal") != std::string::npos) {
             err += "atshost: " + path + ":" + std::to_string(number + 1) +
                    ": before=stop-signal needs the track, which a trace does not hold; give the "
@@ -43,7 +53,13 @@ bool ReadExpectations(const std::string& path, Scenario& scenario, std::string& 
         }
     }
     try {
-        const Scenario parsed = ScenarioParser::Parse(*bytes, path);
+        // The lines a scenario must hold besides, after the file's own so that its line numbers
+        // stay those of the file; the replay takes none of them.
+        const Scenario parsed = ScenarioParser::Parse(
+            *bytes +
+                "\nvehicle brake-notches=1 power-notches=1 ats-notch=1 b67-notch=1 cars=1\n"
+                "power-acceleration 1\nbrake-deceleration 1\nemergency-deceleration 1\n",
+            path);
         scenario.Expectations = parsed.Expectations;
         scenario.Bell = parsed.Bell;
         scenario.RedLamp = parsed.RedLamp;
@@ -92,21 +108,15 @@ CommandSyntax ReplayCommand::Syntax() {
             "TRACE [PLUGIN]",
             1,
             2,
-            "replays a Recorder's TRACE with the recorded plug-in or PLUGIN and compares",
-            "Hands the plug-in recorded in TRACE (found beside the trace or in the folder above "
-            "it), or PLUGIN, exactly the recorded calls in their order, in a copy of its folder "
-            "as run does, and compares what it returns with what was recorded, frame by frame. "
-            "Names every difference between the recorded library and settings and those in use "
-            "before it starts; ends with 'identical' or the first divergence. Exit status 0 "
-            "identical, 7 diverged (5 when the plug-in wrote an error).",
+            "replay.summary",
+            "replay.description",
             {
-                {"settings-from-trace", 0, nullptr,
-                 "puts the recorded settings files in the copy instead of the folder's"},
-                {"expect", 0, "FILE", "checks the 'expect' lines of FILE against the replay"},
-                {"csv", 0, "FILE", "writes every frame to FILE (CSV, UTF-8)"},
-                {"svg", 0, "FILE", "writes a chart of the replay to FILE (SVG)"},
-                {"quiet", 'q', nullptr, "prints the summary only, without the timeline"},
-                {"x", 0, "time|distance", "the chart's horizontal axis"},
+                {"settings-from-trace", 0, nullptr, "replay.option.settings_from_trace"},
+                {"expect", 0, "FILE", "replay.option.expect"},
+                {"csv", 0, "FILE", "run.option.csv"},
+                {"svg", 0, "FILE", "run.option.svg"},
+                {"quiet", 'q', nullptr, "run.option.quiet"},
+                {"x", 0, "time|distance", "run.option.x"},
             }};
 }
 
@@ -177,16 +187,16 @@ int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string&
                      ? HostCommand::ExpectationNotMet
                      : HostCommand::Ok;
     auto write = [&](const std::optional<std::string>& path, const std::string& bytes,
-                     const char* what) {
+                     const char* wrote) {
         if (!path) return;
         if (PlatformFolder::WriteFile(*path, bytes)) {
-            out += std::string(what) + ": " + *path + "\n";
+            out += Messages::Text(wrote, {{"path", *path}}) + "\n";
         } else {
             err += "atshost: cannot write " + *path + "\n";
             status = HostCommand::OutputError;
         }
     };
-    write(csvPath, CsvWriter::Write(scenario, record, summary), "csv");
-    write(svgPath, SvgChart::Write(scenario, record, summary, axis), "svg");
+    write(csvPath, CsvWriter::Write(scenario, record, summary), "run.wrote_csv");
+    write(svgPath, SvgChart::Write(scenario, record, summary, axis), "run.wrote_svg");
     return status;
 }

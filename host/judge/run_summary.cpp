@@ -255,7 +255,11 @@ std::vector<std::string> RunSummary::Lines(const Scenario& scenario,
     if (frames.empty()) return lines;
     lines.push_back(Messages::Text(
         "summary.plugin",
-        {{"name", record.PluginFileName}, {"version", std::to_string(record.PluginVersion)}}));
+        {{"name", record.WrappedBy.empty()
+                      ? record.PluginFileName
+                      : Messages::Text("summary.plugin_through", {{"plugin", record.PluginFileName},
+                                                                  {"recorder", record.WrappedBy}})},
+         {"version", std::to_string(record.PluginVersion)}}));
     lines.push_back(
         Messages::Text("summary.frames", {{"count", std::to_string(frames.size())},
                                           {"step", std::to_string(scenario.Step)},

@@ -130,6 +130,36 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "note: {path} is silent: the plug-in played no sound through the software audio device",
          "お知らせ：{path} "
          "は無音です。プラグインはソフトウェアの音声デバイスで音を鳴らしませんでした"},
+        {"run.option.traces",
+         "where the traces of a Recorder in the plug-in's folder are copied (default: traces in "
+         "the current folder)",
+         "プラグインのフォルダーにある Recorder "
+         "が書いた記録（トレース）のコピー先（既定：現在のフォルダーの "
+         "traces）"},
+        {"run.wrote_trace", "trace: {path}", "記録（トレース）：{path}"},
+        {"replay.summary",
+         "replays a Recorder's TRACE with the recorded plug-in or PLUGIN and compares",
+         "Recorder の記録 TRACE を記録時のプラグインか PLUGIN で再生して比べます"},
+        {"replay.description",
+         "Hands the plug-in recorded in TRACE (found beside the trace or in the folder above it), "
+         "or PLUGIN, exactly the recorded calls in their order, in a copy of its folder as run "
+         "does, and compares what it returns with what was recorded, frame by frame. Names every "
+         "difference between the recorded library and settings and those in use before it "
+         "starts; ends with 'identical' or the first divergence. Exit status 0 identical, 7 "
+         "diverged (5 when the plug-in wrote an error).",
+         "TRACE に記録されたプラグイン（記録の隣か、その一つ上のフォルダーにあるもの）か PLUGIN "
+         "に、記録された"
+         "呼び出しをそのままの順で渡します。run "
+         "と同じくフォルダーのコピーで動かし、返した結果を記録とフレームごとに"
+         "比べます。始める前に、記録時と今の DLL と設定の違いをすべて示し、最後に "
+         "identical（一致）か最初の"
+         "食い違いを表示します。終了コードは一致で 0、食い違いで "
+         "7（プラグインがエラーを書いたときは 5）です。"},
+        {"replay.option.settings_from_trace",
+         "puts the recorded settings files in the copy instead of the folder's",
+         "フォルダーの設定ファイルの代わりに、記録された設定ファイルをコピーに置きます"},
+        {"replay.option.expect", "checks the 'expect' lines of FILE against the replay",
+         "FILE の expect 行を再生結果に照らして確かめます"},
         {"run.wrote_csv", "csv: {path}", "CSV：{path}"},
         {"run.wrote_svg", "svg: {path}", "グラフ（SVG）：{path}"},
         {"run.wrote_audio", "audio: {path}", "音声（WAV）：{path}"},

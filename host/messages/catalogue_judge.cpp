@@ -70,6 +70,7 @@ const std::vector<CatalogueEntry>& Catalogue::JudgeTable() {
          "{time} 秒、{location} m 地点、{speed} km/h"},
         {"summary.plugin", "plug-in: {name}, version {version}",
          "プラグイン：{name}、バージョン {version}"},
+        {"summary.plugin_through", "{plugin} through {recorder}", "{plugin}（{recorder} 経由）"},
         {"summary.frames", "frames: {count} of {step} ms, {from} s to {to} s",
          "フレーム：{step} ms ごとに {count} フレーム、{from} 秒から {to} 秒まで"},
         {"summary.emergency_brake", "emergency brake", "非常ブレーキ"},

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "host/run/vehicle_folder.h"
 #include "platform/platform_folder.h"
 
 namespace {
@@ -37,7 +38,8 @@ std::vector<std::string> ReplayDifferences::Find(const TraceHeader& header,
     std::vector<std::string> lines;
     const std::string bytes = PlatformFolder::ReadFile(plugin).value_or(std::string());
     const TraceSha256::Digest digest = TraceSha256::Of(bytes);
-    if (FileNameOf(plugin) != header.PluginName) {
+    // Natively a built .so runs under the DLL's name, as every run names it.
+    if (VehicleFolder::PluginFileName(plugin) != header.PluginName) {
         lines.push_back("the library: recorded " + header.PluginName + ", now " +
                         FileNameOf(plugin));
     }

@@ -256,10 +256,18 @@ void ReplayDrive::Finish() {
 
 std::string TraceReplay::RecordedPlugin(const std::string& tracePath, const TraceHeader& header) {
     const std::string folder = FolderOf(PlatformFolder::Absolute(tracePath));
-    const std::string name = header.PluginName;
-    for (const std::string& candidate : {folder + PlatformFolder::Separator() + name,
-                                         FolderOf(folder) + PlatformFolder::Separator() + name}) {
-        if (PlatformFolder::IsFile(candidate)) return candidate;
+    std::vector<std::string> names = {header.PluginName};
+#if !defined(_WIN32)
+    // Natively the built library is a .so that the Recorder loaded under the DLL's name.
+    const size_t dot = header.PluginName.find_last_of('.');
+    if (dot != std::string::npos) names.push_back(header.PluginName.substr(0, dot) + ".so");
+#endif
+    for (const std::string& name : names) {
+        for (const std::string& candidate :
+             {folder + PlatformFolder::Separator() + name,
+              FolderOf(folder) + PlatformFolder::Separator() + name}) {
+            if (PlatformFolder::IsFile(candidate)) return candidate;
+        }
     }
     return std::string();
 }

@@ -57,6 +57,11 @@ struct RunRecord {
     std::vector<VehicleFileNote> Settings;
     size_t OtherFileCount = 0;
     std::vector<std::string> MissingExports;
+    // A Recorder wrapping the plug-in: its file name (PluginFileName is the wrapped plug-in's),
+    // and the traces it wrote, copied out of the vehicle folder (RunOptions::TracesFolder).
+    std::string WrappedBy;
+    std::vector<std::string> Traces;
+    std::string TracesProblem;
     // What the plug-in played through the software audio device, when the run captured it: raw
     // 16-bit stereo samples (PlatformAudioCapture), from the first frame on: the capture file
     // (readable during RunObserver::Finished only) and, kept by RunRecorder, its bytes.

@@ -13,6 +13,8 @@ void RunRecorder::Finished(const RunRecord& head) {
     _record.FinalCalls = head.FinalCalls;
     _record.FinalLog = head.FinalLog;
     _record.AudioCaptured = head.AudioCaptured;
+    _record.Traces = head.Traces;
+    _record.TracesProblem = head.TracesProblem;
     if (head.AudioCaptured) {
         std::optional<std::string> audio = PlatformFolder::ReadFile(head.AudioPath, 0);
         _record.AudioCaptured = audio.has_value();

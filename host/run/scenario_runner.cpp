@@ -7,6 +7,7 @@
 #include "host/messages/messages.h"
 #include "host/run/log_follower.h"
 #include "host/run/plugin_library.h"
+#include "host/run/recorder_in_copy.h"
 #include "host/run/run_recorder.h"
 #include "host/run/run_scopes.h"
 #include "host/run/train_model.h"
@@ -317,6 +318,12 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
     RunRecord record;
     VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
     record.PluginFileName = VehicleFolder::PluginFileName(pluginPath);
+    const std::optional<RecorderInCopy> recorder = RecorderInCopy::Prepare(folder);
+    if (recorder) {
+        // The slot names and the summary are the wrapped plug-in's.
+        record.WrappedBy = record.PluginFileName;
+        record.PluginFileName = recorder->WrappedName();
+    }
     record.PluginPath = pluginPath;
     record.PluginFolder = folder.SourcePath();
     record.Settings = folder.Settings();
@@ -355,6 +362,9 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
         drive->Finish();
     }
     drive->Close();
+    if (recorder && !options.TracesFolder.empty()) {
+        record.Traces = recorder->CopyTracesOut(options.TracesFolder, record.TracesProblem);
+    }
     if (options.CaptureAudio && PlatformFolder::IsFile(capturePath)) {
         record.AudioCaptured = true;
         record.AudioPath = capturePath;

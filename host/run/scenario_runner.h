@@ -48,6 +48,9 @@ struct RunOptions {
     // Load, so that what the plug-in plays through the software audio device lands in
     // RunRecord::Audio.
     bool CaptureAudio = false;
+    // Where the traces of a Recorder in the vehicle folder are copied after the run (absolute);
+    // empty: they go with the folder.
+    std::string TracesFolder;
     // Called after every frame with the frame's time (ms), for progress.
     std::function<void(int32_t)> FrameDone;
 };
