@@ -22,6 +22,7 @@ version=$(sed -n 's/^project(Miravel VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
 expected=$({
   printf '%s\n' readme.txt CHANGELOG.md guide.md guide.ja.md \
     win32/Miravel.dll win32/Korvane.dll win64/Miravel.dll win64/Korvane.dll \
+    win32/Recorder.dll win32/Recorder.ini win64/Recorder.dll win64/Recorder.ini \
     tools/win32/atshost.exe tools/win64/atshost.exe \
     examples/win32/MotorSound.dll examples/win64/MotorSound.dll
   find samples -type f
@@ -59,7 +60,8 @@ files=$(mktemp -d)
 trap 'rm -rf "$readme" "$files"' EXIT
 unzip -q "$zip" '*.dll' '*.exe' -d "$files" 2>/dev/null || true
 for arch in win32 win64; do
-  for file in "$arch/Miravel.dll" "$arch/Korvane.dll" "examples/$arch/MotorSound.dll" \
+  for file in "$arch/Miravel.dll" "$arch/Korvane.dll" "$arch/Recorder.dll" \
+    "examples/$arch/MotorSound.dll" \
     "tools/$arch/atshost.exe"; do
     [ -f "$files/$file" ] || continue
     "${windres[$arch]}" -i "$files/$file" -O rc 2>/dev/null |

@@ -3,8 +3,8 @@
 # (CMakeLists.txt). At the zip's root: readme.txt (English and Japanese, for Notepad: UTF-8 with a
 # byte order mark, CR LF), CHANGELOG.md, the vehicle authors' guide in English and Japanese
 # (guide.md, guide.ja.md); Miravel.dll and Korvane.dll for 32-bit and 64-bit hosts (folders win32/
-# and win64/), the sample settings and scenarios (their commands written for Windows; samples-ja/
-# the same with Japanese comments), and
+# and win64/), Recorder.dll with its sample Recorder.ini in both, the sample settings and
+# scenarios (their commands written for Windows; samples-ja/ the same with Japanese comments), and
 # atshost.exe for each (tools/) to try them; the motor-sound example's MotorSound.dll for both
 # (examples/win32/, examples/win64/), whose files are in samples/motor-sound/. Checks the zip with
 # scripts/check-package.sh.
@@ -38,8 +38,9 @@ for preset in win32 win64; do
   grep -q '^Miravel=' "build/$preset/release-files.txt" && targets+=(Miravel)
   grep -q '^Korvane=' "build/$preset/release-files.txt" && targets+=(Korvane)
   grep -q '^MotorSound=' "build/$preset/release-files.txt" && targets+=(MotorSound)
+  grep -q '^Recorder=' "build/$preset/release-files.txt" && targets+=(Recorder)
   cmake --build --preset "$preset" -j "$jobs" --target "${targets[@]}"
-  for plugin in Miravel Korvane MotorSound; do
+  for plugin in Miravel Korvane MotorSound Recorder; do
     file=$(built "$preset" "$plugin")
     if [ -n "$file" ]; then
       target=$stage/$preset/$plugin.dll
@@ -51,6 +52,10 @@ for preset in win32 win64; do
       echo "warning: $plugin is not part of the $preset build yet; the package lacks it" >&2
     fi
   done
+done
+# The Recorder's sample settings beside each Recorder.dll (UTF-8 with a byte order mark, CR LF).
+for preset in win32 win64; do
+  [ -f "$stage/$preset/Recorder.dll" ] && cp recorder/Recorder.ini "$stage/$preset/Recorder.ini"
 done
 for preset in win32 win64; do
   cp "$(built "$preset" atshost)" "$stage/tools/$preset/atshost.exe"
