@@ -52,7 +52,7 @@ for command in "${commands[@]}"; do
         s/^[A-Z][A-Za-z]*\(.*\)( = -?\d+)?( at -?[\d.]+ m)?$//;
         # The forms of the usage: an option with its value, a command with its operands.
         s/^ *(-\w, )?--[a-z-]+( [A-Za-z|]+)? *$//;
-        s/^  (help|run|check|samples) [A-Z\[\] |]+$//;
+        s/^  (help|run|check|samples|replay) [A-Z\[\] |]+$//;
         if (/[A-Za-z]{2,}/) { print "  outside the catalogue: $line\n"; $bad = 1 }
       }
       END { exit($bad ? 0 : 1) }' "$work/out"; then
