@@ -190,7 +190,9 @@ struct ModeCase {
 
 TEST_F(SfAtsTest, OnlyModeTwoSkipsTheStartUpTest) {
     Settings();
-    const ModeCase cases[] = {{200, true}, {299, true}, {100, false}, {1200, false}, {-250, false}};
+    // Mode 2 is 200 to 299: both ends and one past each; 1, 12 and -2 are other modes.
+    const ModeCase cases[] = {{199, false}, {200, true},   {299, true},  {300, false},
+                              {100, false}, {1200, false}, {-250, false}};
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.Optional);
         Start(false);

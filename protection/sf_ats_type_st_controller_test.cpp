@@ -60,7 +60,7 @@ TEST(PatternTest, AllowedSpeedIsTheFirstRowAtOrBeyondTheRemainingDistance) {
 // A beacon stands a row's distance before its signal: that row applies wherever the train stands
 // when it is laid (EndPosition - position is not always the distance again), and for a row that
 // is not a whole metre, whose beacon distance arrives as a 32-bit float. Positions swept over a
-// grid that crosses the binary orders of magnitude at 512, 1024 and 2048 m.
+// grid that crosses the binary orders of magnitude at 512, 1024 and 2048 m (300 to 2300 m).
 TEST(PatternTest, ARowExactlyAtTheDistanceAppliesAtEveryPosition) {
     const Pattern::Track rows{{0, 0}, {50, 25}, {100, 45}, {137.3, 50}, {200, 65}, {1234.5, 80}};
     const Pattern::Track offset{{20, 0}, {117.3, 40}, {220, 65}, {400, 95}};
@@ -73,7 +73,11 @@ TEST(PatternTest, ARowExactlyAtTheDistanceAppliesAtEveryPosition) {
     int wrong = 0;
     for (const Row& c : cases) {
         Pattern pattern({c.Rows}, "pattern.csv");
-        for (double position = 300.0; position < 2300.0; position += 0.0137) {
+        // Each position computed afresh: a running sum of 0.0137 keeps the same low bits over a
+        // whole binary order of magnitude and so never meets the positions where the end
+        // position, recomputed, lands a hair off the distance.
+        for (int step = 0; step < 145986; ++step) {
+            const double position = 300.0 + step * 0.0137;
             pattern.Create(position, static_cast<double>(c.Distance), 0.0);
             if (pattern.IndicatedVelocity() != c.Allowed ||
                 pattern.CurrentDistance() != static_cast<double>(c.Distance)) {
