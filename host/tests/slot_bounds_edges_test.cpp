@@ -1,6 +1,6 @@
 // Slot numbers at the edges of the 256-slot arrays, wherever an author writes one: `check` of
 // Miravel's and Korvane's settings at -1, 0, 255 and 256 (Korvane's documented -1, show nothing,
-// is clean), and a scenario's `watch` at 255 and 256. Statuses compared with the documented
+// is clean), and a scenario's `watch` at -1, 0, 255 and 256. Statuses compared with the documented
 // numbers (check: 0 clean, 1 errors; run: 2 a faulty scenario).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -81,12 +81,13 @@ TEST(SlotBoundsEdges, KorvanesSlotsRunFrom0To255AndMinusOneShowsNothing) {
 }
 #endif
 
-TEST(SlotBoundsEdges, WatchTakesSlotsUpTo255) {
+TEST(SlotBoundsEdges, WatchTakesSlotsFrom0To255) {
     const std::string head =
         "vehicle brake-notches=8 power-notches=5 ats-notch=2 b67-notch=7 cars=6\n"
         "power-acceleration 1 2 3 4 5\nbrake-deceleration 0.5 1 1.5 2 2.5 3 3.5 4\n"
         "emergency-deceleration 36\nstart speed=36 step=100\nend time=1000\n";
     const Case cases[] = {
+        {"watch bell=sound:0 red-lamp=panel:0", 0},
         {"watch bell=sound:255 red-lamp=panel:255", 0},
         {"watch bell=sound:256", 2},
         {"watch red-lamp=panel:256", 2},

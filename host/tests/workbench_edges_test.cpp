@@ -94,12 +94,13 @@ TEST(WorkbenchEdges, FromAndToIncludeTheirBoundBeforeExcludesIt) {
 
 // The emergency brake counts as the plug-in's when it returns more than the last service notch
 // while the driver's brake is not already there: a driver at brake 8 of 8 (the last service notch)
-// still sees the plug-in's demand; a driver at the emergency position does not.
+// still sees the plug-in's demand, from 2.000 s and not before (the last service notch returned
+// is no emergency); a driver at the emergency position does not.
 TEST(WorkbenchEdges, ADemandCountsWhileTheDriverHoldsTheLastServiceNotch) {
     Workbench bench;
     const std::string brakes = std::string(kHead) + "beacon at=20 type=7\n";
     HostTestCommand service =
-        bench.Run(kTestPlugin, brakes + "handles brake=8\nexpect emergency-brake\n");
+        bench.Run(kTestPlugin, brakes + "handles brake=8\nexpect emergency-brake from=2000\n");
     EXPECT_EQ(service.Status, 0) << service.Out;
     HostTestCommand emergency =
         bench.Run(kTestPlugin, brakes + "handles brake=emergency\nexpect emergency-brake never\n");
