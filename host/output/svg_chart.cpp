@@ -20,6 +20,7 @@ constexpr double kHandlesHeight = 110;
 constexpr double kActionRow = 14;
 constexpr double kLaneHeight = 20;
 constexpr double kLaneGap = 8;
+constexpr int kMaxTicks = 100;  // TickStep asks for ten at most; any count past this is a fault
 
 const char* const kSpeedColour = "#1f77b4";
 const char* const kBrakeColour = "#d62728";
@@ -253,14 +254,20 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
                      "fill=\"" + std::string(kBrakeColour) + "\" fill-opacity=\"0.08\"");
     }
     // Grid and axes.
+    // The ticks are counted, not stepped to the end, so that no value the plug-in returned can
+    // make a loop endless: TickStep gives about the asked count, the cap holds it for any input.
     double vstep = TickStep(vmax, 6);
-    for (double v = 0; v <= vmax + 1e-9; v += vstep) {
+    for (int i = 0; i <= kMaxTicks && i * vstep <= vmax + 1e-9; ++i) {
+        double v = i * vstep;
         body += Line(kLeft, Y(v), kRight, Y(v), "stroke=\"#e5e5e5\"");
         body += Text(kLeft - 6, Y(v) + 4, NumberText::Fixed(v, 0), "text-anchor=\"end\"");
     }
     double xstep = TickStep(x1 - x0, 10);
     std::vector<double> ticks;
-    for (double t = std::ceil(x0 / xstep) * xstep; t <= x1 + 1e-9; t += xstep) ticks.push_back(t);
+    const double firstTick = std::ceil(x0 / xstep) * xstep;
+    for (int i = 0; i <= kMaxTicks && firstTick + i * xstep <= x1 + 1e-9; ++i) {
+        ticks.push_back(firstTick + i * xstep);
+    }
     for (double t : ticks) body += Line(X(t), top, X(t), bottom, "stroke=\"#f0f0f0\"");
     body += Rect(kLeft, top, kRight - kLeft, bottom - top, "fill=\"none\" stroke=\"#333\"");
     body += "<text transform=\"translate(" + N(kLeft - 45) + " " + N((top + bottom) / 2) +
@@ -330,9 +337,13 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     auto H = [&](double notch) { return hbottom - notch / nmax * (hbottom - htop - 6); };
     for (double t : ticks) body += Line(X(t), htop, X(t), hbottom, "stroke=\"#f0f0f0\"");
     body += Rect(kLeft, htop, kRight - kLeft, hbottom - htop, "fill=\"none\" stroke=\"#333\"");
-    for (int32_t n = 0; n <= nmax; n += std::max(1, nmax / 4)) {
-        body += Line(kLeft, H(n), kRight, H(n), "stroke=\"#eee\"");
-        body += Text(kLeft - 6, H(n) + 4, std::to_string(n), "text-anchor=\"end\"");
+    // In 64 bits: a plug-in may return INT32_MAX as a notch.
+    const int64_t nstep = std::max<int64_t>(1, nmax / 4);
+    for (int64_t n = 0; n <= nmax; n += nstep) {
+        body += Line(kLeft, H(static_cast<double>(n)), kRight, H(static_cast<double>(n)),
+                     "stroke=\"#eee\"");
+        body += Text(kLeft - 6, H(static_cast<double>(n)) + 4, std::to_string(n),
+                     "text-anchor=\"end\"");
     }
     body += "<text transform=\"translate(" + N(kLeft - 45) + " " + N((htop + hbottom) / 2) +
             ") rotate(-90)\" text-anchor=\"middle\">" +

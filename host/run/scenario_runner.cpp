@@ -1,6 +1,8 @@
 #include "host/run/scenario_runner.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -350,10 +352,12 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
         record.KorvaneSettings =
             KorvaneSettingsCheck::Check(folder.VehiclePath(), record.PluginFileName);
         observer.Started(record);
-        for (int32_t time = scenario.StartTime;; time += scenario.Step) {
-            bool more = drive->Frame(time);
-            if (options.FrameDone) options.FrameDone(time);
-            if (!more) break;
+        // The clock counts in 64 bits and ends before int32, the vehicle state's time, would
+        // overflow, whatever the scenario's times and step.
+        for (int64_t time = scenario.StartTime;; time += std::max<int32_t>(1, scenario.Step)) {
+            bool more = drive->Frame(static_cast<int32_t>(time));
+            if (options.FrameDone) options.FrameDone(static_cast<int32_t>(time));
+            if (!more || time + std::max<int32_t>(1, scenario.Step) > INT32_MAX) break;
             if (PlatformInterrupt::Requested()) {
                 interrupted = true;
                 break;

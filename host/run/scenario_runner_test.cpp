@@ -44,6 +44,18 @@ std::vector<std::pair<int, std::string>> Calls(const RunRecord& r) {
     return calls;
 }
 
+// A scenario made in code (the parser keeps times far lower) whose clock would pass INT32_MAX
+// before its end: the run ends with the last frame int32 can hold, and never wraps.
+TEST(ScenarioRunnerTest, TheClockEndsBeforeItWouldOverflow) {
+    Scenario s = ScenarioParser::Parse(std::string(kHead) + "start step=1000\n", "t.txt");
+    s.StartTime = 2147480000;
+    s.EndTime = 2147483647;
+    s.Step = 1000;
+    RunRecord r = ScenarioRunner::Run(kPlugin, s, {});
+    ASSERT_EQ(r.Frames.size(), 4u);
+    EXPECT_EQ(r.Frames.back().Time, 2147483000);
+}
+
 TEST(ScenarioRunnerTest, CallsTheExportsInTheHostsOrder) {
     RunRecord r = RunText(
         "start location=0 speed=36 time=1000 handle=removed step=100\n"

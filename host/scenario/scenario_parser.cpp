@@ -61,6 +61,24 @@ std::string Visible(const std::string& text) {
     return out;
 }
 
+// The range of every number a scenario gives. Each is wide enough for any real run and keeps
+// the run finite whatever the file says: the clock (a time plus a step) stays far below the end
+// of int32, speeds, locations and rates stay finite as float and double, and a run lasts at most
+// two days of simulated time. The vehicle authors' guide lists the same ranges.
+struct Range {
+    int64_t Low;
+    int64_t High;
+    const char* Unit;
+};
+constexpr Range kLocations{-10000000, 10000000, "m"};  // 10,000 km either way
+constexpr Range kSpeeds{0, 1000, "km/h"};
+constexpr Range kRates{0, 1000, "km/h/s"};   // accelerations and decelerations
+constexpr Range kTimes{0, 172800000, "ms"};  // 48 hours
+constexpr Range kSteps{1, 1000, "ms"};
+constexpr Range kNotchCounts{1, 100, ""};
+constexpr Range kNotches{0, 100, ""};
+constexpr Range kCars{1, 100, ""};
+
 class Reader {
   public:
     Reader(std::string sourceName) : _source(std::move(sourceName)) {}
@@ -129,12 +147,47 @@ class Reader {
         return *value;
     }
 
+    // A whole number within `range`; one outside it (or past int32) names the range.
+    int32_t Integer(int line, const std::string& what, const std::string& text,
+                    const Range& range) const {
+        std::optional<int64_t> value = Number<int64_t>(text);
+        if (!value && !Number<double>(text)) {
+            Fail(line, "expected a whole number for " + what + ", found '" + text + "'");
+        }
+        if (!value || *value < range.Low || *value > range.High) {
+            OutOfRange(line, "a whole number", what, text, range);
+        }
+        return static_cast<int32_t>(*value);
+    }
+
     double Decimal(int line, const std::string& what, const std::string& text) const {
         std::optional<double> value = Number<double>(text);
         if (!value || !std::isfinite(*value)) {
             Fail(line, "expected a number for " + what + ", found '" + text + "'");
         }
         return *value;
+    }
+
+    // A number within `range`.
+    double Decimal(int line, const std::string& what, const std::string& text,
+                   const Range& range) const {
+        std::optional<double> value = Number<double>(text);
+        bool huge = !value && text.find_first_of("0123456789") != std::string::npos &&
+                    text.find_first_not_of("+-.0123456789eE") == std::string::npos;
+        if (!huge && (!value || !std::isfinite(*value))) {
+            Fail(line, "expected a number for " + what + ", found '" + text + "'");
+        }
+        if (huge || *value < range.Low || *value > range.High) {
+            OutOfRange(line, "a number", what, text, range);
+        }
+        return *value;
+    }
+
+    [[noreturn]] void OutOfRange(int line, const char* kind, const std::string& what,
+                                 const std::string& text, const Range& range) const {
+        Fail(line, "expected " + std::string(kind) + " from " + std::to_string(range.Low) + " to " +
+                       std::to_string(range.High) + (*range.Unit ? " " : "") + range.Unit +
+                       " for " + what + ", found '" + text + "'");
     }
 
     // The whole of `text` as a number (a leading '+' allowed), whatever the locale.
@@ -145,13 +198,6 @@ class Reader {
         auto result =
             std::from_chars(text.data() + (text.size() > 1 && text[0] == '+'), end, value);
         if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
-        return value;
-    }
-
-    double NonNegative(int line, const std::string& what, const std::string& text) const {
-        double value = Decimal(line, what, text);
-        if (value < 0)
-            Fail(line, "expected a number of 0 or more for " + what + ", found '" + text + "'");
         return value;
     }
 
@@ -314,7 +360,7 @@ Expectation ParseExpectation(const Reader& r, const Statement& s) {
         }
         e.Value = e.Slot.Sound ? SoundValue(r, s.Line, f["value"])
                                : r.Integer(s.Line, "value", f["value"]);
-        e.At = r.Integer(s.Line, "at", f["at"]);
+        e.At = r.Integer(s.Line, "at", f["at"], kTimes);
         return e;
     }
     std::string what = Lower(s.Words[0]);
@@ -343,11 +389,11 @@ Expectation ParseExpectation(const Reader& r, const Statement& s) {
     if (e.Never && !f.empty()) r.Fail(s.Line, "expected no from=, to= or before= with 'never'");
     if (f.count("from")) {
         e.HasFrom = true;
-        e.From = r.Integer(s.Line, "from", f["from"]);
+        e.From = r.Integer(s.Line, "from", f["from"], kTimes);
     }
     if (f.count("to")) {
         e.HasTo = true;
-        e.To = r.Integer(s.Line, "to", f["to"]);
+        e.To = r.Integer(s.Line, "to", f["to"], kTimes);
     }
     if (e.HasFrom && e.HasTo && e.To < e.From) {
         r.Fail(s.Line, "expected to= at or after from=, found " + f["from"] + " and " + f["to"]);
@@ -357,7 +403,7 @@ Expectation ParseExpectation(const Reader& r, const Statement& s) {
         if (Lower(f["before"]) == "stop-signal") {
             e.BeforeStopSignal = true;
         } else {
-            e.Before = r.Decimal(s.Line, "before", f["before"]);
+            e.Before = r.Decimal(s.Line, "before", f["before"], kLocations);
         }
     }
     return e;
@@ -415,11 +461,13 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
             auto f =
                 r.Fields(s, {"brake-notches", "power-notches", "ats-notch", "b67-notch", "cars"});
             r.Require(s, f, {"brake-notches", "power-notches", "ats-notch", "b67-notch", "cars"});
-            scenario.Vehicle.BrakeNotches = r.Integer(s.Line, "brake-notches", f["brake-notches"]);
-            scenario.Vehicle.PowerNotches = r.Integer(s.Line, "power-notches", f["power-notches"]);
-            scenario.Vehicle.AtsNotch = r.Integer(s.Line, "ats-notch", f["ats-notch"]);
-            scenario.Vehicle.B67Notch = r.Integer(s.Line, "b67-notch", f["b67-notch"]);
-            scenario.Vehicle.Cars = r.Integer(s.Line, "cars", f["cars"]);
+            scenario.Vehicle.BrakeNotches =
+                r.Integer(s.Line, "brake-notches", f["brake-notches"], kNotchCounts);
+            scenario.Vehicle.PowerNotches =
+                r.Integer(s.Line, "power-notches", f["power-notches"], kNotchCounts);
+            scenario.Vehicle.AtsNotch = r.Integer(s.Line, "ats-notch", f["ats-notch"], kNotches);
+            scenario.Vehicle.B67Notch = r.Integer(s.Line, "b67-notch", f["b67-notch"], kNotches);
+            scenario.Vehicle.Cars = r.Integer(s.Line, "cars", f["cars"], kCars);
             if (scenario.Vehicle.BrakeNotches < 1 || scenario.Vehicle.PowerNotches < 1) {
                 r.Fail(s.Line, "expected at least one brake notch and one power notch");
             }
@@ -430,30 +478,28 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
             auto& values = s.Keyword == "power-acceleration" ? scenario.PowerAcceleration
                                                              : scenario.BrakeDeceleration;
             for (const std::string& w : s.Words)
-                values.push_back(r.NonNegative(s.Line, s.Keyword, w));
+                values.push_back(r.Decimal(s.Line, s.Keyword, w, kRates));
         } else if (s.Keyword == "emergency-deceleration" || s.Keyword == "coasting-deceleration") {
             if (s.Words.size() != 1 || !s.Fields.empty()) {
                 r.Fail(s.Line, "expected one number after '" + s.Keyword + "'");
             }
             (s.Keyword == "emergency-deceleration" ? scenario.EmergencyDeceleration
                                                    : scenario.CoastingDeceleration) =
-                r.NonNegative(s.Line, s.Keyword, s.Words[0]);
+                r.Decimal(s.Line, s.Keyword, s.Words[0], kRates);
         } else if (s.Keyword == "start") {
             r.NoWords(s);
             auto f = r.Fields(s, {"location", "speed", "time", "handle", "step"});
             if (f.count("location"))
-                scenario.StartLocation = r.Decimal(s.Line, "location", f["location"]);
-            if (f.count("speed")) scenario.StartSpeed = r.NonNegative(s.Line, "speed", f["speed"]);
-            if (f.count("time")) scenario.StartTime = r.Integer(s.Line, "time", f["time"]);
+                scenario.StartLocation = r.Decimal(s.Line, "location", f["location"], kLocations);
+            if (f.count("speed"))
+                scenario.StartSpeed = r.Decimal(s.Line, "speed", f["speed"], kSpeeds);
+            if (f.count("time")) scenario.StartTime = r.Integer(s.Line, "time", f["time"], kTimes);
             if (f.count("handle")) {
                 scenario.InitialHandlePosition =
                     Named(r, s.Line, "the initial handle position", f["handle"], kHandleNames);
             }
             if (f.count("step")) {
-                scenario.Step = r.Integer(s.Line, "step", f["step"]);
-                if (scenario.Step < 1 || scenario.Step > 1000) {
-                    r.Fail(s.Line, "expected a step from 1 to 1000 ms, found '" + f["step"] + "'");
-                }
+                scenario.Step = r.Integer(s.Line, "step", f["step"], kSteps);
             }
         } else if (s.Keyword == "handles") {
             r.NoWords(s);
@@ -471,10 +517,11 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
                 if (f.count("time")) r.Fail(s.Line, "expected after= or limit= with 'end stopped'");
                 scenario.EndWhenStopped = true;
                 if (f.count("after"))
-                    scenario.EndAfterStop = r.Integer(s.Line, "after", f["after"]);
-                if (f.count("limit")) scenario.EndTime = r.Integer(s.Line, "limit", f["limit"]);
+                    scenario.EndAfterStop = r.Integer(s.Line, "after", f["after"], kTimes);
+                if (f.count("limit"))
+                    scenario.EndTime = r.Integer(s.Line, "limit", f["limit"], kTimes);
             } else if (s.Words.empty() && f.count("time") && f.size() == 1) {
-                scenario.EndTime = r.Integer(s.Line, "time", f["time"]);
+                scenario.EndTime = r.Integer(s.Line, "time", f["time"], kTimes);
             } else {
                 r.Fail(s.Line, "expected 'end time=MS' or 'end stopped [after=MS] [limit=MS]'");
             }
@@ -503,7 +550,7 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
             r.NoWords(s);
             auto f = r.Fields(s, {"at", "aspect"});
             r.Require(s, f, {"at", "aspect"});
-            scenario.Signals.push_back({r.Decimal(s.Line, "at", f["at"]),
+            scenario.Signals.push_back({r.Decimal(s.Line, "at", f["at"], kLocations),
                                         r.Integer(s.Line, "aspect", f["aspect"]), s.Line});
         } else if (s.Keyword == "beacon") {
             r.NoWords(s);
@@ -511,14 +558,14 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
             r.Require(s, f, {"at", "type"});
             PendingBeacon b;
             b.Beacon.Line = s.Line;
-            b.Beacon.Location = r.Decimal(s.Line, "at", f["at"]);
+            b.Beacon.Location = r.Decimal(s.Line, "at", f["at"], kLocations);
             b.Beacon.Data.Type = r.Integer(s.Line, "type", f["type"]);
             b.HasSignal = f.count("signal") > 0;
             b.HasDistance = f.count("distance") > 0;
             if (b.HasSignal) b.Beacon.Data.Signal = r.Integer(s.Line, "signal", f["signal"]);
             if (b.HasDistance) {
                 b.Beacon.Data.Distance =
-                    static_cast<float>(r.Decimal(s.Line, "distance", f["distance"]));
+                    static_cast<float>(r.Decimal(s.Line, "distance", f["distance"], kLocations));
             }
             if (f.count("optional"))
                 b.Beacon.Data.Optional = r.Integer(s.Line, "optional", f["optional"]);
@@ -530,8 +577,8 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
             DriverAction a;
             a.Line = s.Line;
             a.AtLocation = f.count("location") > 0;
-            a.At = a.AtLocation ? r.Decimal(s.Line, "location", f["location"])
-                                : r.Integer(s.Line, "time", f["time"]);
+            a.At = a.AtLocation ? r.Decimal(s.Line, "location", f["location"], kLocations)
+                                : r.Integer(s.Line, "time", f["time"], kTimes);
             if (s.Words.size() != 2) {
                 r.Fail(s.Line,
                        "expected one action and its value (power N, brake N, reverser R, "

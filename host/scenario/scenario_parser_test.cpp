@@ -122,7 +122,7 @@ TEST(ScenarioParserTest, FaultsNameTheFileTheLineAndWhatWasExpected) {
     const BadCase cases[] = {
         {"start speed=fast\n", false, "s.txt:5: expected a number for speed, found 'fast'"},
         {"\n\nbrake 3\n", false, "s.txt:7: expected a statement"},
-        {"start step=0\n", false, "s.txt:5: expected a step from 1 to 1000 ms"},
+        {"start step=0\n", false, "s.txt:5: expected a whole number from 1 to 1000 ms for step"},
         {"start speed=10 colour=red\n", false, "s.txt:5: expected location=, speed=, time="},
         {"start speed=10 speed=20\n", false, "s.txt:5: expected 'speed=' only once"},
         {"start\nstart\n", false, "s.txt:6: expected 'start' only once (first given on line 5)"},
@@ -167,7 +167,8 @@ TEST(ScenarioParserTest, FaultsNameTheFileTheLineAndWhatWasExpected) {
          true, "s.txt:2: expected 5 numbers (one per power notch), found 3"},
         {"vehicle brake-notches=8 power-notches=5 ats-notch=2 b67-notch=7 cars=6\n"
          "power-acceleration 1 2 3 4 5\nbrake-deceleration 1 2 3 4 5 6 7 -8\n",
-         true, "s.txt:3: expected a number of 0 or more for brake-deceleration, found '-8'"},
+         true,
+         "s.txt:3: expected a number from 0 to 1000 km/h/s for brake-deceleration, found '-8'"},
     };
     for (const BadCase& c : cases) {
         std::string text = c.Whole ? c.Text : std::string(kHead) + c.Text;
@@ -177,6 +178,92 @@ TEST(ScenarioParserTest, FaultsNameTheFileTheLineAndWhatWasExpected) {
             ADD_FAILURE() << "no error";
         } catch (const AtsInputError& e) {
             EXPECT_THAT(e.what(), testing::StartsWith(c.Expected));
+        }
+    }
+}
+
+// Every number has the range the vehicle authors' guide lists: a value on each end is read, one
+// just past either end stops the parse with the file, the line and the range. The ranges are
+// written out here as the guide gives them, not taken from the parser.
+TEST(ScenarioParserTest, NumbersAreReadOnTheirRangeAndRefusedPastIt) {
+    struct Field {
+        std::string Line;  // with %s for the number
+        std::string Low, High, BelowLow, AboveHigh;
+        std::string Range;  // "from A to B UNIT for WHAT", as the message gives it
+        bool Whole;         // the message says "a whole number"
+    };
+    const std::string vehicleTail = "\n";  // the lists follow from the counts (below)
+    const Field fields[] = {
+        {"start location=%s\n", "-10000000", "10000000", "-10000000.001", "10000000.5",
+         "from -10000000 to 10000000 m for location", false},
+        {"start speed=%s\n", "0", "1000", "-0.001", "1000.001", "from 0 to 1000 km/h for speed",
+         false},
+        {"coasting-deceleration %s\n", "0", "1000", "-1", "1000.1",
+         "from 0 to 1000 km/h/s for coasting-deceleration", false},
+        {"start time=%s\nend time=172800000\n", "0", "172799999", "-1", "172800001",
+         "from 0 to 172800000 ms for time", true},
+        {"end time=%s\n", "1", "172800000", "-1", "172800001", "from 0 to 172800000 ms for time",
+         true},
+        {"end stopped limit=%s\n", "1", "172800000", "-1", "2147483648",
+         "from 0 to 172800000 ms for limit", true},
+        {"end stopped after=%s\n", "0", "172800000", "-1", "172800001",
+         "from 0 to 172800000 ms for after", true},
+        {"start step=%s\n", "1", "1000", "0", "1001", "from 1 to 1000 ms for step", true},
+        {"at time=%s power 1\n", "0", "172800000", "-1", "172800001",
+         "from 0 to 172800000 ms for time", true},
+        {"at location=%s power 1\n", "-10000000", "10000000", "-1e7000", "1e39",
+         "from -10000000 to 10000000 m for location", false},
+        {"signal at=%s aspect=0\n", "-10000000", "10000000", "-10000001", "10000001",
+         "from -10000000 to 10000000 m for at", false},
+        {"beacon at=0 type=1 signal=0 distance=%s\n", "-10000000", "10000000", "-1e39", "1e39",
+         "from -10000000 to 10000000 m for distance", false},
+        {"expect bell from=%s\n", "0", "172800000", "-1", "172800001",
+         "from 0 to 172800000 ms for from", true},
+        {"expect panel=3 value=1 at=%s\n", "0", "172800000", "-1", "9999999999",
+         "from 0 to 172800000 ms for at", true},
+        {"vehicle brake-notches=%s power-notches=1 ats-notch=0 b67-notch=0 cars=1" + vehicleTail,
+         "1", "100", "0", "101", "from 1 to 100 for brake-notches", true},
+        {"vehicle brake-notches=1 power-notches=%s ats-notch=0 b67-notch=0 cars=1" + vehicleTail,
+         "1", "100", "0", "101", "from 1 to 100 for power-notches", true},
+        {"vehicle brake-notches=1 power-notches=1 ats-notch=%s b67-notch=0 cars=1" + vehicleTail,
+         "0", "100", "-1", "101", "from 0 to 100 for ats-notch", true},
+        {"vehicle brake-notches=1 power-notches=1 ats-notch=0 b67-notch=%s cars=1" + vehicleTail,
+         "0", "100", "-1", "101", "from 0 to 100 for b67-notch", true},
+        {"vehicle brake-notches=1 power-notches=1 ats-notch=0 b67-notch=0 cars=%s" + vehicleTail,
+         "1", "100", "0", "101", "from 1 to 100 for cars", true},
+    };
+    auto text = [](const Field& f, const std::string& number) {
+        std::string line = f.Line;
+        line.replace(line.find("%s"), 2, number);
+        if (line.rfind("vehicle", 0) != 0) return std::string(kHead) + line;
+        // A vehicle line stands alone; its counts decide how many numbers follow.
+        auto numbers = [&line](const std::string& key) {
+            size_t at = line.find(key + "=") + key.size() + 1;
+            int count = std::atoi(line.c_str() + at);
+            std::string list;
+            for (int i = 0; i < std::max(1, std::min(count, 100)); ++i) list += " 1";
+            return list;
+        };
+        return line.substr(0, line.find('\n') + 1) + "power-acceleration" +
+               numbers("power-notches") + "\nbrake-deceleration" + numbers("brake-notches") +
+               "\nemergency-deceleration 1\n";
+    };
+    for (const Field& f : fields) {
+        int line = f.Line.rfind("vehicle", 0) == 0 ? 1 : 5;
+        for (const std::string& good : {f.Low, f.High}) {
+            SCOPED_TRACE(text(f, good));
+            EXPECT_NO_THROW(ScenarioParser::Parse(text(f, good), "s.txt"));
+        }
+        for (const std::string& bad : {f.BelowLow, f.AboveHigh}) {
+            SCOPED_TRACE(text(f, bad));
+            try {
+                ScenarioParser::Parse(text(f, bad), "s.txt");
+                ADD_FAILURE() << "no error";
+            } catch (const AtsInputError& e) {
+                EXPECT_EQ(e.what(), "s.txt:" + std::to_string(line) + ": expected " +
+                                        (f.Whole ? "a whole number " : "a number ") + f.Range +
+                                        ", found '" + bad + "'");
+            }
         }
     }
 }
