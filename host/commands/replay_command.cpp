@@ -120,35 +120,37 @@ CommandSyntax ReplayCommand::Syntax() {
             }};
 }
 
-int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string& err) {
-    const std::vector<std::string>& operands = line.Operands();
-    const std::string trace = operands[0];
-    std::optional<std::string> csvPath = line.Value("csv");
-    std::optional<std::string> svgPath = line.Value("svg");
-    const ChartAxis axis = line.Value("x") == std::optional<std::string>("distance")
-                               ? ChartAxis::Distance
-                               : ChartAxis::Time;
+namespace {
+
+// The output files asked for, made absolute; false (and the reason in `err`) when one of them
+// cannot be written.
+bool OutputPaths(const CommandLine& line, std::optional<std::string>& csvPath,
+                 std::optional<std::string>& svgPath, std::string& err) {
+    csvPath = line.Value("csv");
+    svgPath = line.Value("svg");
     for (std::optional<std::string>* path : {&csvPath, &svgPath}) {
         if (!*path) continue;
         **path = PlatformFolder::Absolute(**path);
         std::string reason;
         if (!PlatformFolder::CanWrite(**path, reason)) {
             err += "atshost: cannot write " + **path + ": " + reason + "\n";
-            return HostCommand::OutputError;
+            return false;
         }
     }
-    Scenario expectations;
-    if (std::optional<std::string> expect = line.Value("expect")) {
-        if (!ReadExpectations(*expect, expectations, err)) return HostCommand::ScenarioError;
-    }
+    return true;
+}
+
+// The replay itself; the exit status of a replay that could not be made, else Ok.
+int Replay(const CommandLine& line, RunRecorder& recorder, ReplayOutcome& outcome,
+           std::string& err) {
+    const std::vector<std::string>& operands = line.Operands();
     TraceReplay::Options options;
     if (operands.size() == 2) options.Plugin = operands[1];
     options.SettingsFromTrace = line.Has("settings-from-trace");
-    RunRecorder recorder;
-    ReplayOutcome outcome;
     try {
         PlatformInterrupt::Scope interruptible;
-        outcome = TraceReplay::Run(trace, options, recorder);
+        outcome = TraceReplay::Run(operands[0], options, recorder);
+        return HostCommand::Ok;
     } catch (const HostTraceError& e) {
         err += "atshost: " + std::string(e.what()) + "\n";
         return HostCommand::ScenarioError;
@@ -159,6 +161,37 @@ int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string&
         err += "atshost: " + std::string(e.what()) + "\n";
         return HostCommand::OutputError;
     }
+}
+
+// The lines above the timeline: the trace, and what differs from the recording.
+std::string HeadLines(const std::string& trace, const ReplayOutcome& outcome) {
+    std::string head = "trace: " + trace + " (recorded " + outcome.Header.Started + ", " +
+                       outcome.Header.PluginName + ", " +
+                       std::to_string(outcome.Header.PointerBits) + "-bit " +
+                       outcome.Header.Platform + ")\n";
+    if (outcome.Differences.empty()) return head + "differences from the recording: none\n";
+    head += "differences from the recording:\n";
+    for (const std::string& d : outcome.Differences) head += "  " + d + "\n";
+    return head;
+}
+
+}  // namespace
+
+int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string& err) {
+    const std::string trace = line.Operands()[0];
+    std::optional<std::string> csvPath, svgPath;
+    if (!OutputPaths(line, csvPath, svgPath, err)) return HostCommand::OutputError;
+    const ChartAxis axis = line.Value("x") == std::optional<std::string>("distance")
+                               ? ChartAxis::Distance
+                               : ChartAxis::Time;
+    Scenario expectations;
+    if (std::optional<std::string> expect = line.Value("expect")) {
+        if (!ReadExpectations(*expect, expectations, err)) return HostCommand::ScenarioError;
+    }
+    RunRecorder recorder;
+    ReplayOutcome outcome;
+    if (int failed = Replay(line, recorder, outcome, err); failed != HostCommand::Ok) return failed;
+
     Scenario scenario = ScenarioOf(trace, outcome);
     scenario.Expectations = expectations.Expectations;
     if (expectations.BellWatched) scenario.Bell = expectations.Bell;
@@ -166,20 +199,11 @@ int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string&
     scenario.BellWatched = expectations.BellWatched;
     scenario.RedLampWatched = expectations.RedLampWatched;
     const RunRecord& record = recorder.Record();
-    std::string head = "trace: " + trace + " (recorded " + outcome.Header.Started + ", " +
-                       outcome.Header.PluginName + ", " +
-                       std::to_string(outcome.Header.PointerBits) + "-bit " +
-                       outcome.Header.Platform + ")\n";
-    if (outcome.Differences.empty()) {
-        head += "differences from the recording: none\n";
-    } else {
-        head += "differences from the recording:\n";
-        for (const std::string& d : outcome.Differences) head += "  " + d + "\n";
-    }
     RunSummary summary(scenario, record);
     RunVerdict verdict(scenario, record, summary);
-    out += head + TimelineWriter::Write(scenario, record, summary, !line.Has("quiet"),
-                                        verdict.Lines(), TimelineOptions());
+    out += HeadLines(trace, outcome) + TimelineWriter::Write(scenario, record, summary,
+                                                             !line.Has("quiet"), verdict.Lines(),
+                                                             TimelineOptions());
     out += ComparisonLines(outcome);
     int status = verdict.Result() == RunVerdict::Outcome::PluginFailed ? HostCommand::PluginFailed
                  : outcome.First                                       ? HostCommand::ReplayDiverged

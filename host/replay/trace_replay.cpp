@@ -244,6 +244,12 @@ void ReplayDrive::Compare(const TraceFrame& f, const AtsHandles& now, size_t ind
 }
 
 void ReplayDrive::Finish() {
+    if (!_disposed && _outcome.Ending.empty()) {
+        // Whole blocks to the end, but no Dispose: the process ended without closing the run.
+        _outcome.Ending =
+            "the trace holds no Dispose: the simulator ended without closing the plug-in "
+            "(killed, crashed or still running), and the last second of the drive may be missing";
+    }
     if (!_disposed) {
         if (_plugin.Dispose) _plugin.Dispose();
         Noted("Dispose() (not in the trace: the replay ends the run)", _plugin.Dispose != nullptr);
