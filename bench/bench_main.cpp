@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     RegisterLoadBenchmarks();
     RegisterParseBenchmarks();
     RegisterMotorNoiseBenchmarks();
+    RegisterRecorderBenchmarks();
 
     using M = RatioReporter::Measure;
     RatioReporter reporter({
@@ -28,6 +29,12 @@ int main(int argc, char** argv) {
         {"Table/100000", "Table/10000", M::Time, 0, "Table parsing, 100k rows / 10k rows"},
         {"MotorNoise/Update8", "MotorNoise/DeviceCalls8", M::Time, 0,
          "Motor-noise Update, 8 sounds / device calls"},
+        {"Frame/RecorderMiravelNormal", "Frame/MiravelNormal", M::Added, 1000.0,
+         "Recorder's cost per frame, Miravel normal"},
+        {"Frame/RecorderMiravelWarning", "Frame/MiravelWarning", M::Added, 1000.0,
+         "Recorder's cost per frame, Miravel warning"},
+        {"Trace/OneHourLocalLine", "trace_bytes_per_hour", M::Counter, 10e6,
+         "Trace of one-hour-local-line.txt (62.5 fps)"},
     });
 
     benchmark::Initialize(&argc, argv);

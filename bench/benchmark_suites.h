@@ -19,6 +19,12 @@ void RegisterParseBenchmarks();
 // MotorNoise/DeviceCalls8 (the device calls alone that such an update makes).
 void RegisterMotorNoiseBenchmarks();
 
+// Frame/RecorderMiravelNormal and Frame/RecorderMiravelWarning (Miravel's frames through the
+// Recorder, recording them), and Trace/OneHourLocalLine (atshost runs the one-hour scenario with
+// the Recorder; the counter trace_bytes_per_hour is the trace's size). Nothing without the
+// Recorder.
+void RegisterRecorderBenchmarks();
+
 // Load/Miravel (the Load entry point with the sample files) and Load/ReadFiles (the same two files
 // through the text reader alone).
 void RegisterLoadBenchmarks();

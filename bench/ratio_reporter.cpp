@@ -33,6 +33,12 @@ std::string Format(double nanoseconds) {
     return text;
 }
 
+std::string FormatBytes(double bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f MB", bytes / 1e6);
+    return text;
+}
+
 std::string FormatRate(double bytesPerSecond) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MB/s", bytesPerSecond / 1e6);
@@ -53,10 +59,14 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
         figure.NanosecondsPerIteration = ToNanoseconds(run.GetAdjustedRealTime(), run.time_unit);
         auto bytes = run.counters.find("bytes_per_second");
         if (bytes != run.counters.end()) figure.BytesPerSecond = bytes->second.value;
-        auto known = _figures.find(run.benchmark_name());
-        if (known == _figures.end() ||
-            figure.NanosecondsPerIteration < known->second.NanosecondsPerIteration) {
-            _figures[run.benchmark_name()] = figure;
+        for (const auto& [name, counter] : run.counters) figure.Counters[name] = counter.value;
+        // By its name, and by the name it was registered under (without "/iterations:N").
+        for (const std::string& name : {run.benchmark_name(), run.run_name.function_name}) {
+            auto known = _figures.find(name);
+            if (known == _figures.end() ||
+                figure.NanosecondsPerIteration < known->second.NanosecondsPerIteration) {
+                _figures[name] = figure;
+            }
         }
     }
 }
@@ -66,6 +76,10 @@ void RatioReporter::Finalize() {
     std::printf("\n%-44s %-14s %-14s %9s %8s\n", "Comparison (subject vs reference)", "subject",
                 "reference", "ratio", "target");
     for (const Comparison& c : _comparisons) {
+        if (c.Kind == Measure::Added || c.Kind == Measure::Counter) {
+            if (!PrintAbsolute(c)) ++_misses;
+            continue;
+        }
         auto subject = _figures.find(c.Subject);
         auto reference = _figures.find(c.Reference);
         if (subject == _figures.end() || reference == _figures.end()) {
@@ -100,4 +114,34 @@ void RatioReporter::Finalize() {
                     met ? "met" : "MISSED");
     }
     std::fflush(stdout);
+}
+
+bool RatioReporter::PrintAbsolute(const Comparison& c) const {
+    auto subject = _figures.find(c.Subject);
+    const bool counter = c.Kind == Measure::Counter;
+    if (subject == _figures.end() || (!counter && _figures.find(c.Reference) == _figures.end()) ||
+        (counter && subject->second.Counters.count(c.Reference) == 0)) {
+        std::printf("%-44s not measured (%s %s %s)\n", c.What.c_str(), c.Subject.c_str(),
+                    counter ? "counter" : "vs", c.Reference.c_str());
+        return true;
+    }
+    double value;
+    std::string subjectText, referenceText;
+    if (counter) {
+        value = subject->second.Counters.at(c.Reference);
+        subjectText = FormatBytes(value);
+        referenceText = c.Reference;
+    } else {
+        const Figure& r = _figures.at(c.Reference);
+        value = subject->second.NanosecondsPerIteration - r.NanosecondsPerIteration;
+        subjectText = Format(subject->second.NanosecondsPerIteration);
+        referenceText = Format(r.NanosecondsPerIteration);
+    }
+    const std::string valueText = counter ? FormatBytes(value) : "+" + Format(value);
+    const std::string targetText = counter ? FormatBytes(c.Target) : Format(c.Target);
+    const bool met = c.Target == 0 || value <= c.Target;
+    std::printf("%-44s %-14s %-14s %9s <=%s %s\n", c.What.c_str(), subjectText.c_str(),
+                referenceText.c_str(), valueText.c_str(), targetText.c_str(),
+                met ? "met" : "MISSED");
+    return met;
 }

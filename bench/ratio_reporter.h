@@ -16,15 +16,18 @@
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     enum class Measure {
-        Time,       // ratio = subject's time per iteration / reference's; lower is better
-        Throughput  // ratio = subject's bytes per second / reference's; higher is better
+        Time,        // ratio = subject's time per iteration / reference's; lower is better
+        Throughput,  // ratio = subject's bytes per second / reference's; higher is better
+        Added,       // subject's time per iteration - reference's, in ns; lower is better
+        Counter      // the subject's counter named by Reference; lower is better
     };
 
     struct Comparison {
         std::string Subject;    // benchmark name
-        std::string Reference;  // benchmark name of the floor or peer
+        std::string Reference;  // benchmark name of the floor or peer; Counter: the counter
         Measure Kind;
-        // The ratio to stay at or below (Time) or at or above (Throughput); 0: shown, no target.
+        // The ratio to stay at or below (Time) or at or above (Throughput), the nanoseconds
+        // (Added) or the value (Counter) to stay at or below; 0: shown, no target.
         double Target;
         std::string What;
     };
@@ -41,7 +44,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     struct Figure {
         double NanosecondsPerIteration = 0;
         double BytesPerSecond = 0;
+        std::map<std::string, double> Counters;
     };
+
+    // One line of the table for an Added or Counter comparison; true when its target is met.
+    bool PrintAbsolute(const Comparison& c) const;
 
     std::vector<Comparison> _comparisons;
     std::map<std::string, Figure> _figures;
