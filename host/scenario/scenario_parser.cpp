@@ -409,23 +409,285 @@ Expectation ParseExpectation(const Reader& r, const Statement& s) {
     return e;
 }
 
-}  // namespace
+// What the statements build up while the lines are read, and what the checks across lines need.
+struct PendingBeacon {
+    ScenarioBeacon Beacon;
+    bool HasSignal = false;
+    bool HasDistance = false;
+};
 
-Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourceName) {
-    Reader r(sourceName);
-    Scenario scenario;
-    scenario.SourceName = sourceName;
-    std::set<std::string> seen;
-    std::map<std::string, int> lineOf;
-    const std::set<std::string> repeatable = {"file", "signal", "beacon", "at", "hold", "expect"};
-    struct PendingBeacon {
-        ScenarioBeacon Beacon;
-        bool HasSignal = false;
-        bool HasDistance = false;
-    };
-    std::vector<PendingBeacon> beacons;
+struct ParseState {
+    const Reader& R;
+    Scenario& S;
+    std::set<std::string> Seen;
+    std::map<std::string, int> LineOf;  // the first line of each statement given
+    std::vector<PendingBeacon> Beacons;
+};
 
-    // Split into lines at LF, CR LF or a lone CR, then one statement per line.
+void ParseTitle(ParseState& p, const Statement& s) {
+    p.S.Title = s.Rest;
+    for (char& c : p.S.Title) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // no control character in the chart
+    }
+}
+
+void ParseVehicle(ParseState& p, const Statement& s) {
+    const Reader& r = p.R;
+    r.NoWords(s);
+    auto f = r.Fields(s, {"brake-notches", "power-notches", "ats-notch", "b67-notch", "cars"});
+    r.Require(s, f, {"brake-notches", "power-notches", "ats-notch", "b67-notch", "cars"});
+    AtsVehicleSpec& v = p.S.Vehicle;
+    v.BrakeNotches = r.Integer(s.Line, "brake-notches", f["brake-notches"], kNotchCounts);
+    v.PowerNotches = r.Integer(s.Line, "power-notches", f["power-notches"], kNotchCounts);
+    v.AtsNotch = r.Integer(s.Line, "ats-notch", f["ats-notch"], kNotches);
+    v.B67Notch = r.Integer(s.Line, "b67-notch", f["b67-notch"], kNotches);
+    v.Cars = r.Integer(s.Line, "cars", f["cars"], kCars);
+    if (v.BrakeNotches < 1 || v.PowerNotches < 1) {
+        r.Fail(s.Line, "expected at least one brake notch and one power notch");
+    }
+}
+
+// power-acceleration and brake-deceleration: one rate per notch.
+void ParseNotchRates(ParseState& p, const Statement& s) {
+    if (!s.Fields.empty()) p.R.Fail(s.Line, "expected numbers after '" + s.Keyword + "'");
+    if (s.Words.empty())
+        p.R.Fail(s.Line, "expected one number per notch after '" + s.Keyword + "'");
+    auto& values =
+        s.Keyword == "power-acceleration" ? p.S.PowerAcceleration : p.S.BrakeDeceleration;
+    for (const std::string& w : s.Words)
+        values.push_back(p.R.Decimal(s.Line, s.Keyword, w, kRates));
+}
+
+// emergency-deceleration and coasting-deceleration: one rate.
+void ParseOneRate(ParseState& p, const Statement& s) {
+    if (s.Words.size() != 1 || !s.Fields.empty()) {
+        p.R.Fail(s.Line, "expected one number after '" + s.Keyword + "'");
+    }
+    (s.Keyword == "emergency-deceleration" ? p.S.EmergencyDeceleration : p.S.CoastingDeceleration) =
+        p.R.Decimal(s.Line, s.Keyword, s.Words[0], kRates);
+}
+
+void ParseStart(ParseState& p, const Statement& s) {
+    const Reader& r = p.R;
+    r.NoWords(s);
+    auto f = r.Fields(s, {"location", "speed", "time", "handle", "step"});
+    if (f.count("location"))
+        p.S.StartLocation = r.Decimal(s.Line, "location", f["location"], kLocations);
+    if (f.count("speed")) p.S.StartSpeed = r.Decimal(s.Line, "speed", f["speed"], kSpeeds);
+    if (f.count("time")) p.S.StartTime = r.Integer(s.Line, "time", f["time"], kTimes);
+    if (f.count("handle")) {
+        p.S.InitialHandlePosition =
+            Named(r, s.Line, "the initial handle position", f["handle"], kHandleNames);
+    }
+    if (f.count("step")) p.S.Step = r.Integer(s.Line, "step", f["step"], kSteps);
+}
+
+void ParseHandles(ParseState& p, const Statement& s) {
+    const Reader& r = p.R;
+    r.NoWords(s);
+    auto f = r.Fields(s, {"brake", "power", "reverser"});
+    if (f.count("brake")) p.S.StartBrake = BrakeValue(r, s.Line, f["brake"]);
+    if (f.count("power")) p.S.StartPower = r.Integer(s.Line, "the power notch", f["power"]);
+    if (f.count("reverser")) {
+        p.S.StartReverser = Named(r, s.Line, "the reverser", f["reverser"], kReverserNames);
+    }
+}
+
+void ParseEnd(ParseState& p, const Statement& s) {
+    const Reader& r = p.R;
+    auto f = r.Fields(s, {"time", "after", "limit"});
+    if (s.Words.size() == 1 && Lower(s.Words[0]) == "stopped") {
+        if (f.count("time")) r.Fail(s.Line, "expected after= or limit= with 'end stopped'");
+        p.S.EndWhenStopped = true;
+        if (f.count("after")) p.S.EndAfterStop = r.Integer(s.Line, "after", f["after"], kTimes);
+        if (f.count("limit")) p.S.EndTime = r.Integer(s.Line, "limit", f["limit"], kTimes);
+    } else if (s.Words.empty() && f.count("time") && f.size() == 1) {
+        p.S.EndTime = r.Integer(s.Line, "time", f["time"], kTimes);
+    } else {
+        r.Fail(s.Line, "expected 'end time=MS' or 'end stopped [after=MS] [limit=MS]'");
+    }
+    p.LineOf["end-time"] = s.Line;
+}
+
+void ParseFile(ParseState& p, const Statement& s) {
+    if (s.Words.size() != 1 && !(s.Words.size() == 3 && Lower(s.Words[1]) == "as")) {
+        p.R.Fail(s.Line, "expected 'file PATH' or 'file PATH as NAME'");
+    }
+    ScenarioFile file;
+    file.Path = s.Words[0];
+    size_t cut = file.Path.find_last_of("/\\");
+    file.Name = s.Words.size() == 3
+                    ? s.Words[2]
+                    : (cut == std::string::npos ? file.Path : file.Path.substr(cut + 1));
+    file.Name = VehicleName(p.R, s.Line, file.Name);
+    file.Line = s.Line;
+    for (const ScenarioFile& other : p.S.Files) {
+        if (Lower(other.Name) == Lower(file.Name)) {
+            p.R.Fail(s.Line, "expected each file name once in the vehicle folder; '" + file.Name +
+                                 "' comes from line " + std::to_string(other.Line) + " already");
+        }
+    }
+    p.S.Files.push_back(file);
+}
+
+void ParseSignal(ParseState& p, const Statement& s) {
+    const Reader& r = p.R;
+    r.NoWords(s);
+    auto f = r.Fields(s, {"at", "aspect"});
+    r.Require(s, f, {"at", "aspect"});
+    p.S.Signals.push_back({r.Decimal(s.Line, "at", f["at"], kLocations),
+                           r.Integer(s.Line, "aspect", f["aspect"]), s.Line});
+}
+
+void ParseBeacon(ParseState& p, const Statement& s) {
+    const Reader& r = p.R;
+    r.NoWords(s);
+    auto f = r.Fields(s, {"at", "type", "signal", "distance", "optional"});
+    r.Require(s, f, {"at", "type"});
+    PendingBeacon b;
+    b.Beacon.Line = s.Line;
+    b.Beacon.Location = r.Decimal(s.Line, "at", f["at"], kLocations);
+    b.Beacon.Data.Type = r.Integer(s.Line, "type", f["type"]);
+    b.HasSignal = f.count("signal") > 0;
+    b.HasDistance = f.count("distance") > 0;
+    if (b.HasSignal) b.Beacon.Data.Signal = r.Integer(s.Line, "signal", f["signal"]);
+    if (b.HasDistance) {
+        b.Beacon.Data.Distance =
+            static_cast<float>(r.Decimal(s.Line, "distance", f["distance"], kLocations));
+    }
+    if (f.count("optional")) b.Beacon.Data.Optional = r.Integer(s.Line, "optional", f["optional"]);
+    p.Beacons.push_back(b);
+}
+
+// The driver's action of an `at` line: its kind and value from the words "ACTION VALUE".
+void ParseAction(const Reader& r, const Statement& s, DriverAction& a) {
+    std::string action = Lower(s.Words[0]);
+    const std::string& value = s.Words[1];
+    if (action == "power") {
+        a.Kind = DriverActionKind::Power;
+        a.Value = r.Integer(s.Line, "the power notch", value);
+    } else if (action == "brake") {
+        a.Kind = DriverActionKind::Brake;
+        a.Value = BrakeValue(r, s.Line, value);
+    } else if (action == "reverser") {
+        a.Kind = DriverActionKind::Reverser;
+        a.Value = Named(r, s.Line, "the reverser", value, kReverserNames);
+    } else if (action == "press" || action == "release") {
+        a.Kind = action == "press" ? DriverActionKind::KeyDown : DriverActionKind::KeyUp;
+        a.Value = KeyIndex(r, s.Line, value);
+    } else if (action == "horn") {
+        a.Kind = DriverActionKind::Horn;
+        a.Value = Named(r, s.Line, "the horn", value, kHornNames);
+    } else if (action == "door" && (Lower(value) == "open" || Lower(value) == "close")) {
+        a.Kind = Lower(value) == "open" ? DriverActionKind::DoorOpen : DriverActionKind::DoorClose;
+    } else {
+        r.Fail(s.Line,
+               "expected an action (power, brake, reverser, press, release, horn, "
+               "door open|close), found '" +
+                   s.Words[0] + " " + value + "'");
+    }
+}
+
+void ParseAt(ParseState& p, const Statement& s) {
+    const Reader& r = p.R;
+    auto f = r.Fields(s, {"time", "location"});
+    if (f.size() != 1) r.Fail(s.Line, "expected 'at time=MS ACTION' or 'at location=M ACTION'");
+    DriverAction a;
+    a.Line = s.Line;
+    a.AtLocation = f.count("location") > 0;
+    a.At = a.AtLocation ? r.Decimal(s.Line, "location", f["location"], kLocations)
+                        : r.Integer(s.Line, "time", f["time"], kTimes);
+    if (s.Words.size() != 2) {
+        r.Fail(s.Line,
+               "expected one action and its value (power N, brake N, reverser R, "
+               "press KEY, release KEY, horn H, door open|close)");
+    }
+    ParseAction(r, s, a);
+    p.S.Actions.push_back(a);
+}
+
+void ParseHold(ParseState& p, const Statement& s) {
+    const Reader& r = p.R;
+    r.NoWords(s);
+    auto f = r.Fields(s, {"panel", "value"});
+    r.Require(s, f, {"panel", "value"});
+    HeldPanelSlot slot{r.Integer(s.Line, "panel", f["panel"]),
+                       r.Integer(s.Line, "value", f["value"]), s.Line};
+    if (slot.Index < 0 || slot.Index >= AtsHostArrayLength) {
+        r.Fail(s.Line, "expected a panel slot from 0 to 255, found '" + f["panel"] + "'");
+    }
+    p.S.HeldPanel.push_back(slot);
+}
+
+void ParseWatch(ParseState& p, const Statement& s) {
+    const Reader& r = p.R;
+    r.NoWords(s);
+    auto f = r.Fields(s, {"bell", "red-lamp"});
+    if (f.count("bell")) {
+        p.S.Bell = Slot(r, s.Line, "bell", f["bell"]);
+        p.S.BellWatched = true;
+    }
+    if (f.count("red-lamp")) {
+        p.S.RedLamp = Slot(r, s.Line, "red-lamp", f["red-lamp"]);
+        p.S.RedLampWatched = true;
+    }
+}
+
+void ParseExpect(ParseState& p, const Statement& s) {
+    p.S.Expectations.push_back(ParseExpectation(p.R, s));
+}
+
+// Every statement keyword, in the order the error for an unknown one lists them, and whether a
+// scenario may give it more than once.
+struct StatementKind {
+    const char* Keyword;
+    bool Repeatable;
+    void (*Parse)(ParseState&, const Statement&);
+};
+const StatementKind kStatementKinds[] = {
+    {"title", false, ParseTitle},
+    {"vehicle", false, ParseVehicle},
+    {"power-acceleration", false, ParseNotchRates},
+    {"brake-deceleration", false, ParseNotchRates},
+    {"emergency-deceleration", false, ParseOneRate},
+    {"coasting-deceleration", false, ParseOneRate},
+    {"start", false, ParseStart},
+    {"handles", false, ParseHandles},
+    {"end", false, ParseEnd},
+    {"file", true, ParseFile},
+    {"signal", true, ParseSignal},
+    {"beacon", true, ParseBeacon},
+    {"at", true, ParseAt},
+    {"hold", true, ParseHold},
+    {"watch", false, ParseWatch},
+    {"expect", true, ParseExpect},
+};
+
+const StatementKind* KindOf(const std::string& keyword) {
+    for (const StatementKind& kind : kStatementKinds) {
+        if (keyword == kind.Keyword) return &kind;
+    }
+    return nullptr;
+}
+
+void ParseStatement(ParseState& p, const Statement& s) {
+    const StatementKind* kind = KindOf(s.Keyword);
+    if (kind == nullptr) {
+        std::string all;
+        for (const StatementKind& k : kStatementKinds)
+            all += (all.empty() ? "" : ", ") + std::string(k.Keyword);
+        p.R.Fail(s.Line, "expected a statement (" + all + "), found '" + s.Keyword + "'");
+    }
+    if (!kind->Repeatable && !p.Seen.insert(s.Keyword).second) {
+        p.R.Fail(s.Line, "expected '" + s.Keyword + "' only once (first given on line " +
+                             std::to_string(p.LineOf[s.Keyword]) + ")");
+    }
+    p.LineOf.emplace(s.Keyword, s.Line);
+    kind->Parse(p, s);
+}
+
+// The text's lines, split at LF, CR LF or a lone CR.
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::string current;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -439,227 +701,39 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
         }
     }
     if (!current.empty()) lines.push_back(current);
+    return lines;
+}
 
-    for (size_t n = 0; n < lines.size(); ++n) {
-        std::optional<Statement> prepared = r.Prepare(lines[n], static_cast<int>(n + 1));
-        if (!prepared) continue;
-        const Statement& s = *prepared;
-        if (!repeatable.count(s.Keyword) && !seen.insert(s.Keyword).second) {
-            r.Fail(s.Line, "expected '" + s.Keyword + "' only once (first given on line " +
-                               std::to_string(lineOf[s.Keyword]) + ")");
-        }
-        lineOf.emplace(s.Keyword, s.Line);
-
-        if (s.Keyword == "title") {
-            scenario.Title = s.Rest;
-            for (char& c : scenario.Title) {
-                if (static_cast<unsigned char>(c) < 0x20)
-                    c = ' ';  // no control character in the chart
-            }
-        } else if (s.Keyword == "vehicle") {
-            r.NoWords(s);
-            auto f =
-                r.Fields(s, {"brake-notches", "power-notches", "ats-notch", "b67-notch", "cars"});
-            r.Require(s, f, {"brake-notches", "power-notches", "ats-notch", "b67-notch", "cars"});
-            scenario.Vehicle.BrakeNotches =
-                r.Integer(s.Line, "brake-notches", f["brake-notches"], kNotchCounts);
-            scenario.Vehicle.PowerNotches =
-                r.Integer(s.Line, "power-notches", f["power-notches"], kNotchCounts);
-            scenario.Vehicle.AtsNotch = r.Integer(s.Line, "ats-notch", f["ats-notch"], kNotches);
-            scenario.Vehicle.B67Notch = r.Integer(s.Line, "b67-notch", f["b67-notch"], kNotches);
-            scenario.Vehicle.Cars = r.Integer(s.Line, "cars", f["cars"], kCars);
-            if (scenario.Vehicle.BrakeNotches < 1 || scenario.Vehicle.PowerNotches < 1) {
-                r.Fail(s.Line, "expected at least one brake notch and one power notch");
-            }
-        } else if (s.Keyword == "power-acceleration" || s.Keyword == "brake-deceleration") {
-            if (!s.Fields.empty()) r.Fail(s.Line, "expected numbers after '" + s.Keyword + "'");
-            if (s.Words.empty())
-                r.Fail(s.Line, "expected one number per notch after '" + s.Keyword + "'");
-            auto& values = s.Keyword == "power-acceleration" ? scenario.PowerAcceleration
-                                                             : scenario.BrakeDeceleration;
-            for (const std::string& w : s.Words)
-                values.push_back(r.Decimal(s.Line, s.Keyword, w, kRates));
-        } else if (s.Keyword == "emergency-deceleration" || s.Keyword == "coasting-deceleration") {
-            if (s.Words.size() != 1 || !s.Fields.empty()) {
-                r.Fail(s.Line, "expected one number after '" + s.Keyword + "'");
-            }
-            (s.Keyword == "emergency-deceleration" ? scenario.EmergencyDeceleration
-                                                   : scenario.CoastingDeceleration) =
-                r.Decimal(s.Line, s.Keyword, s.Words[0], kRates);
-        } else if (s.Keyword == "start") {
-            r.NoWords(s);
-            auto f = r.Fields(s, {"location", "speed", "time", "handle", "step"});
-            if (f.count("location"))
-                scenario.StartLocation = r.Decimal(s.Line, "location", f["location"], kLocations);
-            if (f.count("speed"))
-                scenario.StartSpeed = r.Decimal(s.Line, "speed", f["speed"], kSpeeds);
-            if (f.count("time")) scenario.StartTime = r.Integer(s.Line, "time", f["time"], kTimes);
-            if (f.count("handle")) {
-                scenario.InitialHandlePosition =
-                    Named(r, s.Line, "the initial handle position", f["handle"], kHandleNames);
-            }
-            if (f.count("step")) {
-                scenario.Step = r.Integer(s.Line, "step", f["step"], kSteps);
-            }
-        } else if (s.Keyword == "handles") {
-            r.NoWords(s);
-            auto f = r.Fields(s, {"brake", "power", "reverser"});
-            if (f.count("brake")) scenario.StartBrake = BrakeValue(r, s.Line, f["brake"]);
-            if (f.count("power"))
-                scenario.StartPower = r.Integer(s.Line, "the power notch", f["power"]);
-            if (f.count("reverser")) {
-                scenario.StartReverser =
-                    Named(r, s.Line, "the reverser", f["reverser"], kReverserNames);
-            }
-        } else if (s.Keyword == "end") {
-            auto f = r.Fields(s, {"time", "after", "limit"});
-            if (s.Words.size() == 1 && Lower(s.Words[0]) == "stopped") {
-                if (f.count("time")) r.Fail(s.Line, "expected after= or limit= with 'end stopped'");
-                scenario.EndWhenStopped = true;
-                if (f.count("after"))
-                    scenario.EndAfterStop = r.Integer(s.Line, "after", f["after"], kTimes);
-                if (f.count("limit"))
-                    scenario.EndTime = r.Integer(s.Line, "limit", f["limit"], kTimes);
-            } else if (s.Words.empty() && f.count("time") && f.size() == 1) {
-                scenario.EndTime = r.Integer(s.Line, "time", f["time"], kTimes);
-            } else {
-                r.Fail(s.Line, "expected 'end time=MS' or 'end stopped [after=MS] [limit=MS]'");
-            }
-            lineOf["end-time"] = s.Line;
-        } else if (s.Keyword == "file") {
-            if (s.Words.size() != 1 && !(s.Words.size() == 3 && Lower(s.Words[1]) == "as")) {
-                r.Fail(s.Line, "expected 'file PATH' or 'file PATH as NAME'");
-            }
-            ScenarioFile file;
-            file.Path = s.Words[0];
-            size_t cut = file.Path.find_last_of("/\\");
-            file.Name = s.Words.size() == 3
-                            ? s.Words[2]
-                            : (cut == std::string::npos ? file.Path : file.Path.substr(cut + 1));
-            file.Name = VehicleName(r, s.Line, file.Name);
-            file.Line = s.Line;
-            for (const ScenarioFile& other : scenario.Files) {
-                if (Lower(other.Name) == Lower(file.Name)) {
-                    r.Fail(s.Line, "expected each file name once in the vehicle folder; '" +
-                                       file.Name + "' comes from line " +
-                                       std::to_string(other.Line) + " already");
-                }
-            }
-            scenario.Files.push_back(file);
-        } else if (s.Keyword == "signal") {
-            r.NoWords(s);
-            auto f = r.Fields(s, {"at", "aspect"});
-            r.Require(s, f, {"at", "aspect"});
-            scenario.Signals.push_back({r.Decimal(s.Line, "at", f["at"], kLocations),
-                                        r.Integer(s.Line, "aspect", f["aspect"]), s.Line});
-        } else if (s.Keyword == "beacon") {
-            r.NoWords(s);
-            auto f = r.Fields(s, {"at", "type", "signal", "distance", "optional"});
-            r.Require(s, f, {"at", "type"});
-            PendingBeacon b;
-            b.Beacon.Line = s.Line;
-            b.Beacon.Location = r.Decimal(s.Line, "at", f["at"], kLocations);
-            b.Beacon.Data.Type = r.Integer(s.Line, "type", f["type"]);
-            b.HasSignal = f.count("signal") > 0;
-            b.HasDistance = f.count("distance") > 0;
-            if (b.HasSignal) b.Beacon.Data.Signal = r.Integer(s.Line, "signal", f["signal"]);
-            if (b.HasDistance) {
-                b.Beacon.Data.Distance =
-                    static_cast<float>(r.Decimal(s.Line, "distance", f["distance"], kLocations));
-            }
-            if (f.count("optional"))
-                b.Beacon.Data.Optional = r.Integer(s.Line, "optional", f["optional"]);
-            beacons.push_back(b);
-        } else if (s.Keyword == "at") {
-            auto f = r.Fields(s, {"time", "location"});
-            if (f.size() != 1)
-                r.Fail(s.Line, "expected 'at time=MS ACTION' or 'at location=M ACTION'");
-            DriverAction a;
-            a.Line = s.Line;
-            a.AtLocation = f.count("location") > 0;
-            a.At = a.AtLocation ? r.Decimal(s.Line, "location", f["location"], kLocations)
-                                : r.Integer(s.Line, "time", f["time"], kTimes);
-            if (s.Words.size() != 2) {
-                r.Fail(s.Line,
-                       "expected one action and its value (power N, brake N, reverser R, "
-                       "press KEY, release KEY, horn H, door open|close)");
-            }
-            std::string action = Lower(s.Words[0]);
-            const std::string& value = s.Words[1];
-            if (action == "power") {
-                a.Kind = DriverActionKind::Power;
-                a.Value = r.Integer(s.Line, "the power notch", value);
-            } else if (action == "brake") {
-                a.Kind = DriverActionKind::Brake;
-                a.Value = BrakeValue(r, s.Line, value);
-            } else if (action == "reverser") {
-                a.Kind = DriverActionKind::Reverser;
-                a.Value = Named(r, s.Line, "the reverser", value, kReverserNames);
-            } else if (action == "press" || action == "release") {
-                a.Kind = action == "press" ? DriverActionKind::KeyDown : DriverActionKind::KeyUp;
-                a.Value = KeyIndex(r, s.Line, value);
-            } else if (action == "horn") {
-                a.Kind = DriverActionKind::Horn;
-                a.Value = Named(r, s.Line, "the horn", value, kHornNames);
-            } else if (action == "door" && (Lower(value) == "open" || Lower(value) == "close")) {
-                a.Kind = Lower(value) == "open" ? DriverActionKind::DoorOpen
-                                                : DriverActionKind::DoorClose;
-            } else {
-                r.Fail(s.Line,
-                       "expected an action (power, brake, reverser, press, release, horn, "
-                       "door open|close), found '" +
-                           s.Words[0] + " " + value + "'");
-            }
-            scenario.Actions.push_back(a);
-        } else if (s.Keyword == "hold") {
-            r.NoWords(s);
-            auto f = r.Fields(s, {"panel", "value"});
-            r.Require(s, f, {"panel", "value"});
-            HeldPanelSlot slot{r.Integer(s.Line, "panel", f["panel"]),
-                               r.Integer(s.Line, "value", f["value"]), s.Line};
-            if (slot.Index < 0 || slot.Index >= AtsHostArrayLength) {
-                r.Fail(s.Line, "expected a panel slot from 0 to 255, found '" + f["panel"] + "'");
-            }
-            scenario.HeldPanel.push_back(slot);
-        } else if (s.Keyword == "watch") {
-            r.NoWords(s);
-            auto f = r.Fields(s, {"bell", "red-lamp"});
-            if (f.count("bell")) {
-                scenario.Bell = Slot(r, s.Line, "bell", f["bell"]);
-                scenario.BellWatched = true;
-            }
-            if (f.count("red-lamp")) {
-                scenario.RedLamp = Slot(r, s.Line, "red-lamp", f["red-lamp"]);
-                scenario.RedLampWatched = true;
-            }
-        } else if (s.Keyword == "expect") {
-            scenario.Expectations.push_back(ParseExpectation(r, s));
-        } else {
-            r.Fail(s.Line,
-                   "expected a statement (title, vehicle, power-acceleration, "
-                   "brake-deceleration, emergency-deceleration, coasting-deceleration, "
-                   "start, handles, end, file, signal, beacon, at, hold, watch, expect), found '" +
-                       s.Keyword + "'");
-        }
-    }
-
-    // What holds across lines.
-    if (!seen.count("vehicle")) r.FailWhole("expected a 'vehicle' line");
+// The vehicle's lines are all there and give one rate per notch.
+void CheckVehicle(ParseState& p) {
+    const Reader& r = p.R;
+    const Scenario& scenario = p.S;
+    if (!p.Seen.count("vehicle")) r.FailWhole("expected a 'vehicle' line");
     const AtsVehicleSpec& v = scenario.Vehicle;
-    if (!seen.count("power-acceleration")) r.FailWhole("expected a 'power-acceleration' line");
-    if (!seen.count("brake-deceleration")) r.FailWhole("expected a 'brake-deceleration' line");
-    if (!seen.count("emergency-deceleration"))
+    if (!p.Seen.count("power-acceleration")) r.FailWhole("expected a 'power-acceleration' line");
+    if (!p.Seen.count("brake-deceleration")) r.FailWhole("expected a 'brake-deceleration' line");
+    if (!p.Seen.count("emergency-deceleration"))
         r.FailWhole("expected an 'emergency-deceleration' line");
     if (static_cast<int32_t>(scenario.PowerAcceleration.size()) != v.PowerNotches) {
-        r.Fail(lineOf["power-acceleration"], "expected " + std::to_string(v.PowerNotches) +
-                                                 " numbers (one per power notch), found " +
-                                                 std::to_string(scenario.PowerAcceleration.size()));
+        r.Fail(p.LineOf["power-acceleration"],
+               "expected " + std::to_string(v.PowerNotches) +
+                   " numbers (one per power notch), found " +
+                   std::to_string(scenario.PowerAcceleration.size()));
     }
     if (static_cast<int32_t>(scenario.BrakeDeceleration.size()) != v.BrakeNotches) {
-        r.Fail(lineOf["brake-deceleration"], "expected " + std::to_string(v.BrakeNotches) +
-                                                 " numbers (one per brake notch), found " +
-                                                 std::to_string(scenario.BrakeDeceleration.size()));
+        r.Fail(p.LineOf["brake-deceleration"],
+               "expected " + std::to_string(v.BrakeNotches) +
+                   " numbers (one per brake notch), found " +
+                   std::to_string(scenario.BrakeDeceleration.size()));
     }
+}
+
+// Every handle position lies within the vehicle's notches ('emergency' becomes its notch), and
+// the end comes after the start.
+void CheckHandlesAndEnd(ParseState& p) {
+    const Reader& r = p.R;
+    Scenario& scenario = p.S;
+    const AtsVehicleSpec& v = scenario.Vehicle;
     auto checkBrake = [&](int32_t& notch, int line) {
         if (notch == kEmergencyNotch) notch = v.BrakeNotches + 1;
         if (notch < 0 || notch > v.BrakeNotches + 1) {
@@ -673,17 +747,23 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
                              ", found " + std::to_string(notch));
         }
     };
-    checkBrake(scenario.StartBrake, lineOf["handles"]);
-    checkPower(scenario.StartPower, lineOf["handles"]);
+    checkBrake(scenario.StartBrake, p.LineOf["handles"]);
+    checkPower(scenario.StartPower, p.LineOf["handles"]);
     for (DriverAction& a : scenario.Actions) {
         if (a.Kind == DriverActionKind::Brake) checkBrake(a.Value, a.Line);
         if (a.Kind == DriverActionKind::Power) checkPower(a.Value, a.Line);
     }
     if (scenario.EndTime <= scenario.StartTime) {
-        r.Fail(lineOf.count("end-time") ? lineOf["end-time"] : lineOf["start"],
+        r.Fail(p.LineOf.count("end-time") ? p.LineOf["end-time"] : p.LineOf["start"],
                "expected the end time after the start time " + std::to_string(scenario.StartTime));
     }
+}
 
+// Signals and beacons in rising location; a beacon without signal= or distance= takes them from
+// the next signal at or ahead of it.
+void PlaceSignalsAndBeacons(ParseState& p) {
+    const Reader& r = p.R;
+    Scenario& scenario = p.S;
     std::stable_sort(
         scenario.Signals.begin(), scenario.Signals.end(),
         [](const ScenarioSignal& a, const ScenarioSignal& b) { return a.Location < b.Location; });
@@ -695,8 +775,7 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
                    "'before=stop-signal'");
         }
     }
-    // A beacon without signal= or distance= takes them from the next signal at or ahead of it.
-    for (PendingBeacon& b : beacons) {
+    for (PendingBeacon& b : p.Beacons) {
         if (!b.HasSignal || !b.HasDistance) {
             auto next = std::find_if(
                 scenario.Signals.begin(), scenario.Signals.end(),
@@ -714,5 +793,22 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
     std::stable_sort(
         scenario.Beacons.begin(), scenario.Beacons.end(),
         [](const ScenarioBeacon& a, const ScenarioBeacon& b) { return a.Location < b.Location; });
+}
+
+}  // namespace
+
+Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourceName) {
+    Reader r(sourceName);
+    Scenario scenario;
+    scenario.SourceName = sourceName;
+    ParseState state{r, scenario, {}, {}, {}};
+    const std::vector<std::string> lines = Lines(text);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        std::optional<Statement> prepared = r.Prepare(lines[n], static_cast<int>(n + 1));
+        if (prepared) ParseStatement(state, *prepared);
+    }
+    CheckVehicle(state);
+    CheckHandlesAndEnd(state);
+    PlaceSignalsAndBeacons(state);
     return scenario;
 }
