@@ -33,27 +33,118 @@ std::string Unknown(const std::string& typed, const std::string& name,
 
 }  // namespace
 
+namespace {
+
+using Given = std::map<std::string, std::string>;
+
+// Reads the options of one command line into `given`: each step takes the argument at `i` (and
+// the next one when an option's value follows it), moves `i` past what it used and returns false
+// with `problem` set when the argument is not one of the command's options.
+class OptionReader {
+  public:
+    OptionReader(const std::vector<CommandOption>& options,
+                 const std::vector<std::string>& arguments, Given& given, std::string& problem)
+        : _options(options), _arguments(arguments), _given(given), _problem(problem) {}
+
+    // "--name", "--name=value" or "--name value".
+    bool Long(size_t& i) {
+        const std::string& a = _arguments[i];
+        size_t eq = a.find('=');
+        std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        const CommandOption* o = ByName(name);
+        if (o == nullptr) return Fail(Unknown(a.substr(0, eq), name, _options));
+        if (o->Value == nullptr) {
+            if (eq != std::string::npos) {
+                return Fail(Messages::Text("usage.takes_no_value", {{"option", "--" + name}}));
+            }
+            _given[o->Name] = "";
+        } else if (eq != std::string::npos) {
+            if (eq + 1 == a.size()) return Fail(NeedsValue(*o, "--" + name));
+            _given[o->Name] = a.substr(eq + 1);
+        } else {
+            if (i + 1 >= _arguments.size()) return Fail(NeedsValue(*o, a));
+            _given[o->Name] = _arguments[++i];
+        }
+        return true;
+    }
+
+    // One or more short options: switches grouped, a value option last (its value the rest of
+    // the word or the next argument).
+    bool Short(size_t& i) {
+        const std::string& a = _arguments[i];
+        for (size_t c = 1; c < a.size(); ++c) {
+            const std::string typed = "-" + std::string(1, a[c]);
+            const CommandOption* o = ByLetter(a[c]);
+            if (o == nullptr)
+                return Fail(Messages::Text("usage.unknown_option", {{"name", typed}}));
+            if (o->Value == nullptr) {
+                _given[o->Name] = "";
+                continue;
+            }
+            if (c + 1 < a.size()) {
+                _given[o->Name] = a.substr(c + 1);
+            } else if (i + 1 < _arguments.size()) {
+                _given[o->Name] = _arguments[++i];
+            } else {
+                return Fail(NeedsValue(*o, typed));
+            }
+            break;
+        }
+        return true;
+    }
+
+  private:
+    const CommandOption* ByName(const std::string& name) const {
+        for (const CommandOption& o : _options) {
+            if (name == o.Name) return &o;
+        }
+        return nullptr;
+    }
+    const CommandOption* ByLetter(char letter) const {
+        for (const CommandOption& o : _options) {
+            if (o.Short != 0 && o.Short == letter) return &o;
+        }
+        return nullptr;
+    }
+    static std::string NeedsValue(const CommandOption& o, const std::string& typed) {
+        return Messages::Text("usage.needs_value", {{"option", typed}, {"value", o.Value}});
+    }
+    bool Fail(std::string problem) {
+        _problem = std::move(problem);
+        return false;
+    }
+
+    const std::vector<CommandOption>& _options;
+    const std::vector<std::string>& _arguments;
+    Given& _given;
+    std::string& _problem;
+};
+
+// The usage error when the command got too few or too many operands, or nothing.
+std::optional<std::string> OperandProblem(const CommandSyntax& syntax,
+                                          const std::vector<std::string>& operands) {
+    if (operands.size() < syntax.MinOperands) {
+        return Messages::Text("usage.expected_operands", {{"operands", syntax.Operands}});
+    }
+    if (operands.size() > syntax.MaxOperands) {
+        return Messages::Text(
+            "usage.unexpected_operand",
+            {{"operand", operands[syntax.MaxOperands]},
+             {"command", syntax.Name},
+             {"operands", syntax.MaxOperands == 0 ? Messages::Text("usage.no_operands")
+                                                  : std::string(syntax.Operands)}});
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<CommandLine> CommandLine::Parse(const CommandSyntax& syntax,
                                               const std::vector<std::string>& arguments,
                                               std::string& problem) {
     const std::vector<CommandOption> options = OptionsOf(syntax);
-    auto byName = [&](const std::string& name) -> const CommandOption* {
-        for (const CommandOption& o : options) {
-            if (name == o.Name) return &o;
-        }
-        return nullptr;
-    };
-    auto byLetter = [&](char letter) -> const CommandOption* {
-        for (const CommandOption& o : options) {
-            if (o.Short != 0 && o.Short == letter) return &o;
-        }
-        return nullptr;
-    };
-    auto needsValue = [](const CommandOption& o, const std::string& typed) {
-        return Messages::Text("usage.needs_value", {{"option", typed}, {"value", o.Value}});
-    };
-
     CommandLine line;
+    OptionReader reader(options, arguments, line._given, problem);
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
@@ -61,72 +152,13 @@ std::optional<CommandLine> CommandLine::Parse(const CommandSyntax& syntax,
             line._operands.push_back(a);
         } else if (a == "--") {
             optionsEnded = true;
-        } else if (a[1] == '-') {
-            size_t eq = a.find('=');
-            std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-            const CommandOption* o = byName(name);
-            if (o == nullptr) {
-                problem = Unknown(a.substr(0, eq), name, options);
-                return std::nullopt;
-            }
-            if (o->Value == nullptr) {
-                if (eq != std::string::npos) {
-                    problem = Messages::Text("usage.takes_no_value", {{"option", "--" + name}});
-                    return std::nullopt;
-                }
-                line._given[o->Name] = "";
-            } else if (eq != std::string::npos) {
-                if (eq + 1 == a.size()) {
-                    problem = needsValue(*o, "--" + name);
-                    return std::nullopt;
-                }
-                line._given[o->Name] = a.substr(eq + 1);
-            } else {
-                if (i + 1 >= arguments.size()) {
-                    problem = needsValue(*o, a);
-                    return std::nullopt;
-                }
-                line._given[o->Name] = arguments[++i];
-            }
-        } else {
-            // One or more short options: switches grouped, a value option last (its value the
-            // rest of the word or the next argument).
-            for (size_t c = 1; c < a.size(); ++c) {
-                const CommandOption* o = byLetter(a[c]);
-                if (o == nullptr) {
-                    problem = Messages::Text("usage.unknown_option",
-                                             {{"name", "-" + std::string(1, a[c])}});
-                    return std::nullopt;
-                }
-                if (o->Value == nullptr) {
-                    line._given[o->Name] = "";
-                    continue;
-                }
-                if (c + 1 < a.size()) {
-                    line._given[o->Name] = a.substr(c + 1);
-                } else if (i + 1 < arguments.size()) {
-                    line._given[o->Name] = arguments[++i];
-                } else {
-                    problem = needsValue(*o, "-" + std::string(1, a[c]));
-                    return std::nullopt;
-                }
-                break;
-            }
+        } else if (!(a[1] == '-' ? reader.Long(i) : reader.Short(i))) {
+            return std::nullopt;
         }
     }
     if (line.WantsHelp()) return line;
-    const std::string name = syntax.Name;
-    if (line._operands.size() < syntax.MinOperands) {
-        problem = Messages::Text("usage.expected_operands", {{"operands", syntax.Operands}});
-        return std::nullopt;
-    }
-    if (line._operands.size() > syntax.MaxOperands) {
-        problem = Messages::Text(
-            "usage.unexpected_operand",
-            {{"operand", line._operands[syntax.MaxOperands]},
-             {"command", name},
-             {"operands", syntax.MaxOperands == 0 ? Messages::Text("usage.no_operands")
-                                                  : std::string(syntax.Operands)}});
+    if (std::optional<std::string> p = OperandProblem(syntax, line._operands)) {
+        problem = *p;
         return std::nullopt;
     }
     return line;
