@@ -28,6 +28,113 @@ std::string KorvaneSettingsCheck::FileNameFor(const std::string& pluginFileName)
     return (dot == std::string::npos ? pluginFileName : pluginFileName.substr(0, dot)) + ".ini";
 }
 
+namespace {
+
+// The findings of one [DATA] section as its lines pass: which key each line sets, keys given
+// twice, and the slots the panel keys take.
+class DataSection {
+  public:
+    DataSection(const SettingsFile& file, std::vector<SettingsFinding>& findings)
+        : _file(file), _findings(findings) {}
+
+    void Line(const SettingsLine& line) {
+        std::string key = KeyOf(line);
+        if (key.empty()) return;
+        const std::string lower = SettingsFile::Lower(key);
+        if (_given.count(lower)) {
+            Add(false, line,
+                Quoted(key) + " is given again (first on line " +
+                    std::to_string(_given[lower]->Number) +
+                    "); the platform reads only the first: remove one of the lines");
+            return;
+        }
+        _given[lower] = &line;
+        Value(key, line);
+    }
+
+  private:
+    // The Korvane key `line` sets, or "" when it sets none (a finding then says why).
+    std::string KeyOf(const SettingsLine& line) {
+        const std::string lower = SettingsFile::Lower(line.Key);
+        for (const std::string& k : KorvaneSettingsCheck::Keys()) {
+            if (SettingsFile::Lower(k) == lower) return k;
+        }
+        StrayCharacters::Cleaned cleaned = StrayCharacters::Clean(line.Key);
+        bool stray = false;
+        if (!cleaned.Fix.empty()) {
+            for (const std::string& k : KorvaneSettingsCheck::Keys()) {
+                if (SettingsFile::Lower(k) != SettingsFile::Lower(cleaned.Text)) continue;
+                Add(true, line,
+                    Quoted(line.Key) + " is not '" + k +
+                        "' to Korvane, which does not read it and keeps its default: " +
+                        cleaned.Fix);
+                stray = true;
+            }
+        }
+        if (stray) return "";
+        std::string nearest = AtsNameHint::NearestName(line.Key, KorvaneSettingsCheck::Keys());
+        Add(false, line,
+            Quoted(line.Key) + " is not read by Korvane, so it changes nothing" +
+                (nearest.empty() ? "; it reads PowerPanel, BrakePanel, ReverserPanel, "
+                                   "HoldingSpeedNotchCount and NotchLag"
+                                 : "; did you mean " + Quoted(nearest) + "?"));
+        return "";
+    }
+
+    // The value of a key Korvane reads: a whole number, a lag of 0 or more, a slot on the panel
+    // that no other key takes.
+    void Value(const std::string& key, const SettingsLine& line) {
+        std::optional<int32_t> value;
+        try {
+            value = AtsNumberText::ToInt32(line.Value);
+        } catch (const AtsError&) {
+        }
+        const std::string entry = Quoted(line.Key + "=" + line.Value);
+        if (!value) {
+            Add(true, line,
+                entry + " is not a whole number; the platform reads it as " +
+                    std::to_string(PlatformProfile::IntegerOf(line.Value, 0)) +
+                    ": write a number, for "
+                    "example '" +
+                    key + "=" + (key == "NotchLag" ? "100" : "10") + "'");
+        } else if (key == "NotchLag" && *value < 0) {
+            Add(true, line, entry + ": the lag cannot be negative; write 0 or more milliseconds");
+        } else if (key.find("Panel") != std::string::npos) {
+            Slot(key, line, entry, *value);
+        }
+    }
+
+    void Slot(const std::string& key, const SettingsLine& line, const std::string& entry,
+              int32_t value) {
+        if (value > 255 || value < -1) {
+            Add(false, line,
+                entry +
+                    ": slots outside 0 to 255 show nothing; write a slot from 0 to 255, "
+                    "or -1 to show nothing on purpose");
+            return;
+        }
+        if (value < 0) return;
+        auto [at, fresh] = _slots.emplace(value, &line);
+        if (fresh) return;
+        Add(true, line,
+            Quoted(key) + " uses panel slot " + std::to_string(value) + ", as " +
+                Quoted(at->second->Key) + " (line " + std::to_string(at->second->Number) +
+                ") does: only one of them shows (the brake wins over the power, the "
+                "reverser over both); give each its own slot");
+    }
+
+    void Add(bool isError, const SettingsLine& line, const std::string& text) {
+        _findings.push_back(_file.Finding(isError, line.Number, text));
+    }
+
+    const SettingsFile& _file;
+    std::vector<SettingsFinding>& _findings;
+    std::map<std::string, const SettingsLine*> _given;
+    std::map<int32_t, const SettingsLine*> _slots;
+};
+
+}  // namespace
+
 std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& folder,
                                                          const std::string& pluginFileName) {
     std::vector<SettingsFinding> findings;
@@ -48,90 +155,13 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
     }
     bool inside = false;
     bool found = false;
-    std::map<std::string, const SettingsLine*> given;
-    std::map<int32_t, const SettingsLine*> slots;
+    DataSection data(*file, findings);
     for (const SettingsLine& line : file->Lines()) {
         if (line.IsSection) {
             inside = SettingsFile::Lower(line.Section) == "data";
             found = found || inside;
-            continue;
-        }
-        if (!inside || !line.HasEquals) continue;
-        std::string lower = SettingsFile::Lower(line.Key);
-        std::string key;
-        for (const std::string& k : Keys()) {
-            if (SettingsFile::Lower(k) == lower) key = k;
-        }
-        StrayCharacters::Cleaned cleaned = StrayCharacters::Clean(line.Key);
-        if (key.empty() && !cleaned.Fix.empty()) {
-            for (const std::string& k : Keys()) {
-                if (SettingsFile::Lower(k) != SettingsFile::Lower(cleaned.Text)) continue;
-                findings.push_back(file->Finding(
-                    true, line.Number,
-                    Quoted(line.Key) + " is not '" + k +
-                        "' to Korvane, which does not read it and keeps its default: " +
-                        cleaned.Fix));
-                key = "-";
-            }
-            if (!key.empty()) continue;
-        }
-        if (key.empty()) {
-            std::string nearest = AtsNameHint::NearestName(line.Key, Keys());
-            findings.push_back(file->Finding(
-                false, line.Number,
-                Quoted(line.Key) + " is not read by Korvane, so it changes nothing" +
-                    (nearest.empty() ? "; it reads PowerPanel, BrakePanel, ReverserPanel, "
-                                       "HoldingSpeedNotchCount and NotchLag"
-                                     : "; did you mean " + Quoted(nearest) + "?")));
-            continue;
-        }
-        if (given.count(lower)) {
-            findings.push_back(
-                file->Finding(false, line.Number,
-                              Quoted(key) + " is given again (first on line " +
-                                  std::to_string(given[lower]->Number) +
-                                  "); the platform reads only the first: remove one of the lines"));
-            continue;
-        }
-        given[lower] = &line;
-        std::optional<int32_t> value;
-        try {
-            value = AtsNumberText::ToInt32(line.Value);
-        } catch (const AtsError&) {
-        }
-        const std::string entry = Quoted(line.Key + "=" + line.Value);
-        if (!value) {
-            findings.push_back(
-                file->Finding(true, line.Number,
-                              entry + " is not a whole number; the platform reads it as " +
-                                  std::to_string(PlatformProfile::IntegerOf(line.Value, 0)) +
-                                  ": write a number, for "
-                                  "example '" +
-                                  key + "=" + (key == "NotchLag" ? "100" : "10") + "'"));
-            continue;
-        }
-        if (key == "NotchLag" && *value < 0) {
-            findings.push_back(file->Finding(
-                true, line.Number,
-                entry + ": the lag cannot be negative; write 0 or more milliseconds"));
-        } else if (key.find("Panel") != std::string::npos) {
-            if (*value > 255 || *value < -1) {
-                findings.push_back(file->Finding(
-                    false, line.Number,
-                    entry + ": slots outside 0 to 255 show nothing; write a slot from 0 to 255, "
-                            "or -1 to show nothing on purpose"));
-            } else if (*value >= 0) {
-                auto [at, fresh] = slots.emplace(*value, &line);
-                if (!fresh) {
-                    findings.push_back(file->Finding(
-                        true, line.Number,
-                        Quoted(key) + " uses panel slot " + std::to_string(*value) + ", as " +
-                            Quoted(at->second->Key) + " (line " +
-                            std::to_string(at->second->Number) +
-                            ") does: only one of them shows (the brake wins over the power, the "
-                            "reverser over both); give each its own slot"));
-                }
-            }
+        } else if (inside && line.HasEquals) {
+            data.Line(line);
         }
     }
     if (!found) {
