@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# atshost's rooms stand in one order, each file including only its own room and the rooms below
+# it; this test names every include that points up or sideways. Tests may also include the test
+# helpers in host/tests/, and atshost_main.cpp at the root may include any room.
+#   usage: rooms_one_way_test.sh HOST_SOURCE_FOLDER
+set -euo pipefail
+host=${1:?usage: rooms_one_way_test.sh HOST_SOURCE_FOLDER}
+# Top to bottom; keep in step with the README's layout table.
+rooms=(commands check output judge run settings scenario text messages)
+
+rank() {
+    local i
+    for i in "${!rooms[@]}"; do
+        [[ ${rooms[$i]} == "$1" ]] && { echo "$i"; return; }
+    done
+    echo -1
+}
+
+faults=0
+for folder in "$host"/*/; do
+    room=$(basename "$folder")
+    [[ $room == tests ]] && continue
+    mine=$(rank "$room")
+    if ((mine < 0)); then
+        echo "host/$room/ is not one of the rooms (${rooms[*]}): add it to this list and the README"
+        faults=$((faults + 1))
+        continue
+    fi
+    while IFS=: read -r file line text; do
+        target=${text#*\"host/}
+        target=${target%%/*}
+        [[ $target == "$room" ]] && continue
+        [[ $target == tests && $file == *_test.cpp ]] && continue
+        theirs=$(rank "$target")
+        if ((theirs <= mine)); then
+            echo "${file#"$host"/}:$line: includes host/$target/, which is not below host/$room/"
+            faults=$((faults + 1))
+        fi
+    done < <(grep -rnH --include='*.h' --include='*.cpp' '^#include "host/' "$folder" || true)
+done
+if ((faults > 0)); then
+    echo "$faults include(s) against the rooms' order"
+    exit 1
+fi
+echo "every include points to its own room or one below"
