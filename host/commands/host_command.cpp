@@ -402,6 +402,8 @@ std::optional<MessageLanguage> HostCommand::ChosenLanguage(std::vector<std::stri
         size_t words = 1;
         if (a == "--lang") {
             if (i + 1 >= arguments.size()) {
+                // Said in the environment's language, as no other is chosen.
+                Messages::Scope environment(Messages::FromEnvironment());
                 problem = Messages::Text("usage.needs_value", {{"option", a}, {"value", "en|ja"}});
                 return std::nullopt;
             }
@@ -416,6 +418,7 @@ std::optional<MessageLanguage> HostCommand::ChosenLanguage(std::vector<std::stri
         }
         chosen = Messages::Parse(*value);
         if (!chosen) {
+            Messages::Scope environment(Messages::FromEnvironment());
             problem = Messages::Text("usage.lang", {{"found", *value}});
             return std::nullopt;
         }

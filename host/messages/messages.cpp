@@ -18,8 +18,10 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// `pattern` with its fields filled in from `fields`.
-std::string Fill(const char* pattern, std::initializer_list<MessageField> fields) {
+// `pattern` with its fields filled in from `fields`; with `marked`, each value as
+// "⟨name:value⟩", so that a test sees what was put into a text and under which name.
+std::string Fill(const char* pattern, std::initializer_list<MessageField> fields,
+                 bool marked = false) {
     std::string out;
     const size_t length = std::strlen(pattern);
     for (size_t i = 0; i < length; ++i) {
@@ -39,7 +41,13 @@ std::string Fill(const char* pattern, std::initializer_list<MessageField> fields
         for (const MessageField& f : fields) {
             if (name == f.Name) field = &f;
         }
-        out += field != nullptr ? field->Value : "{?" + name + "}";
+        if (field == nullptr) {
+            out += "{?" + name + "}";
+        } else if (marked) {
+            out += "\u27e8" + name + ":" + field->Value + "\u27e9";
+        } else {
+            out += field->Value;
+        }
         i = static_cast<size_t>(close - pattern);
     }
     return out;
@@ -54,7 +62,7 @@ std::string Messages::Text(const char* key, std::initializer_list<MessageField> 
         case MessageLanguage::Japanese:
             return Fill(entry->Japanese, fields);
         case MessageLanguage::Pseudo:
-            return "\u27e6" + Fill(entry->English, fields) + "\u27e7";
+            return "\u27e6" + Fill(entry->English, fields, true) + "\u27e7";
         case MessageLanguage::English:
             break;
     }

@@ -18,8 +18,9 @@
 enum class MessageLanguage {
     English,
     Japanese,
-    // Every text in the English wording between ⟦ and ⟧, so that a test can tell the lines made
-    // from the catalogue from those written around it.
+    // Every text in the English wording between ⟦ and ⟧, and each value put into it as
+    // ⟨name:value⟩, so that a test can tell the lines made from the catalogue from those written
+    // around it, and text put in from outside the catalogue from paths and quoted lines.
     Pseudo,
 };
 

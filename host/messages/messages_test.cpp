@@ -92,7 +92,8 @@ TEST(MessagesTest, AMissingKeyOrFieldShowsRatherThanFails) {
 
 TEST(MessagesTest, ThePseudoLanguageMarksEveryText) {
     Messages::Scope pseudo(MessageLanguage::Pseudo);
-    EXPECT_EQ(Messages::Text("samples.wrote", {{"path", "x"}}), "\u27e6wrote x\u27e7");
+    EXPECT_EQ(Messages::Text("samples.wrote", {{"path", "x"}}),
+              "\u27e6wrote \u27e8path:x\u27e9\u27e7");
 }
 
 TEST(MessagesTest, ScopeGivesBackTheLanguageBefore) {

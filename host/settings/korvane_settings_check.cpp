@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "host/messages/messages.h"
 #include "host/text/stray_characters.h"
 #include "params/ats_name_hint.h"
 #include "params/ats_number_text.h"
@@ -43,9 +44,9 @@ class DataSection {
         const std::string lower = SettingsFile::Lower(key);
         if (_given.count(lower)) {
             Add(false, line,
-                Quoted(key) + " is given again (first on line " +
-                    std::to_string(_given[lower]->Number) +
-                    "); the platform reads only the first: remove one of the lines");
+                Messages::Text(
+                    "settings.korvane_key_twice",
+                    {{"key", Quoted(key)}, {"first", std::to_string(_given[lower]->Number)}}));
             return;
         }
         _given[lower] = &line;
@@ -65,19 +66,19 @@ class DataSection {
             for (const std::string& k : KorvaneSettingsCheck::Keys()) {
                 if (SettingsFile::Lower(k) != SettingsFile::Lower(cleaned.Text)) continue;
                 Add(true, line,
-                    Quoted(line.Key) + " is not '" + k +
-                        "' to Korvane, which does not read it and keeps its default: " +
-                        cleaned.Fix);
+                    Messages::Text(
+                        "settings.korvane_not_key",
+                        {{"quoted", Quoted(line.Key)}, {"key", k}, {"fix", cleaned.Fix}}));
                 stray = true;
             }
         }
         if (stray) return "";
         std::string nearest = AtsNameHint::NearestName(line.Key, KorvaneSettingsCheck::Keys());
         Add(false, line,
-            Quoted(line.Key) + " is not read by Korvane, so it changes nothing" +
-                (nearest.empty() ? "; it reads PowerPanel, BrakePanel, ReverserPanel, "
-                                   "HoldingSpeedNotchCount and NotchLag"
-                                 : "; did you mean " + Quoted(nearest) + "?"));
+            nearest.empty()
+                ? Messages::Text("settings.korvane_unknown", {{"quoted", Quoted(line.Key)}})
+                : Messages::Text("settings.korvane_unknown_hint",
+                                 {{"quoted", Quoted(line.Key)}, {"nearest", Quoted(nearest)}}));
         return "";
     }
 
@@ -92,13 +93,12 @@ class DataSection {
         const std::string entry = Quoted(line.Key + "=" + line.Value);
         if (!value) {
             Add(true, line,
-                entry + " is not a whole number; the platform reads it as " +
-                    std::to_string(PlatformProfile::IntegerOf(line.Value, 0)) +
-                    ": write a number, for "
-                    "example '" +
-                    key + "=" + (key == "NotchLag" ? "100" : "10") + "'");
+                Messages::Text("settings.korvane_not_integer",
+                               {{"entry", entry},
+                                {"read", std::to_string(PlatformProfile::IntegerOf(line.Value, 0))},
+                                {"example", key + "=" + (key == "NotchLag" ? "100" : "10")}}));
         } else if (key == "NotchLag" && *value < 0) {
-            Add(true, line, entry + ": the lag cannot be negative; write 0 or more milliseconds");
+            Add(true, line, Messages::Text("settings.korvane_negative_lag", {{"entry", entry}}));
         } else if (key.find("Panel") != std::string::npos) {
             Slot(key, line, entry, *value);
         }
@@ -107,20 +107,18 @@ class DataSection {
     void Slot(const std::string& key, const SettingsLine& line, const std::string& entry,
               int32_t value) {
         if (value > 255 || value < -1) {
-            Add(false, line,
-                entry +
-                    ": slots outside 0 to 255 show nothing; write a slot from 0 to 255, "
-                    "or -1 to show nothing on purpose");
+            Add(false, line, Messages::Text("settings.korvane_slot_range", {{"entry", entry}}));
             return;
         }
         if (value < 0) return;
         auto [at, fresh] = _slots.emplace(value, &line);
         if (fresh) return;
         Add(true, line,
-            Quoted(key) + " uses panel slot " + std::to_string(value) + ", as " +
-                Quoted(at->second->Key) + " (line " + std::to_string(at->second->Number) +
-                ") does: only one of them shows (the brake wins over the power, the "
-                "reverser over both); give each its own slot");
+            Messages::Text("settings.korvane_slot_shared",
+                           {{"key", Quoted(key)},
+                            {"index", std::to_string(value)},
+                            {"other", Quoted(at->second->Key)},
+                            {"line", std::to_string(at->second->Number)}}));
     }
 
     void Add(bool isError, const SettingsLine& line, const std::string& text) {
@@ -144,13 +142,11 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
         SettingsFile::Read(folder + PlatformFolder::Separator() + name, name, problem,
                            /*utf8Reader=*/false);  // the platform's ANSI functions read it
     if (!file) {
-        findings.push_back({!problem.empty(), name, 0,
-                            problem.empty()
-                                ? name + ": not in the plug-in's folder; Korvane creates it at its "
-                                         "first load with the panel slots -1, which show nothing; "
-                                         "write it with the slots of your panel (see the sample)"
-                                : name + ": " + problem,
-                            name});
+        findings.push_back(
+            {!problem.empty(), name, 0,
+             name + ": " +
+                 (problem.empty() ? Messages::Text("settings.korvane_file_missing") : problem),
+             name});
         return findings;
     }
     bool inside = false;
@@ -165,8 +161,7 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
         }
     }
     if (!found) {
-        findings.push_back(file->Finding(
-            true, 0, "has no section [DATA]; Korvane reads its five keys only there"));
+        findings.push_back(file->Finding(true, 0, Messages::Text("settings.korvane_no_section")));
     }
     return findings;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "host/messages/messages.h"
 #include "host/text/stray_characters.h"
 #include "params/ats_name_hint.h"
 #include "params/ats_number_text.h"
@@ -38,11 +39,9 @@ void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
                 const std::string& folder, std::vector<SettingsFinding>& findings) {
     const std::string& path = pathLine.Value;
     if (path.empty()) {
-        findings.push_back(settings.Finding(
-            true, pathLine.Number,
-            "StStopPatternTablePath is empty; give the table's path relative to the plug-in's "
-            "folder, for example 'StStopPatternTablePath = StopPattern.txt'",
-            "StStopPatternTablePath"));
+        findings.push_back(settings.Finding(true, pathLine.Number,
+                                            Messages::Text("settings.table_path_empty"),
+                                            "StStopPatternTablePath"));
         return;
     }
     bool rooted = path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':');
@@ -60,12 +59,11 @@ void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
     if (!table) {
         findings.push_back(settings.Finding(
             true, pathLine.Number,
-            problem.empty()
-                ? "the stop-pattern table " + Quoted(path) + " does not exist" +
-                      (rooted ? "" : " in the plug-in's folder") +
-                      "; correct StStopPatternTablePath (relative to the folder of the DLL) "
-                      "or put the table there"
-                : "the stop-pattern table " + Quoted(path) + " cannot be read: " + problem,
+            problem.empty() ? Messages::Text(rooted ? "settings.table_missing"
+                                                    : "settings.table_missing_in_folder",
+                                             {{"path", Quoted(path)}})
+                            : Messages::Text("settings.table_unreadable",
+                                             {{"path", Quoted(path)}, {"reason", problem}}),
             name));
         return;
     }
@@ -93,13 +91,12 @@ void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
             bool afterSemicolon = semicolon != std::string::npos &&
                                   kept.find_first_not_of(" \t", semicolon + 1) != std::string::npos;
             bool otherDelimiter = spaced || afterSemicolon;
-            findings.push_back(table->Finding(
-                true, line.Number,
-                otherDelimiter
-                    ? Quoted(raw) + " separates its cells by something else than a comma; write "
-                                    "'distance,speed', for example '50,25'"
-                    : Quoted(raw) + " has no speed; write 'distance,speed', for example '50,25'",
-                name));
+            findings.push_back(
+                table->Finding(true, line.Number,
+                               Messages::Text(otherDelimiter ? "settings.table_delimiter"
+                                                             : "settings.table_no_speed_example",
+                                              {{"quoted", Quoted(raw)}}),
+                               name));
             continue;
         }
         std::string key = cells.substr(0, cells.find(','));
@@ -110,25 +107,22 @@ void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
             bool first = rows == 0;
             findings.push_back(table->Finding(
                 true, line.Number,
-                first ? Quoted(raw) +
-                            " is not a row of numbers: the table has no header row; remove the "
-                            "line or make it a comment with ';'"
-                      : Quoted(raw) + " is not a row of numbers: write 'distance,speed' in "
-                                      "metres and km/h",
+                Messages::Text(first ? "settings.table_header_row" : "settings.table_not_numbers",
+                               {{"quoted", Quoted(raw)}}),
                 name));
             continue;
         }
         if (speed.empty()) {
             findings.push_back(table->Finding(
-                true, line.Number, Quoted(raw) + " has no speed; write 'distance,speed'", name));
+                true, line.Number,
+                Messages::Text("settings.table_no_speed", {{"quoted", Quoted(raw)}}), name));
             continue;
         }
         if (lastDistance && *distance <= *lastDistance) {
             findings.push_back(table->Finding(
                 true, line.Number,
-                "the distance " + key + " does not rise from the row before (line " +
-                    std::to_string(lastLine) +
-                    "); write the rows with rising distance, from the signal outward",
+                Messages::Text("settings.table_not_rising",
+                               {{"distance", key}, {"before", std::to_string(lastLine)}}),
                 name));
         }
         lastDistance = distance;
@@ -141,9 +135,7 @@ void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
     if (rows < 2) {
         findings.push_back(table->Finding(
             true, 0,
-            "has " + std::to_string(rows) + " row" + (rows == 1 ? "" : "s") +
-                " of distance and speed; a stop pattern needs at least two, starting with '0,0'",
-            name));
+            Messages::Text(rows == 1 ? "settings.table_one_row" : "settings.table_no_rows"), name));
     }
 }
 
@@ -191,16 +183,18 @@ const MiravelSettingsCheck::Key* FindKey(const std::string& name) {
 std::string DefaultOf(const MiravelSettingsCheck::Key& key) {
     switch (key.Kind) {
         case Kind::PanelSlot:
-            return key.Default < 0 ? std::string("no such lamp")
-                                   : "panel slot " + std::to_string(key.Default);
+            return key.Default < 0 ? Messages::Text("settings.no_lamp")
+                                   : Messages::Text("settings.panel_slot",
+                                                    {{"index", std::to_string(key.Default)}});
         case Kind::SoundSlot:
-            return "sound slot " + std::to_string(key.Default);
+            return Messages::Text("settings.sound_slot", {{"index", std::to_string(key.Default)}});
         case Kind::Beacon:
-            return "beacon number " + std::to_string(key.Default);
+            return Messages::Text("settings.beacon_number",
+                                  {{"number", std::to_string(key.Default)}});
         case Kind::Boolean:
-            return "false";
+            return Messages::Text("settings.false");
         case Kind::Path:
-            return "no stop-pattern table";
+            return Messages::Text("settings.no_table");
     }
     return std::string();
 }
@@ -222,16 +216,15 @@ struct SectionCheck {
     bool SectionLine(const SettingsLine& line, const std::string& pluginFileName) {
         const bool inside = SettingsFile::Lower(line.Section) == Section;
         if (inside && Found) {
-            Error(line,
-                  "the section [" + line.Section +
-                      "] is there twice; Miravel refuses the file: merge the two",
+            Error(line, Messages::Text("settings.section_twice", {{"section", line.Section}}),
                   "[" + Section + "]");
         }
         StrayCharacters::Cleaned cleaned = StrayCharacters::Clean(line.Section);
         if (!inside && !cleaned.Fix.empty() && SettingsFile::Lower(cleaned.Text) == Section) {
             LookAlike = true;
-            Error(line, Quoted(line.Raw) + " is not the section [" + pluginFileName +
-                            "], so Miravel reads none of the settings under it: " + cleaned.Fix);
+            Error(line, Messages::Text("settings.section_look_alike", {{"quoted", Quoted(line.Raw)},
+                                                                       {"plugin", pluginFileName},
+                                                                       {"fix", cleaned.Fix}}));
         }
         Found = Found || inside;
         return inside;
@@ -246,9 +239,10 @@ struct SectionCheck {
             std::remove_if(key.begin(), key.end(), [](char c) { return c == ' ' || c == '\t'; }),
             key.end());
         const MiravelSettingsCheck::Key* known = eq == std::string::npos ? nullptr : FindKey(key);
-        Error(line, Quoted(line.Raw) + " is no 'key = value' line; Miravel refuses the file: " +
-                        (known != nullptr ? cleaned.Fix
-                                          : "write 'key = value' or make it a comment with ';'"));
+        Error(line, known != nullptr
+                        ? Messages::Text("settings.no_equals_fix",
+                                         {{"quoted", Quoted(line.Raw)}, {"fix", cleaned.Fix}})
+                        : Messages::Text("settings.no_equals", {{"quoted", Quoted(line.Raw)}}));
     }
 
     // A key Miravel does not read: a misspelling, or a key with stray characters in it.
@@ -258,29 +252,30 @@ struct SectionCheck {
             cleaned.Fix.empty() ? nullptr : FindKey(cleaned.Text);
         if (meant != nullptr) {
             Error(line,
-                  Quoted(line.Key) + " is not '" + meant->Name +
-                      "' to Miravel, which does not read it and keeps " + DefaultOf(*meant) + ": " +
-                      cleaned.Fix,
+                  Messages::Text("settings.miravel_not_key", {{"quoted", Quoted(line.Key)},
+                                                              {"key", meant->Name},
+                                                              {"default", DefaultOf(*meant)},
+                                                              {"fix", cleaned.Fix}}),
                   Quoted(SettingsFile::Lower(line.Key)));
             return;
         }
         std::string nearest = AtsNameHint::NearestName(line.Key, known);
-        Findings.push_back(
-            Settings.Finding(false, line.Number,
-                             Quoted(line.Key) + " is not read by Miravel, so it changes nothing" +
-                                 (nearest.empty() ? "; the guide lists the keys it reads"
-                                                  : "; did you mean " + Quoted(nearest) + "?"),
-                             Quoted(SettingsFile::Lower(line.Key))));
+        Findings.push_back(Settings.Finding(
+            false, line.Number,
+            nearest.empty()
+                ? Messages::Text("settings.miravel_unknown", {{"quoted", Quoted(line.Key)}})
+                : Messages::Text("settings.miravel_unknown_hint",
+                                 {{"quoted", Quoted(line.Key)}, {"nearest", Quoted(nearest)}}),
+            Quoted(SettingsFile::Lower(line.Key))));
     }
 
     void Value(const SettingsLine& line, const MiravelSettingsCheck::Key& key);
     void Slots();
 };
 
-// " (write '21' in normal digits: ...)" when the value holds stray characters that hide a number.
+// How to mend the stray characters that hide a number or a word in `value`, or "".
 std::string StrayFix(const std::string& value) {
-    StrayCharacters::Cleaned cleaned = StrayCharacters::Clean(value);
-    return cleaned.Fix.empty() ? std::string() : ": " + cleaned.Fix;
+    return StrayCharacters::Clean(value).Fix;
 }
 
 void SectionCheck::Value(const SettingsLine& line, const MiravelSettingsCheck::Key& key) {
@@ -292,23 +287,25 @@ void SectionCheck::Value(const SettingsLine& line, const MiravelSettingsCheck::K
         case Kind::Beacon: {
             if (line.Value.empty()) break;  // an empty value keeps the default
             std::optional<int32_t> value = Integer(line.Value);
-            std::string what = key.Kind == Kind::Beacon      ? "a beacon number"
-                               : key.Kind == Kind::PanelSlot ? "a panel slot from 0 to 255"
-                                                             : "a sound slot from 0 to 255";
+            const char* what = key.Kind == Kind::Beacon      ? "settings.a_beacon_number"
+                               : key.Kind == Kind::PanelSlot ? "settings.a_panel_slot"
+                                                             : "settings.a_sound_slot";
             if (!value) {
                 const std::string fix = StrayFix(line.Value);
+                const std::string example = line.Key + " = " + std::to_string(key.Default);
                 Error(line,
-                      entry + " is not a whole number; Miravel stops at Load and brakes" +
-                          (fix.empty() ? ": write " + what + ", for example '" + line.Key + " = " +
-                                             std::to_string(key.Default) + "'"
-                                       : fix),
+                      fix.empty() ? Messages::Text("settings.miravel_not_integer",
+                                                   {{"entry", entry},
+                                                    {"what", Messages::Text(what)},
+                                                    {"example", example}})
+                                  : Messages::Text("settings.miravel_not_integer_fix",
+                                                   {{"entry", entry}, {"fix", fix}}),
                       Quoted(line.Value));
             } else if (key.Kind != Kind::Beacon && (*value < 0 || *value > 255)) {
                 Error(line,
-                      entry + " is no slot: the " +
-                          (key.Kind == Kind::PanelSlot ? "panel's" : "sound's") +
-                          " slots run from 0 to 255; Miravel stops at Load and brakes: write one "
-                          "of them",
+                      Messages::Text(key.Kind == Kind::PanelSlot ? "settings.panel_out_of_range"
+                                                                 : "settings.sound_out_of_range",
+                                     {{"entry", entry}}),
                       Quoted(lower));
             }
             break;
@@ -323,8 +320,9 @@ void SectionCheck::Value(const SettingsLine& line, const MiravelSettingsCheck::K
             if (!ok) {
                 const std::string fix = StrayFix(line.Value);
                 Error(line,
-                      entry + " is neither true nor false; Miravel stops at Load and brakes" +
-                          (fix.empty() ? ": write 'true' or 'false'" : fix),
+                      fix.empty() ? Messages::Text("settings.not_boolean", {{"entry", entry}})
+                                  : Messages::Text("settings.not_boolean_fix",
+                                                   {{"entry", entry}, {"fix", fix}}),
                       Quoted(line.Value));
             }
             break;
@@ -355,32 +353,33 @@ void SectionCheck::Slots() {
         const std::string otherLower = SettingsFile::Lower(other.Name);
         const SettingsLine* otherLine = Given.count(otherLower) ? Given[otherLower] : nullptr;
         std::string otherText =
-            Quoted(other.Name) +
-            (otherLine ? " (line " + std::to_string(otherLine->Number) + ")" : " (by default)");
+            otherLine ? Messages::Text("settings.other_on_line",
+                                       {{"key", Quoted(other.Name)},
+                                        {"line", std::to_string(otherLine->Number)}})
+                      : Messages::Text("settings.other_by_default", {{"key", Quoted(other.Name)}});
         const SettingsLine* where = line ? line : otherLine;
         if (where == nullptr) continue;  // two defaults never meet
-        const std::string slot = (key.Kind == Kind::Beacon      ? "beacon number "
-                                  : key.Kind == Kind::PanelSlot ? "panel slot "
-                                                                : "sound slot ") +
-                                 std::to_string(*value);
+        const std::string number = std::to_string(*value);
+        const std::string slot = key.Kind == Kind::Beacon ? Messages::Text("settings.beacon_number",
+                                                                           {{"number", number}})
+                                 : key.Kind == Kind::PanelSlot
+                                     ? Messages::Text("settings.panel_slot", {{"index", number}})
+                                     : Messages::Text("settings.sound_slot", {{"index", number}});
         if (key.Kind == Kind::Beacon) {
             Findings.push_back(Settings.Finding(
                 false, where->Number,
-                Quoted(key.Name) + " uses " + slot + ", as " + otherText +
-                    " does: a beacon of that number acts as both; give each its own number "
-                    "unless both are meant",
+                Messages::Text("settings.beacon_shared",
+                               {{"key", Quoted(key.Name)}, {"slot", slot}, {"other", otherText}}),
                 Quoted(lower)));
             continue;
         }
         const bool failureLamp = std::string(key.Name) == "FailureLamp";
         Error(*where,
-              Quoted(key.Name) + " uses " + slot + ", as " + otherText + " does: " +
-                  (failureLamp ? "Miravel lights the failure lamp over " + Quoted(other.Name) +
-                                     " there when it fails, and " + Quoted(other.Name) +
-                                     " shows nothing else then"
-                               : "Miravel keeps the slot for " + Quoted(other.Name) + ", and " +
-                                     Quoted(key.Name) + " never shows") +
-                  "; give each its own slot",
+              Messages::Text(failureLamp ? "settings.failure_lamp_shared" : "settings.slot_shared",
+                             {{"key", Quoted(key.Name)},
+                              {"slot", slot},
+                              {"other", otherText},
+                              {"shared", Quoted(other.Name)}}),
               Quoted(lower));
     }
 }
@@ -394,14 +393,11 @@ std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& fold
     std::optional<SettingsFile> settings =
         SettingsFile::Read(folder + PlatformFolder::Separator() + FileName, FileName, problem);
     if (!settings) {
-        findings.push_back({true, FileName, 0,
-                            problem.empty()
-                                ? std::string(FileName) +
-                                      ": not in the plug-in's folder; Miravel needs it (for "
-                                      "the stop-pattern table at least); start from the sample "
-                                      "(atshost samples FOLDER)"
-                                : std::string(FileName) + ": " + problem,
-                            FileName});
+        findings.push_back(
+            {true, FileName, 0,
+             std::string(FileName) + ": " +
+                 (problem.empty() ? Messages::Text("settings.miravel_file_missing") : problem),
+             FileName});
         return findings;
     }
     std::vector<std::string> known;
@@ -434,10 +430,9 @@ std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& fold
         const std::string lower = SettingsFile::Lower(key->Name);
         if (check.Given.count(lower)) {
             check.Error(line,
-                        Quoted(key->Name) + " is given again (first on line " +
-                            std::to_string(check.Given[lower]->Number) +
-                            "); Miravel refuses a file that gives a key twice: keep one of the "
-                            "lines",
+                        Messages::Text("settings.miravel_key_twice",
+                                       {{"key", Quoted(key->Name)},
+                                        {"first", std::to_string(check.Given[lower]->Number)}}),
                         Quoted(lower));
             continue;
         }
@@ -451,10 +446,7 @@ std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& fold
         if (!check.LookAlike) {
             findings.push_back(settings->Finding(
                 true, 0,
-                "has no section [" + pluginFileName +
-                    "]; Miravel reads only the section named after its own file: name the "
-                    "section line [" +
-                    pluginFileName + "]",
+                Messages::Text("settings.miravel_no_section", {{"plugin", pluginFileName}}),
                 "[" + check.Section + "]"));
         }
         return findings;
@@ -464,10 +456,7 @@ std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& fold
     std::string tableKey = SettingsFile::Lower("StStopPatternTablePath");
     if (!check.Given.count(tableKey)) {
         findings.push_back(settings->Finding(
-            true, 0,
-            "[" + pluginFileName +
-                "] has no StStopPatternTablePath; Miravel needs its stop-pattern table: add "
-                "'StStopPatternTablePath = StopPattern.txt' and the table beside the DLL",
+            true, 0, Messages::Text("settings.no_table_key", {{"plugin", pluginFileName}}),
             Quoted(tableKey)));
     } else {
         CheckTable(*settings, *check.Given[tableKey], folder, findings);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/messages/messages.h"
 #include "host/text/shift_jis_text.h"
 #include "params/ats_text_decoder.h"
 #include "platform/platform_folder.h"
@@ -106,12 +107,14 @@ std::string SettingsFile::Lower(std::string text) {
 std::optional<SettingsFile> SettingsFile::Read(const std::string& path, const std::string& name,
                                                std::string& problem, bool utf8Reader) {
     if (!PlatformFolder::IsFile(path)) {
-        if (PlatformFolder::IsFolder(path)) problem = name + " is a folder, not a file";
+        if (PlatformFolder::IsFolder(path)) {
+            problem = Messages::Text("settings.is_folder", {{"name", name}});
+        }
         return std::nullopt;
     }
     std::optional<std::string> bytes = PlatformFolder::ReadFile(path);
     if (!bytes) {
-        problem = name + " cannot be read";
+        problem = Messages::Text("settings.unreadable", {{"name", name}});
         return std::nullopt;
     }
     AtsTextDecoder::Result decoded;
@@ -152,23 +155,22 @@ std::optional<SettingsFile> SettingsFile::Read(const std::string& path, const st
 }
 
 std::string SettingsFile::EncodingFix(const std::string& header) const {
-    return _headerLine
-               ? "name the character set after a colon at the end of the header line "
-                 "(line 1), as in '" +
-                     header + "', or save the file as UTF-8"
-               : "add the line '" + header + "' above the first line, or save the file as UTF-8";
+    return Messages::Text(_headerLine ? "settings.fix_header_charset" : "settings.fix_add_header",
+                          {{"header", header}});
 }
 
 SettingsFinding SettingsFile::EncodingError(const SettingsLine& line, const std::string& reader,
                                             const std::string& header) const {
     return Finding(
         true, line.Number,
-        "'" + line.Raw + "' is Shift_JIS text, and nothing names the file's character set, so " +
-            reader + " reads it as UTF-8 and sees '" + line.Utf8ReaderSees + "' instead" +
-            (line.CutAt.empty() ? std::string()
-                                : " (the second byte of '" + line.CutAt +
-                                      "' is '|', which starts a comment there)") +
-            "; " + EncodingFix(header));
+        Messages::Text("settings.shift_jis_line",
+                       {{"quoted", line.Raw},
+                        {"reader", reader},
+                        {"sees", line.Utf8ReaderSees},
+                        {"cut", line.CutAt.empty() ? std::string()
+                                                   : Messages::Text("settings.shift_jis_cut",
+                                                                    {{"quoted", line.CutAt}})},
+                        {"fix", EncodingFix(header)}}));
 }
 
 std::optional<SettingsFinding> SettingsFile::EncodingNote(const std::string& reader,
@@ -179,16 +181,22 @@ std::optional<SettingsFinding> SettingsFile::EncodingNote(const std::string& rea
     }
     std::string where;
     for (size_t i = 0; i < _shiftJisComments.size() && i < 5; ++i) {
-        where += (i == 0 ? "" : ", ") + std::to_string(_shiftJisComments[i]);
+        const std::string number = std::to_string(_shiftJisComments[i]);
+        where = i == 0
+                    ? number
+                    : Messages::Text("settings.line_list", {{"list", where}, {"number", number}});
     }
-    if (_shiftJisComments.size() > 5) where += " and more";
+    if (_shiftJisComments.size() > 5) {
+        where = Messages::Text("settings.line_list_more", {{"list", where}});
+    }
+    const std::string lines =
+        Messages::Text(_shiftJisComments.size() > 1 ? "settings.shift_jis_comment_lines"
+                                                    : "settings.shift_jis_comment_line",
+                       {{"lines", where}});
     SettingsFinding note = Finding(
         false, _shiftJisComments.front(),
-        "the comments (line" + std::string(_shiftJisComments.size() > 1 ? "s " : " ") + where +
-            ") are Shift_JIS text, and nothing names the file's character set; " + reader +
-            " reads the file as UTF-8 and skips comments, so this changes nothing, but Japanese "
-            "in a setting would be misread: " +
-            EncodingFix(header));
+        Messages::Text("settings.shift_jis_comments",
+                       {{"lines", lines}, {"reader", reader}, {"fix", EncodingFix(header)}}));
     note.IsNote = true;
     return note;
 }

@@ -17,6 +17,17 @@ testdata=$source_dir/host/tests/testdata
 mkdir -p "$work/mistakes"
 cp "$miravel" "$work/mistakes/"
 sed -e 's/^Long *=/Lnog =/' "$samples/PluginParameters.txt" >"$work/mistakes/PluginParameters.txt"
+# A folder with a mistake of every kind the settings checks name, for Miravel and for Korvane.
+mkdir -p "$work/many" "$work/many-korvane"
+cp "$miravel" "$work/many/Miravel.dll"
+[ -n "$korvane" ] && cp "$korvane" "$work/many-korvane/Korvane.dll"
+printf '%s\n' '[Miravel.dll]' 'WhiteLamp = 0' 'RedLamp = 0' 'Bell = ２１' 'Chime = 300' 'Lnog = 0' \
+  'Glorp = 1' 'SupplyLineE4 = yes' 'Short = 1' 'Short = 2' 'ChimeLeft　= 21' 'FailureLamp = 1' \
+  'LineE4 = x' 'Long = 56' 'StStopPatternTablePath = Pattern.txt' '[Miravel.dll]' 'noequals' \
+  >"$work/many/PluginParameters.txt"
+printf '%s\n' 'distance,speed' '0,0' '50;25' '40,30' '60' >"$work/many/Pattern.txt"
+printf '%s\n' '[DATA]' 'PowerPanel=10' 'BrakePanel=10' 'ReverserPanel=300' 'NotchLag=-5' \
+  'NotchLag=3' 'HoldingSpeedNotchCount=x' 'Powerpanell=1' 'Ｐｏｗｅｒ=1' >"$work/many-korvane/Korvane.ini"
 
 commands=(
   "" "help" "help run" "help check" "help samples" "help nothing" "run --help" "--cvs" "runn"
@@ -25,8 +36,9 @@ commands=(
   "check $work/mistakes/$(basename "$miravel")" "check $work/nothing.dll"
   "run $test_plugin $testdata/bad_speed.txt" "run $test_plugin $testdata/awkward_title.txt"
   "run $miravel $testdata/author-approach.txt" "samples $work/samples" "samples $work/samples"
+  "check $work/many/Miravel.dll"
 )
-[ -n "$korvane" ] && commands+=("check $korvane")
+[ -n "$korvane" ] && commands+=("check $korvane" "check $work/many-korvane/Korvane.dll")
 for scenario in "$samples"/scenarios/*.txt; do
   case $(basename "$scenario") in
     korvane-*) plugin=$korvane ;;
@@ -42,10 +54,34 @@ for command in "${commands[@]}"; do
   (cd "$work" && "${run[@]}" $command >"$work/out" 2>&1 </dev/null) || true
   [ -f "$work/chart.svg" ] && perl -ne 'print "$1\n" while />([^<>]+)<\/text>/g' "$work/chart.svg" >>"$work/out"
   rm -f "$work/chart.svg"
-  # Removes the marked texts (nested marks too), the timeline's lead and a call, then looks for
-  # a word of two letters or more.
+  # Removes the values put into texts and the marked texts, innermost first (a value of words
+  # under a name that does not carry outside text is reported: a text made outside the
+  # catalogue), then the timeline's lead and a call, then looks for a word of two letters or
+  # more.
   if perl -CSD -0777 -ne '
-      1 while s/\x{27E6}[^\x{27E6}\x{27E7}]*\x{27E7}//g;
+      # Fields whose values are text of the author, the plug-in or the system.
+      my %outside = map { $_ => 1 } qw(path folder file name title line plugin scenario quoted
+                                       reason detail expectation);
+      # Errors thrown by the scenario parser and the plug-in loader (the error field of
+      # error.line): still English in every language; listed, not failed, until they are in the
+      # catalogue.
+      my %pending = map { $_ => 1 } qw(message);
+      my $prose = qr/[A-Za-z]{2,}[ ,;:()]+[A-Za-z]{2,}[ ,;:()]+[A-Za-z]{2,}/;
+      for (my $n = 0; $n < 100; ++$n) {
+        my $before = $_;
+        s{\x{27E8}([a-z_]+):([^\x{27E6}\x{27E7}\x{27E8}\x{27E9}]*)\x{27E9}}{
+          my ($name, $value) = ($1, $2);
+          if ($pending{$name} && $value =~ $prose) {
+            print STDERR "  not yet in the catalogue: $value\n";
+          } elsif (!$outside{$name} && $value =~ $prose) {
+            print "  made outside the catalogue ($name): $value\n";
+            $bad = 1;
+          }
+          ""
+        }ge;
+        s/\x{27E6}[^\x{27E6}\x{27E7}\x{27E8}\x{27E9}]*\x{27E7}//g;
+        last if $_ eq $before;
+      }
       for (split /\n/) {
         my $line = $_;
         s/^ *-?[\d.]+ s +-?[\d.]+ m +-?[\d.]+ km\/h +B *-?\d+ P *-?\d+ R *-?\d+  //;

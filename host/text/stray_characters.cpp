@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/messages/messages.h"
+
 namespace {
 
 struct Character {
@@ -38,16 +40,17 @@ std::string CodePoint(char32_t code) {
     return buffer;
 }
 
+// The catalogue key of the name of a space or invisible character, or nullptr.
 const char* SpaceName(char32_t code) {
     switch (code) {
         case 0x3000:
-            return "full-width space";
+            return "stray.full_width_space";
         case 0x00A0:
-            return "no-break space";
+            return "stray.no_break_space";
         case 0xFEFF:
-            return "invisible character";
+            return "stray.invisible";
         case 0x200B:
-            return "zero-width space";
+            return "stray.zero_width_space";
         default:
             return nullptr;
     }
@@ -60,12 +63,12 @@ bool IsFullWidthForm(char32_t code) {
 // "after 'RedLamp'", "before 'RedLamp'", or "" when the text holds nothing else to point at.
 std::string Place(const std::string& before, const std::vector<Character>& characters,
                   size_t next) {
-    if (!before.empty()) return " after '" + before + "'";
+    if (!before.empty()) return Messages::Text("stray.after", {{"text", before}});
     std::string rest;
     for (size_t i = next; i < characters.size(); ++i) {
         if (SpaceName(characters[i].Code) == nullptr) rest += characters[i].Bytes;
     }
-    return rest.empty() ? std::string() : " before '" + rest + "'";
+    return rest.empty() ? std::string() : Messages::Text("stray.before", {{"text", rest}});
 }
 
 }  // namespace
@@ -79,9 +82,10 @@ StrayCharacters::Cleaned StrayCharacters::Clean(const std::string& text) {
         const Character& c = characters[i];
         if (const char* name = SpaceName(c.Code)) {
             const bool space = c.Code == 0x3000 || c.Code == 0x00A0;
-            fixes.push_back((space ? "replace the " : "remove the ") + std::string(name) + " " +
-                            CodePoint(c.Code) + Place(cleaned.Text, characters, i + 1) +
-                            (space ? " with a normal one" : ""));
+            fixes.push_back(Messages::Text(space ? "stray.replace_space" : "stray.remove",
+                                           {{"name", Messages::Text(name)},
+                                            {"code", CodePoint(c.Code)},
+                                            {"place", Place(cleaned.Text, characters, i + 1)}}));
             ++i;
             continue;
         }
@@ -101,13 +105,18 @@ StrayCharacters::Cleaned StrayCharacters::Clean(const std::string& text) {
             ++i;
         }
         cleaned.Text += normal;
-        fixes.push_back("replace the full-width '" + wide + "' (" + CodePoint(first) +
-                        (wide.size() > 3 ? " and on" : "") + ")" +
-                        (before.empty() ? std::string() : " after '" + before + "'") +
-                        " with the normal '" + normal + "'");
+        fixes.push_back(Messages::Text(
+            wide.size() > 3 ? "stray.full_width_run" : "stray.full_width",
+            {{"wide", wide},
+             {"code", CodePoint(first)},
+             {"place",
+              before.empty() ? std::string() : Messages::Text("stray.after", {{"text", before}})},
+             {"normal", normal}}));
     }
     for (size_t k = 0; k < fixes.size(); ++k) {
-        cleaned.Fix += (k == 0 ? "" : k + 1 == fixes.size() ? " and " : ", ") + fixes[k];
+        cleaned.Fix = k == 0 ? fixes[k]
+                             : Messages::Text(k + 1 == fixes.size() ? "stray.last" : "stray.list",
+                                              {{"list", cleaned.Fix}, {"fix", fixes[k]}});
     }
     return cleaned;
 }
