@@ -34,18 +34,21 @@ std::optional<double> Decimal(const std::string& text) {
     }
 }
 
-// The stop-pattern table: rows of "distance,speed" with rising distance, at least two.
-void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
-                const std::string& folder, std::vector<SettingsFinding>& findings) {
+// The table StStopPatternTablePath names, read from the plug-in's folder when the path is
+// relative; nothing, with a finding on the setting's line, when it is empty, missing or unreadable.
+// `name` becomes the path as findings show it (forward slashes).
+std::optional<SettingsFile> OpenTable(const SettingsFile& settings, const SettingsLine& pathLine,
+                                      const std::string& folder, std::string& name,
+                                      std::vector<SettingsFinding>& findings) {
     const std::string& path = pathLine.Value;
     if (path.empty()) {
         findings.push_back(settings.Finding(true, pathLine.Number,
                                             Messages::Text("settings.table_path_empty"),
                                             "StStopPatternTablePath"));
-        return;
+        return std::nullopt;
     }
     bool rooted = path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':');
-    std::string name = path;
+    name = path;
     for (char& c : name) {
         if (c == '\\') c = '/';
     }
@@ -65,78 +68,104 @@ void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
                             : Messages::Text("settings.table_unreadable",
                                              {{"path", Quoted(path)}, {"reason", problem}}),
             name));
-        return;
     }
-    size_t rows = 0;
-    std::optional<double> lastDistance;
-    int lastLine = 0;
-    const char* header = "BveTs Table 1.00:shift_jis";
-    for (const SettingsLine& line : table->Lines()) {
+    return table;
+}
+
+// The catalogue key for a line of the table without a comma: "0;0", "0<TAB>0" or "0 0" (the
+// plug-in sees one cell, "0" or "00"), or a distance alone.
+const char* NoCommaProblem(const std::string& raw) {
+    std::string kept = raw.substr(0, raw.find_first_of("#|"));
+    size_t semicolon = kept.find(';');
+    std::string cell = kept.substr(0, semicolon);
+    size_t a = cell.find_first_not_of(" \t");
+    size_t b = cell.find_last_not_of(" \t");
+    bool spaced = a != std::string::npos &&
+                  cell.substr(a, b - a + 1).find_first_of(" \t") != std::string::npos;
+    bool afterSemicolon = semicolon != std::string::npos &&
+                          kept.find_first_not_of(" \t", semicolon + 1) != std::string::npos;
+    return spaced || afterSemicolon ? "settings.table_delimiter"
+                                    : "settings.table_no_speed_example";
+}
+
+// The rows of the stop-pattern table as they pass: numbers in each, distances rising, and how
+// many there are. Borrows the table, its name and the findings for its own lifetime.
+class TableRows {
+  public:
+    TableRows(const SettingsFile& table, const std::string& name,
+              std::vector<SettingsFinding>& findings)
+        : _table(table), _name(name), _findings(findings) {}
+
+    void Line(const SettingsLine& line) {
         if (line.NotUtf8) {
-            findings.push_back(table->EncodingError(line, "Miravel", header));
-            continue;
+            _findings.push_back(_table.EncodingError(line, "Miravel", kHeader));
+            return;
         }
         const std::string& raw = line.Raw;
-        std::string cells = line.Prepared;
-        if (!cells.empty() && cells[0] == ',') continue;  // ignored by the plug-in too
+        const std::string& cells = line.Prepared;
+        if (!cells.empty() && cells[0] == ',') return;  // ignored by the plug-in too
+        const std::string quoted = Quoted(raw);
         if (raw.find(',') == std::string::npos) {
-            // "0;0", "0<TAB>0" or "0 0": the plug-in sees one cell ("0" or "00").
-            std::string kept = raw.substr(0, raw.find_first_of("#|"));
-            size_t semicolon = kept.find(';');
-            std::string cell = kept.substr(0, semicolon);
-            size_t a = cell.find_first_not_of(" \t");
-            size_t b = cell.find_last_not_of(" \t");
-            bool spaced = a != std::string::npos &&
-                          cell.substr(a, b - a + 1).find_first_of(" \t") != std::string::npos;
-            bool afterSemicolon = semicolon != std::string::npos &&
-                                  kept.find_first_not_of(" \t", semicolon + 1) != std::string::npos;
-            bool otherDelimiter = spaced || afterSemicolon;
-            findings.push_back(
-                table->Finding(true, line.Number,
-                               Messages::Text(otherDelimiter ? "settings.table_delimiter"
-                                                             : "settings.table_no_speed_example",
-                                              {{"quoted", Quoted(raw)}}),
-                               name));
-            continue;
+            return Add(line, Messages::Text(NoCommaProblem(raw), {{"quoted", quoted}}));
         }
         std::string key = cells.substr(0, cells.find(','));
         std::string speed = cells.substr(cells.find(',') + 1);
         speed = speed.substr(0, speed.find(','));
         std::optional<double> distance = Decimal(key);
         if (!distance || (!speed.empty() && !Decimal(speed))) {
-            bool first = rows == 0;
-            findings.push_back(table->Finding(
-                true, line.Number,
-                Messages::Text(first ? "settings.table_header_row" : "settings.table_not_numbers",
-                               {{"quoted", Quoted(raw)}}),
-                name));
-            continue;
+            return Add(line, Messages::Text(_rows == 0 ? "settings.table_header_row"
+                                                       : "settings.table_not_numbers",
+                                            {{"quoted", quoted}}));
         }
         if (speed.empty()) {
-            findings.push_back(table->Finding(
-                true, line.Number,
-                Messages::Text("settings.table_no_speed", {{"quoted", Quoted(raw)}}), name));
-            continue;
+            return Add(line, Messages::Text("settings.table_no_speed", {{"quoted", quoted}}));
         }
-        if (lastDistance && *distance <= *lastDistance) {
-            findings.push_back(table->Finding(
-                true, line.Number,
-                Messages::Text("settings.table_not_rising",
-                               {{"distance", key}, {"before", std::to_string(lastLine)}}),
-                name));
+        if (_lastDistance && *distance <= *_lastDistance) {
+            Add(line, Messages::Text("settings.table_not_rising",
+                                     {{"distance", key}, {"before", std::to_string(_lastLine)}}));
         }
-        lastDistance = distance;
-        lastLine = line.Number;
-        ++rows;
+        _lastDistance = distance;
+        _lastLine = line.Number;
+        ++_rows;
     }
-    if (std::optional<SettingsFinding> note = table->EncodingNote("Miravel", header)) {
-        findings.push_back(*note);
+
+    // The findings on the table as a whole, once its lines have passed.
+    void End() {
+        if (std::optional<SettingsFinding> note = _table.EncodingNote("Miravel", kHeader)) {
+            _findings.push_back(*note);
+        }
+        if (_rows < 2) {
+            _findings.push_back(_table.Finding(
+                true, 0,
+                Messages::Text(_rows == 1 ? "settings.table_one_row" : "settings.table_no_rows"),
+                _name));
+        }
     }
-    if (rows < 2) {
-        findings.push_back(table->Finding(
-            true, 0,
-            Messages::Text(rows == 1 ? "settings.table_one_row" : "settings.table_no_rows"), name));
+
+  private:
+    static constexpr const char* kHeader = "BveTs Table 1.00:shift_jis";
+
+    void Add(const SettingsLine& line, const std::string& text) {
+        _findings.push_back(_table.Finding(true, line.Number, text, _name));
     }
+
+    const SettingsFile& _table;
+    const std::string& _name;
+    std::vector<SettingsFinding>& _findings;
+    size_t _rows = 0;
+    std::optional<double> _lastDistance;
+    int _lastLine = 0;
+};
+
+// The stop-pattern table: rows of "distance,speed" with rising distance, at least two.
+void CheckTable(const SettingsFile& settings, const SettingsLine& pathLine,
+                const std::string& folder, std::vector<SettingsFinding>& findings) {
+    std::string name;
+    std::optional<SettingsFile> table = OpenTable(settings, pathLine, folder, name, findings);
+    if (!table) return;
+    TableRows rows(*table, name, findings);
+    for (const SettingsLine& line : table->Lines()) rows.Line(line);
+    rows.End();
 }
 
 }  // namespace
