@@ -47,4 +47,23 @@ TEST(SlotNamesTest, KorvanesSlotsFromTheIniNamedAfterTheLibrary) {
     PlatformFolder::RemoveTree(folder);
 }
 
+// The arrays' last slot, 255, is named; one past it, 256, names nothing (a readable Miravel file
+// with it fails the load, and Korvane shows nothing there); slot 0 is named.
+TEST(SlotNamesTest, TheLastSlotIsNamedAndTheOnePastItIsNot) {
+    std::string folder = HostTestPaths::NewFolder();
+    ASSERT_TRUE(PlatformFolder::WriteFile(
+        HostTestPaths::Join(folder, "PluginParameters.txt"),
+        "[Miravel.dll]\nFailureLamp = 255\nWhiteLamp = 256\nRedLamp = 0\nChimeLeft = 255\n"
+        "ChimeRight = 256\n"));
+    ASSERT_TRUE(
+        PlatformFolder::WriteFile(HostTestPaths::Join(folder, "Korvane.ini"),
+                                  "[DATA]\nPowerPanel=255\nBrakePanel=256\nReverserPanel=0\n"));
+    EXPECT_EQ(Describe(SlotNames::Read(folder, "Miravel.dll").Miravel),
+              "panel 0 red lamp; panel 241 line E4; panel 242 line A4; panel 255 failure lamp; "
+              "sound 0 bell; sound 1 chime; sound 255 chime left; ");
+    EXPECT_EQ(Describe(SlotNames::Read(folder, "Korvane.dll").Korvane),
+              "panel 255 power notch; panel 0 reverser; ");
+    PlatformFolder::RemoveTree(folder);
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // Slot numbers at the edges of the 256-slot arrays, wherever an author writes one: `check` of
 // Miravel's and Korvane's settings at -1, 0, 255 and 256 (Korvane's documented -1, show nothing,
-// is clean), and a scenario's `watch` at -1, 0, 255 and 256. Statuses compared with the documented
-// numbers (check: 0 clean, 1 errors; run: 2 a faulty scenario).
+// is clean), and a scenario's `watch`, `hold` and `expect` slots at -1, 0, 255 and 256. Statuses
+// compared with the documented numbers (check: 0 clean, 1 errors; run: 2 a faulty scenario).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -81,7 +81,9 @@ TEST(SlotBoundsEdges, KorvanesSlotsRunFrom0To255AndMinusOneShowsNothing) {
 }
 #endif
 
-TEST(SlotBoundsEdges, WatchTakesSlotsFrom0To255) {
+// A scenario's slots (watch, hold, expect panel= and sound=) run from 0 to 255. The test plug-in
+// leaves the panel at 0 and the sounds stopped, so the expectations below are met.
+TEST(SlotBoundsEdges, AScenariosSlotsRunFrom0To255) {
     const std::string head =
         "vehicle brake-notches=8 power-notches=5 ats-notch=2 b67-notch=7 cars=6\n"
         "power-acceleration 1 2 3 4 5\nbrake-deceleration 0.5 1 1.5 2 2.5 3 3.5 4\n"
@@ -92,6 +94,15 @@ TEST(SlotBoundsEdges, WatchTakesSlotsFrom0To255) {
         {"watch bell=sound:256", 2},
         {"watch red-lamp=panel:256", 2},
         {"watch bell=sound:-1", 2},
+        {"hold panel=0 value=1", 0},
+        {"hold panel=255 value=1", 0},
+        {"hold panel=256 value=1", 2},
+        {"hold panel=-1 value=1", 2},
+        {"expect panel=0 value=0 at=0", 0},
+        {"expect panel=255 value=0 at=0", 0},
+        {"expect sound=255 value=stop at=0", 0},
+        {"expect panel=256 value=0 at=0", 2},
+        {"expect sound=-1 value=stop at=0", 2},
     };
     const std::string root = HostTestPaths::NewFolder();
     for (const Case& c : cases) {
