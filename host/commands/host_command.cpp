@@ -52,6 +52,7 @@ const std::vector<Command>& Commands() {
           "run.description",
           {
               {"csv", 0, "FILE", "run.option.csv"},
+              {"csv-bom", 0, nullptr, "run.option.csv_bom"},
               {"svg", 0, "FILE", "run.option.svg"},
               {"audio", 0, "FILE", "run.option.audio"},
               {"quiet", 'q', nullptr, "run.option.quiet"},
@@ -281,6 +282,10 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
             return Usage(err, "atshost run", problem, CommandLine::Usage(Find("run")->Syntax));
         timeline.Kinds = *kinds;
     }
+    if (line.Has("csv-bom") && !csvPath) {
+        return Usage(err, "atshost run", Messages::Text("usage.csv_bom"),
+                     CommandLine::Usage(Find("run")->Syntax));
+    }
     if (csvPath) csvPath = PlatformFolder::Absolute(*csvPath);
     if (svgPath) svgPath = PlatformFolder::Absolute(*svgPath);
     if (audioPath) {
@@ -363,7 +368,10 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
             status = HostCommand::OutputError;
         }
     };
-    write(csvPath, CsvWriter::Write(scenario, record, summary), "run.wrote_csv");
+    // Excel reads a CSV as UTF-8 only after a byte order mark.
+    write(csvPath,
+          (line.Has("csv-bom") ? "\xEF\xBB\xBF" : "") + CsvWriter::Write(scenario, record, summary),
+          "run.wrote_csv");
     write(svgPath, SvgChart::Write(scenario, record, summary, axis), "run.wrote_svg");
     for (const std::string& trace : record.Traces) {
         out += Messages::Text("run.wrote_trace", {{"path", trace}}) + "\n";

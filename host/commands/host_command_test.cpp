@@ -47,6 +47,19 @@ TEST(HostCommandTest, RunsTheBuiltInDefaultScenarioAndWritesCsvAndSvg) {
     PlatformFolder::RemoveTree(folder);
 }
 
+// --csv-bom puts the UTF-8 byte order mark before the same bytes, for Excel.
+TEST(HostCommandTest, CsvBomBeginsTheSameCsvWithAByteOrderMark) {
+    std::string folder = HostTestPaths::NewFolder();
+    std::string plain = HostTestPaths::Join(folder, "plain.csv");
+    std::string marked = HostTestPaths::Join(folder, "marked.csv");
+    Atshost({"run", kPlugin, "-q", "--csv", plain});
+    Atshost({"run", kPlugin, "-q", "--csv-bom", "--csv", marked});
+    std::string table = PlatformFolder::ReadFile(plain).value_or("");
+    EXPECT_THAT(table, StartsWith("frame,"));
+    EXPECT_EQ(PlatformFolder::ReadFile(marked).value_or(""), "\xEF\xBB\xBF" + table);
+    PlatformFolder::RemoveTree(folder);
+}
+
 TEST(HostCommandTest, AFaultyScenarioStopsWithStatusTwoBeforeAnythingRuns) {
     std::string folder = HostTestPaths::NewFolder();
     std::string scenario = HostTestPaths::Join(folder, "bad.txt");
@@ -109,6 +122,9 @@ TEST(HostCommandTest, CommandLineMistakesStopWithStatusOneAndTheCommandsUsage) {
         {{"run"}, "atshost run: expected PLUGIN [SCENARIO]", "usage: atshost run PLUGIN"},
         {{"run", kPlugin, "a", "b"}, "atshost run: unexpected 'b'", "usage: atshost run PLUGIN"},
         {{"run", kPlugin, "--csv"}, "atshost run: --csv needs FILE", "usage: atshost run PLUGIN"},
+        {{"run", kPlugin, "--csv-bom"},
+         "atshost run: --csv-bom needs --csv FILE",
+         "usage: atshost run PLUGIN"},
         {{"run", kPlugin, "--colour"},
          "atshost run: unknown option '--colour'",
          "usage: atshost run PLUGIN"},
