@@ -17,6 +17,11 @@
 
 namespace {
 
+// "atshost: MESSAGE" and the line's end, for standard error.
+std::string ErrorText(const std::string& message) {
+    return Messages::Text("error.line", {{"message", message}}) + "\n";
+}
+
 std::string FileNameOf(const std::string& path) {
     const size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -27,7 +32,7 @@ std::string FileNameOf(const std::string& path) {
 bool ReadExpectations(const std::string& path, Scenario& scenario, std::string& err) {
     const std::optional<std::string> bytes = PlatformFolder::ReadFile(path);
     if (!bytes) {
-        err += "atshost: cannot read the --expect file " + path + "\n";
+        err += ErrorText(Messages::Text("replay.error.expect_unreadable", {{"path", path}}));
         return false;
     }
     int number = 0;
@@ -40,15 +45,15 @@ bool ReadExpectations(const std::string& path, Scenario& scenario, std::string& 
         const bool blank = first == std::string::npos || line[first] == '#';
         if (!blank && line.compare(first, 6, "expect") != 0 &&
             line.compare(first, 5, "watch") != 0) {
-            err += "atshost: " + path + ":" + std::to_string(number + 1) +
-                   ": an --expect file holds 'expect' and 'watch' lines only; the rest of the run "
-                   "comes from the trace\n";
+            err +=
+                ErrorText(Messages::Text("replay.error.expect_lines",
+                                         {{"path", path}, {"line", std::to_string(number + 1)}}));
             return false;
         }
         if (line.find("stop-signal") != std::string::npos) {
-            err += "atshost: " + path + ":" + std::to_string(number + 1) +
-                   ": before=stop-signal needs the track, which a trace does not hold; give the "
-                   "location in metres instead (before=1200)\n";
+            err +=
+                ErrorText(Messages::Text("replay.error.expect_track",
+                                         {{"path", path}, {"line", std::to_string(number + 1)}}));
             return false;
         }
     }
@@ -66,7 +71,7 @@ bool ReadExpectations(const std::string& path, Scenario& scenario, std::string& 
         scenario.BellWatched = parsed.BellWatched;
         scenario.RedLampWatched = parsed.RedLampWatched;
     } catch (const AtsError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorText(e.what());
         return false;
     }
     return true;
@@ -76,8 +81,8 @@ bool ReadExpectations(const std::string& path, Scenario& scenario, std::string& 
 Scenario ScenarioOf(const std::string& trace, const ReplayOutcome& outcome) {
     Scenario s;
     s.SourceName = FileNameOf(trace);
-    s.Title = "replay of the drive recorded " + outcome.Header.Started + " with " +
-              outcome.Header.PluginName;
+    s.Title = Messages::Text("replay.title", {{"started", outcome.Header.Started},
+                                              {"plugin", outcome.Header.PluginName}});
     s.Vehicle = outcome.Vehicle;
     s.StartTime = outcome.FirstTime;
     s.EndTime = outcome.LastTime;
@@ -88,17 +93,22 @@ Scenario ScenarioOf(const std::string& trace, const ReplayOutcome& outcome) {
 // The verdict of the comparison, as the last lines of the output.
 std::string ComparisonLines(const ReplayOutcome& o) {
     std::string out;
-    if (!o.Ending.empty()) out += "replay: the trace ends early: " + o.Ending + "\n";
+    if (!o.Ending.empty()) out += Messages::Text("replay.ends_early", {{"why", o.Ending}}) + "\n";
     if (!o.First) {
-        return out + "replay: identical: " + std::to_string(o.Frames) +
-               " frames, every result and slot as recorded\n";
+        return out + Messages::Text("replay.identical", {{"frames", std::to_string(o.Frames)}}) +
+               "\n";
     }
     const ReplayDivergence& d = *o.First;
-    return out + "replay: diverged: first at frame " + std::to_string(d.Frame + 1) + " (time " +
-           std::to_string(d.Time) + " ms, location " + NumberText::Fixed(d.Location, 1) +
-           " m): " + d.Output + " recorded " + std::to_string(d.Recorded) + ", now " +
-           std::to_string(d.Now) + "; " + std::to_string(o.DivergedFrames) + " of " +
-           std::to_string(o.Frames) + " frames differ\n";
+    return out +
+           Messages::Text("replay.diverged", {{"frame", std::to_string(d.Frame + 1)},
+                                              {"time", std::to_string(d.Time)},
+                                              {"location", NumberText::Fixed(d.Location, 1)},
+                                              {"output", d.Output},
+                                              {"recorded", std::to_string(d.Recorded)},
+                                              {"now", std::to_string(d.Now)},
+                                              {"count", std::to_string(o.DivergedFrames)},
+                                              {"frames", std::to_string(o.Frames)}}) +
+           "\n";
 }
 
 }  // namespace
@@ -133,7 +143,8 @@ bool OutputPaths(const CommandLine& line, std::optional<std::string>& csvPath,
         **path = PlatformFolder::Absolute(**path);
         std::string reason;
         if (!PlatformFolder::CanWrite(**path, reason)) {
-            err += "atshost: cannot write " + **path + ": " + reason + "\n";
+            err += ErrorText(Messages::Text("error.cannot_write_because",
+                                            {{"path", **path}, {"reason", reason}}));
             return false;
         }
     }
@@ -152,25 +163,30 @@ int Replay(const CommandLine& line, RunRecorder& recorder, ReplayOutcome& outcom
         outcome = TraceReplay::Run(operands[0], options, recorder);
         return HostCommand::Ok;
     } catch (const HostTraceError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorText(e.what());
         return HostCommand::ScenarioError;
     } catch (const HostPluginLoadError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorText(e.what());
         return HostCommand::PluginError;
     } catch (const AtsError& e) {
-        err += "atshost: " + std::string(e.what()) + "\n";
+        err += ErrorText(e.what());
         return HostCommand::OutputError;
     }
 }
 
 // The lines above the timeline: the trace, and what differs from the recording.
 std::string HeadLines(const std::string& trace, const ReplayOutcome& outcome) {
-    std::string head = "trace: " + trace + " (recorded " + outcome.Header.Started + ", " +
-                       outcome.Header.PluginName + ", " +
-                       std::to_string(outcome.Header.PointerBits) + "-bit " +
-                       outcome.Header.Platform + ")\n";
-    if (outcome.Differences.empty()) return head + "differences from the recording: none\n";
-    head += "differences from the recording:\n";
+    std::string head =
+        Messages::Text("replay.trace", {{"path", trace},
+                                        {"started", outcome.Header.Started},
+                                        {"plugin", outcome.Header.PluginName},
+                                        {"bits", std::to_string(outcome.Header.PointerBits)},
+                                        {"platform", outcome.Header.Platform}}) +
+        "\n";
+    if (outcome.Differences.empty()) {
+        return head + Messages::Text("replay.no_differences") + "\n";
+    }
+    head += Messages::Text("replay.differences") + "\n";
     for (const std::string& d : outcome.Differences) head += "  " + d + "\n";
     return head;
 }
@@ -216,7 +232,7 @@ int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string&
         if (PlatformFolder::WriteFile(*path, bytes)) {
             out += Messages::Text(wrote, {{"path", *path}}) + "\n";
         } else {
-            err += "atshost: cannot write " + *path + "\n";
+            err += ErrorText(Messages::Text("error.cannot_write", {{"path", *path}}));
             status = HostCommand::OutputError;
         }
     };

@@ -8,7 +8,8 @@ const std::vector<CatalogueEntry>& Catalogue::Entries() {
     static const std::vector<CatalogueEntry> entries = [] {
         std::vector<CatalogueEntry> all;
         for (const std::vector<CatalogueEntry>* table :
-             {&CommandsTable(), &CheckTable(), &JudgeTable(), &OutputTable(), &SettingsTable()}) {
+             {&CommandsTable(), &CheckTable(), &JudgeTable(), &OutputTable(), &SettingsTable(),
+              &ReplayTable()}) {
             all.insert(all.end(), table->begin(), table->end());
         }
         return all;

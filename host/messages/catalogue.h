@@ -32,6 +32,7 @@ class Catalogue {
     static const std::vector<CatalogueEntry>& JudgeTable();
     static const std::vector<CatalogueEntry>& OutputTable();
     static const std::vector<CatalogueEntry>& SettingsTable();
+    static const std::vector<CatalogueEntry>& ReplayTable();
 
     Catalogue() = delete;
 };

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "host/messages/messages.h"
 #include "host/run/vehicle_folder.h"
 #include "platform/platform_folder.h"
 
@@ -40,14 +41,17 @@ std::vector<std::string> ReplayDifferences::Find(const TraceHeader& header,
     const TraceSha256::Digest digest = TraceSha256::Of(bytes);
     // Natively a built .so runs under the DLL's name, as every run names it.
     if (VehicleFolder::PluginFileName(plugin) != header.PluginName) {
-        lines.push_back("the library: recorded " + header.PluginName + ", now " +
-                        FileNameOf(plugin));
+        lines.push_back(
+            Messages::Text("replay.difference.library",
+                           {{"recorded", header.PluginName}, {"now", FileNameOf(plugin)}}));
     }
     if (bytes.size() != header.PluginSize || digest != header.PluginSha256) {
-        lines.push_back(FileNameOf(plugin) + ": recorded " + std::to_string(header.PluginSize) +
-                        " bytes (SHA-256 " + Short(header.PluginSha256) + "...), now " +
-                        std::to_string(bytes.size()) + " bytes (SHA-256 " + Short(digest) +
-                        "...): another build of the plug-in");
+        lines.push_back(Messages::Text("replay.difference.build",
+                                       {{"name", FileNameOf(plugin)},
+                                        {"recorded_size", std::to_string(header.PluginSize)},
+                                        {"recorded_hash", Short(header.PluginSha256)},
+                                        {"now_size", std::to_string(bytes.size())},
+                                        {"now_hash", Short(digest)}}));
     }
     if (fromTrace) return lines;
     std::set<std::string> recorded;
@@ -57,14 +61,13 @@ std::vector<std::string> ReplayDifferences::Find(const TraceHeader& header,
         const std::optional<std::string> now =
             PlatformFolder::ReadFile(InFolder(folder + PlatformFolder::Separator(), file.Name));
         if (file.Omitted) {
-            lines.push_back(file.Name + ": not in the trace (" + std::to_string(file.Size) +
-                            " bytes, over the trace's bound); the one beside the plug-in is used");
+            lines.push_back(
+                Messages::Text("replay.difference.omitted",
+                               {{"name", file.Name}, {"size", std::to_string(file.Size)}}));
         } else if (!now) {
-            lines.push_back(file.Name + ": recorded, missing beside the plug-in now");
+            lines.push_back(Messages::Text("replay.difference.missing", {{"name", file.Name}}));
         } else if (*now != file.Bytes) {
-            lines.push_back(file.Name +
-                            ": differs from the recorded one (--settings-from-trace replays with "
-                            "the recorded settings)");
+            lines.push_back(Messages::Text("replay.difference.differs", {{"name", file.Name}}));
         }
     }
     std::optional<std::vector<PlatformFolder::Entry>> entries = PlatformFolder::List(folder);
@@ -75,7 +78,7 @@ std::vector<std::string> ReplayDifferences::Find(const TraceHeader& header,
             const bool settingsName = ext == "txt" || ext == "ini" || ext == "csv" || ext == "cfg";
             if (!e.IsFolder && settingsName && recorded.count(e.Name) == 0 &&
                 !IsRecordersOwn(e.Name)) {
-                lines.push_back(e.Name + ": beside the plug-in now, not in the recording");
+                lines.push_back(Messages::Text("replay.difference.new", {{"name", e.Name}}));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "host/messages/messages.h"
 #include "host/replay/replay_differences.h"
 #include "host/run/log_follower.h"
 #include "host/run/plugin_library.h"
@@ -150,10 +151,8 @@ void ReplayDrive::Call(const TraceRecord& r) {
             return Frame(*r.Frame);
         case TraceKind::Stopped:
             _outcome.Ending =
-                "the Recorder stopped recording here (" +
-                std::string(r.Stop == TraceStopReason::SizeLimit ? "the trace reached MaxMegabytes"
-                                                                 : "the writer fell behind") +
-                ")";
+                Messages::Text(r.Stop == TraceStopReason::SizeLimit ? "replay.stopped_size"
+                                                                    : "replay.stopped_behind");
             return;
         default:
             return;
@@ -219,21 +218,22 @@ void ReplayDrive::Compare(const TraceFrame& f, const AtsHandles& now, size_t ind
         int32_t Recorded, Now;
     };
     std::optional<Difference> first;
+    // A handle by its field's name, the same in every language; a slot by its catalogue text.
     auto check = [&first](const char* what, int index, int32_t recorded, int32_t value) {
         if (first || recorded == value) return;
-        first =
-            Difference{index < 0 ? std::string(what) : std::string(what) + std::to_string(index),
-                       recorded, value};
+        first = Difference{index < 0 ? std::string(what)
+                                     : Messages::Text(what, {{"index", std::to_string(index)}}),
+                           recorded, value};
     };
     check("Brake", -1, f.Result.Brake, now.Brake);
     check("Power", -1, f.Result.Power, now.Power);
     check("Reverser", -1, f.Result.Reverser, now.Reverser);
     check("ConstantSpeed", -1, f.Result.ConstantSpeed, now.ConstantSpeed);
     if (!first && std::memcmp(f.ExitPanel.data(), _panel.data(), sizeof(_panel)) != 0) {
-        for (int i = 0; i < 256; ++i) check("panel slot ", i, f.ExitPanel[i], _panel[i]);
+        for (int i = 0; i < 256; ++i) check("replay.output.panel", i, f.ExitPanel[i], _panel[i]);
     }
     if (!first && std::memcmp(f.ExitSound.data(), _sound.data(), sizeof(_sound)) != 0) {
-        for (int i = 0; i < 256; ++i) check("sound slot ", i, f.ExitSound[i], _sound[i]);
+        for (int i = 0; i < 256; ++i) check("replay.output.sound", i, f.ExitSound[i], _sound[i]);
     }
     if (!first) return;
     ++_outcome.DivergedFrames;
@@ -246,13 +246,11 @@ void ReplayDrive::Compare(const TraceFrame& f, const AtsHandles& now, size_t ind
 void ReplayDrive::Finish() {
     if (!_disposed && _outcome.Ending.empty()) {
         // Whole blocks to the end, but no Dispose: the process ended without closing the run.
-        _outcome.Ending =
-            "the trace holds no Dispose: the simulator ended without closing the plug-in "
-            "(killed, crashed or still running), and the last second of the drive may be missing";
+        _outcome.Ending = Messages::Text("replay.no_dispose");
     }
     if (!_disposed) {
         if (_plugin.Dispose) _plugin.Dispose();
-        Noted("Dispose() (not in the trace: the replay ends the run)", _plugin.Dispose != nullptr);
+        Noted(Messages::Text("replay.replay_disposes"), _plugin.Dispose != nullptr);
     }
     _head.FinalCalls.swap(_calls);
     _head.FinalLog.swap(_lines);
@@ -282,7 +280,9 @@ ReplayOutcome TraceReplay::Run(const std::string& tracePath, const Options& opti
                                RunObserver& observer) {
     std::string error;
     TraceFileSource source(tracePath, error);
-    if (!source.IsOpen()) throw HostTraceError("cannot read the trace " + error);
+    if (!source.IsOpen()) {
+        throw HostTraceError(Messages::Text("replay.error.trace_unreadable", {{"reason", error}}));
+    }
     ReplayOutcome outcome;
     try {
         TraceReader reader(source);
@@ -302,10 +302,8 @@ ReplayOutcome TraceReplay::Run(const std::string& tracePath, const Options& opti
             options.Plugin.empty() ? RecordedPlugin(tracePath, outcome.Header) : options.Plugin;
         if (plugin.empty()) {
             throw HostPluginLoadError(
-                "the recorded plug-in " + outcome.Header.PluginName +
-                " is neither beside the trace nor in the folder above it: give it, as in "
-                "atshost replay " +
-                tracePath + " PLUGIN");
+                Messages::Text("replay.error.no_plugin",
+                               {{"plugin", outcome.Header.PluginName}, {"trace", tracePath}}));
         }
         plugin = PlatformFolder::Absolute(plugin);
         outcome.Differences =
@@ -316,7 +314,7 @@ ReplayOutcome TraceReplay::Run(const std::string& tracePath, const Options& opti
             for (const TraceSettingsFile& f : outcome.RecordedSettings) {
                 if (!f.Omitted) {
                     files.push_back(VehicleFile{f.Name, f.Bytes, VehicleFileOrigin::Scenario,
-                                                "recorded in the trace"});
+                                                Messages::Text("replay.settings_note")});
                 }
             }
         }
@@ -344,9 +342,8 @@ ReplayOutcome TraceReplay::Run(const std::string& tracePath, const Options& opti
         follower.ReadInto(head.FinalLog);
         observer.Finished(head);
     } catch (const TraceError& e) {
-        throw HostTraceError(tracePath + ": " + e.what() +
-                             ": the trace is damaged; ask for it "
-                             "again, copied whole");
+        throw HostTraceError(
+            Messages::Text("replay.error.damaged", {{"path", tracePath}, {"reason", e.what()}}));
     }
     return outcome;
 }

@@ -39,6 +39,26 @@ commands=(
   "check $work/many/Miravel.dll"
 )
 [ -n "$korvane" ] && commands+=("check $korvane" "check $work/many-korvane/Korvane.dll")
+# With the Recorder (RECORDER names it): a recorded run, and the replays of its trace: identical,
+# diverged with a setting changed, --expect lines that need the track, no trace at all.
+if [ -n "${RECORDER:-}" ]; then
+  mkdir -p "$work/recorded"
+  cp "$samples/PluginParameters.txt" "$samples/StopPattern.txt" "$work/recorded/"
+  cp "$miravel" "$work/recorded/Miravel.dll"
+  cp "$RECORDER" "$work/recorded/Recorder.dll"
+  printf '[Recorder]\r\nPlugin = Miravel.dll\r\n' >"$work/recorded/Recorder.ini"
+  (cd "$work" && "${run[@]}" run "$work/recorded/Recorder.dll" "$samples/scenarios/default.txt" \
+    -q --traces "$work/traces" >/dev/null 2>&1) || true
+  trace=$(compgen -G "$work/traces/*.trace" | head -n 1 || true)
+  mkdir -p "$work/changed"
+  cp "$work/recorded/"* "$work/changed/"
+  sed -i 's/^Long = 0/Long = 3/' "$work/changed/PluginParameters.txt"
+  printf 'expect stopped before=stop-signal\n' >"$work/track.txt"
+  commands+=("run $work/recorded/Recorder.dll $samples/scenarios/default.txt --traces $work/traces"
+    "replay $trace $work/recorded/Miravel.dll" "replay $trace $work/changed/Miravel.dll -q"
+    "replay $trace $work/recorded/Miravel.dll --expect $work/track.txt"
+    "replay $work/nothing.trace")
+fi
 for scenario in "$samples"/scenarios/*.txt; do
   case $(basename "$scenario") in
     korvane-*) plugin=$korvane ;;
