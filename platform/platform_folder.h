@@ -31,11 +31,45 @@ class PlatformFolder {
     // Creates the folder `path` (its parent must exist). False on failure.
     static bool MakeFolder(const std::string& path);
 
-    // Removes `path` with everything in it. Returns false if something could not be removed.
-    static bool RemoveTree(const std::string& path);
+    // Removes `path` with everything in it; a link in it is removed, never followed. Returns
+    // false if something could not be removed. On Windows, a file that another process still
+    // holds (a library just unloaded, a virus scanner's look at a new file) is tried again for
+    // up to about two seconds. With `reason`, a failure is described there (the first path that
+    // stayed and the system's reason).
+    static bool RemoveTree(const std::string& path, std::string* reason = nullptr);
 
     // Copies the file `from` to `to`, replacing `to`. Returns false on failure.
     static bool Copy(const std::string& from, const std::string& to);
+
+    // The outcome of CopyAtMost.
+    struct BoundedCopy {
+        bool Ok = false;
+        bool OverBound = false;  // the source holds more than the bound (or grew past it)
+        uint64_t Bytes = 0;      // bytes written to the copy
+        std::string Problem;     // !Ok and !OverBound: the system's reason
+    };
+
+    // Copies the regular file `from` into a new file `to`, reading at most `maxBytes` of it: a
+    // file that holds more, or grows past the bound while it is read, stops the copy there with
+    // OverBound (the part copied stays, for the caller to remove with its folder). `to` must not
+    // exist (nor be a link). `from` is opened without waiting and must be a regular file once
+    // open, so that a FIFO or device put in its place after a look is refused, not read.
+    static BoundedCopy CopyAtMost(const std::string& from, const std::string& to,
+                                  uint64_t maxBytes);
+
+    // The bytes of the regular file `path`, if it holds at most `maxBytes`; nothing when it
+    // holds more (then `overBound` is set), cannot be opened or is no regular file once open
+    // (opened without waiting, as CopyAtMost opens its source).
+    static std::optional<std::string> ReadAtMost(const std::string& path, uint64_t maxBytes,
+                                                 bool* overBound = nullptr);
+
+    // Moves the file `from` to `to` in one step, replacing a file at `to`: readers of `to` see the
+    // old file or the new one, never a part. Both in one folder. On false, `reason` says why.
+    static bool Rename(const std::string& from, const std::string& to, std::string& reason);
+
+    // The name of every entry of the folder `path` ("." and ".." left out), of any kind, in no
+    // particular order; nothing when it cannot be read.
+    static std::optional<std::vector<std::string>> Names(const std::string& path);
 
     // The bytes of the file from `offset` to its end; nothing when it cannot be opened. Reading
     // shares the file, so a program that appends to it meanwhile is not disturbed.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -41,27 +42,135 @@ bool PlatformFolder::MakeFolder(const std::string& path) {
     return mkdir(path.c_str(), 0755) == 0;
 }
 
-bool PlatformFolder::RemoveTree(const std::string& path) {
+bool PlatformFolder::RemoveTree(const std::string& path, std::string* reason) {
+    auto failed = [&](const std::string& what) {
+        if (reason != nullptr && reason->empty()) *reason = what + ": " + strerror(errno);
+        return false;
+    };
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) return false;
-    if (!S_ISDIR(info.st_mode)) return unlink(path.c_str()) == 0;
+    if (lstat(path.c_str(), &info) != 0) return failed(path);
+    if (!S_ISDIR(info.st_mode)) return unlink(path.c_str()) == 0 || failed(path);
     bool ok = true;
     if (DIR* dir = opendir(path.c_str())) {
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
             if (name == "." || name == "..") continue;
-            ok = RemoveTree(path + "/" + name) && ok;
+            ok = RemoveTree(path + "/" + name, reason) && ok;
         }
         closedir(dir);
     } else {
-        ok = false;
+        ok = failed(path);
     }
-    return rmdir(path.c_str()) == 0 && ok;
+    return (rmdir(path.c_str()) == 0 || failed(path)) && ok;
 }
 
 bool PlatformFolder::Copy(const std::string& from, const std::string& to) {
     std::optional<std::string> bytes = ReadFile(from);
     return bytes && WriteFile(to, *bytes);
+}
+
+PlatformFolder::BoundedCopy PlatformFolder::CopyAtMost(const std::string& from,
+                                                       const std::string& to, uint64_t maxBytes) {
+    BoundedCopy result;
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (in < 0) {
+        result.Problem = strerror(errno);
+        return result;
+    }
+    struct stat info {};
+    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(in);
+        result.Problem = "not a regular file";
+        return result;
+    }
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0) {
+        result.Problem = strerror(errno);
+        close(in);
+        return result;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        // One byte more than the bound allows tells a file that holds more.
+        uint64_t room = maxBytes - result.Bytes + 1;
+        ssize_t n = read(in, buffer, static_cast<size_t>(std::min<uint64_t>(sizeof buffer, room)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.Problem = strerror(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (result.Bytes + static_cast<uint64_t>(n) > maxBytes) {
+            result.OverBound = true;
+            ok = false;
+            break;
+        }
+        if (!WriteAll(out, buffer, static_cast<size_t>(n))) {
+            result.Problem = strerror(errno);
+            ok = false;
+            break;
+        }
+        result.Bytes += static_cast<uint64_t>(n);
+    }
+    close(in);
+    if (close(out) != 0 && ok) {
+        result.Problem = strerror(errno);
+        ok = false;
+    }
+    result.Ok = ok;
+    return result;
+}
+
+std::optional<std::string> PlatformFolder::ReadAtMost(const std::string& path, uint64_t maxBytes,
+                                                      bool* overBound) {
+    if (overBound != nullptr) *overBound = false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> bytes;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.emplace();
+        char buffer[65536];
+        for (;;) {
+            uint64_t room = maxBytes - bytes->size() + 1;
+            ssize_t n =
+                read(fd, buffer, static_cast<size_t>(std::min<uint64_t>(sizeof buffer, room)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                bytes.reset();
+                break;
+            }
+            if (n == 0) break;
+            if (bytes->size() + static_cast<uint64_t>(n) > maxBytes) {
+                if (overBound != nullptr) *overBound = true;
+                bytes.reset();
+                break;
+            }
+            bytes->append(buffer, static_cast<size_t>(n));
+        }
+    }
+    close(fd);
+    return bytes;
+}
+
+bool PlatformFolder::Rename(const std::string& from, const std::string& to, std::string& reason) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    reason = strerror(errno);
+    return false;
+}
+
+std::optional<std::vector<std::string>> PlatformFolder::Names(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
 }
 
 std::optional<std::string> PlatformFolder::ReadFile(const std::string& path, uint64_t offset) {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/platform_folder.h"
@@ -9,6 +10,42 @@ namespace {
 
 std::wstring Wide(const std::string& path) {
     return PlatformTextUtf::Utf8ToWide(path);
+}
+
+std::string Failure(const std::string& path) {
+    return path + ": " + PlatformTextUtf::SystemMessage(GetLastError());
+}
+
+// One pass of RemoveTree; the first failure goes to `reason`. A link (reparse point) is removed
+// itself, never what it leads to.
+bool RemoveOnce(const std::string& path, std::string& reason) {
+    auto failed = [&]() {
+        if (reason.empty()) reason = Failure(path);
+        return false;
+    };
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return failed();
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesW(Wide(path).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        bool removed = folder ? RemoveDirectoryW(Wide(path).c_str()) != 0
+                              : DeleteFileW(Wide(path).c_str()) != 0;
+        return removed || failed();
+    }
+    if (!folder) return DeleteFileW(Wide(path).c_str()) != 0 || failed();
+    bool ok = true;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(Wide(path + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            ok = RemoveOnce(path + "\\" + PlatformTextUtf::WideToUtf8(name), reason) && ok;
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    return (RemoveDirectoryW(Wide(path).c_str()) != 0 || failed()) && ok;
 }
 
 }  // namespace
@@ -40,29 +77,145 @@ bool PlatformFolder::MakeFolder(const std::string& path) {
     return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
 }
 
-bool PlatformFolder::RemoveTree(const std::string& path) {
-    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-        return DeleteFileW(Wide(path).c_str()) != 0;
+bool PlatformFolder::RemoveTree(const std::string& path, std::string* reason) {
+    // Real Windows and virus scanners hold a file briefly after the process that used it let it
+    // go (a library just unloaded); such a removal succeeds when tried again a little later.
+    std::string last;
+    auto gone = [&]() { return GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES; };
+    if (gone()) {
+        if (reason != nullptr && reason->empty()) *reason = Failure(path);
+        return false;
     }
-    bool ok = true;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(Wide(path + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            ok = RemoveTree(path + "\\" + PlatformTextUtf::WideToUtf8(name)) && ok;
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        last.clear();
+        if (RemoveOnce(path, last) || gone()) return true;
+        Sleep(100);
     }
-    return RemoveDirectoryW(Wide(path).c_str()) != 0 && ok;
+    if (reason != nullptr && reason->empty()) *reason = last;
+    return false;
 }
 
 bool PlatformFolder::Copy(const std::string& from, const std::string& to) {
     return ::CopyFileW(Wide(from).c_str(), Wide(to).c_str(), FALSE) != 0;
+}
+
+PlatformFolder::BoundedCopy PlatformFolder::CopyAtMost(const std::string& from,
+                                                       const std::string& to, uint64_t maxBytes) {
+    BoundedCopy result;
+    HANDLE in = CreateFileW(Wide(from).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE) {
+        result.Problem = PlatformTextUtf::SystemMessage(GetLastError());
+        return result;
+    }
+    BY_HANDLE_FILE_INFORMATION data;
+    if (GetFileType(in) != FILE_TYPE_DISK || !GetFileInformationByHandle(in, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(in);
+        result.Problem = "not a regular file";
+        return result;
+    }
+    HANDLE out = CreateFileW(Wide(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        result.Problem = PlatformTextUtf::SystemMessage(GetLastError());
+        CloseHandle(in);
+        return result;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        // One byte more than the bound allows tells a file that holds more.
+        uint64_t room = maxBytes - result.Bytes + 1;
+        DWORD n = 0;
+        if (!::ReadFile(in, buffer, static_cast<DWORD>(std::min<uint64_t>(sizeof buffer, room)), &n,
+                        nullptr)) {
+            result.Problem = PlatformTextUtf::SystemMessage(GetLastError());
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (result.Bytes + n > maxBytes) {
+            result.OverBound = true;
+            ok = false;
+            break;
+        }
+        DWORD written = 0;
+        if (!::WriteFile(out, buffer, n, &written, nullptr) || written != n) {
+            result.Problem = PlatformTextUtf::SystemMessage(GetLastError());
+            ok = false;
+            break;
+        }
+        result.Bytes += n;
+    }
+    CloseHandle(in);
+    if (!CloseHandle(out) && ok) {
+        result.Problem = PlatformTextUtf::SystemMessage(GetLastError());
+        ok = false;
+    }
+    result.Ok = ok;
+    return result;
+}
+
+std::optional<std::string> PlatformFolder::ReadAtMost(const std::string& path, uint64_t maxBytes,
+                                                      bool* overBound) {
+    if (overBound != nullptr) *overBound = false;
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION data;
+    std::optional<std::string> bytes;
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &data) &&
+        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        bytes.emplace();
+        char buffer[65536];
+        for (;;) {
+            uint64_t room = maxBytes - bytes->size() + 1;
+            DWORD n = 0;
+            if (!::ReadFile(file, buffer,
+                            static_cast<DWORD>(std::min<uint64_t>(sizeof buffer, room)), &n,
+                            nullptr)) {
+                bytes.reset();
+                break;
+            }
+            if (n == 0) break;
+            if (bytes->size() + n > maxBytes) {
+                if (overBound != nullptr) *overBound = true;
+                bytes.reset();
+                break;
+            }
+            bytes->append(buffer, n);
+        }
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+bool PlatformFolder::Rename(const std::string& from, const std::string& to, std::string& reason) {
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    reason = PlatformTextUtf::SystemMessage(GetLastError());
+    return false;
+}
+
+std::optional<std::vector<std::string>> PlatformFolder::Names(const std::string& path) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(Wide(path + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        if (IsFolder(path)) return std::vector<std::string>();
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    do {
+        std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(PlatformTextUtf::WideToUtf8(name));
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
 }
 
 std::optional<std::string> PlatformFolder::ReadFile(const std::string& path, uint64_t offset) {

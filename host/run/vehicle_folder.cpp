@@ -6,7 +6,9 @@
 #include <set>
 
 #include "host/run/plugin_library.h"
+#include "host/run/settings_paths.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_node.h"
 #include "runtime/ats_errors.h"
 
 namespace {
@@ -25,11 +27,11 @@ std::string Extension(const std::string& name) {
 
 // Programs and what a compiler leaves beside them: never settings, and in a build folder the
 // bulk of its bytes.
-bool IsBuildLeftover(const PlatformFolder::Entry& entry) {
+bool IsBuildLeftover(const std::string& name, const PlatformNode::Info& info) {
     static const std::set<std::string> leftovers = {"exe", "com", "o",   "obj", "a",
                                                     "lib", "pdb", "ilk", "exp"};
-    std::string extension = Extension(entry.Name);
-    return leftovers.count(extension) > 0 || (extension.empty() && entry.Executable);
+    std::string extension = Extension(name);
+    return leftovers.count(extension) > 0 || (extension.empty() && info.Executable);
 }
 
 std::vector<std::string> Parts(const std::string& name) {
@@ -56,78 +58,102 @@ std::string FolderOf(const std::string& path) {
     return cut == std::string::npos ? std::string(".") : path.substr(0, cut == 0 ? 1 : cut);
 }
 
-// The first part of every relative path that a line of `text` gives as a value ("key = ats\x"
-// names "ats"); values without a separator name no subfolder.
-void CollectNamedFolders(const std::string& text, std::set<std::string>& names) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string value = line.substr(eq + 1);
-        size_t comment = value.find_first_of(";#|");
-        if (comment != std::string::npos) value.resize(comment);
-        value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
-        size_t first = value.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
-        value = value.substr(first);
-        if (value.find_first_of("/\\") == std::string::npos) continue;
-        if (value[0] == '/' || value[0] == '\\' || value.find(':') != std::string::npos) continue;
-        for (const std::string& part : Parts(value)) {
-            if (part == ".") continue;
-            if (part != "..") names.insert(part);
-            break;
-        }
-    }
-}
+// A planned settings file is read for the paths it names up to this size.
+constexpr uint64_t kLargestScannedFile = 1024 * 1024;
 
-// What will be copied from the plug-in's folder: (path on disk, name in the vehicle folder with
-// '/' separators), counted against the limits as it grows.
-class CopyPlan {
+// The author's folders: what the settings of the plug-in's folder name is added to the plan,
+// the files they name read in turn, until nothing new is named.
+class AuthorFolders {
   public:
-    explicit CopyPlan(std::string source) : _source(std::move(source)) {}
+    AuthorFolders(FolderCopy& copy, const std::vector<std::string>& subfolders)
+        : _copy(copy), _subfolders(subfolders) {}
 
-    void AddFile(const std::string& from, const std::string& name, uint64_t size) {
-        _files.emplace_back(from, name);
-        _bytes += size;
-        if (_files.size() > VehicleFolder::kMaxFiles || _bytes > VehicleFolder::kMaxBytes) {
-            throw HostPluginLoadError(
-                "The plug-in's folder " + _source + " holds more than " +
-                std::to_string(VehicleFolder::kMaxBytes / (1024 * 1024)) + " MB or " +
-                std::to_string(VehicleFolder::kMaxFiles) +
-                " files to copy. atshost runs a copy of the folder's own files and of the "
-                "subfolders its settings files name; put the plug-in and its settings into a "
-                "folder of their own (the vehicle's folder) and run it from there");
+    void FollowSettings() {
+        for (size_t i = 0; i < _copy.Files().size(); ++i) {
+            FolderCopy::Planned file = _copy.Files()[i];
+            if (!VehicleFolder::IsSettingsName(file.Name)) continue;
+            std::optional<std::string> bytes =
+                PlatformFolder::ReadAtMost(file.From, kLargestScannedFile);
+            if (!bytes) continue;
+            for (const SettingsPath& named : SettingsPaths::Of(*bytes)) Follow(file, named);
         }
     }
-
-    // Every file under `folder`, named `prefix/...`; folders nested deeper than any vehicle's
-    // (a link that leads back up, for one) are left out.
-    void AddTree(const std::string& folder, const std::string& prefix, int depth = 0) {
-        if (depth > 16) return;
-        std::optional<std::vector<PlatformFolder::Entry>> entries = PlatformFolder::List(folder);
-        if (!entries) return;
-        for (const PlatformFolder::Entry& entry : *entries) {
-            std::string path = folder + PlatformFolder::Separator() + entry.Name;
-            std::string name = prefix + "/" + entry.Name;
-            if (entry.IsFolder) {
-                AddTree(path, name, depth + 1);
-            } else {
-                AddFile(path, name, entry.Size);
-            }
-        }
-    }
-
-    const std::vector<std::pair<std::string, std::string>>& Files() const { return _files; }
 
   private:
-    std::string _source;
-    std::vector<std::pair<std::string, std::string>> _files;
-    uint64_t _bytes = 0;
+    void Follow(const FolderCopy::Planned& file, const SettingsPath& named) {
+        const std::string at = file.Name + ":" + std::to_string(named.Line);
+        if (named.Rooted) {
+            if (named.Value.size() > 2) {
+                _copy.Warn(at + ": '" + named.Value +
+                           "' is an absolute path: the plug-in reads that file where it lies, "
+                           "not a copy, and the vehicle works only where that path exists; "
+                           "give it relative to the plug-in's folder");
+            }
+            return;
+        }
+        std::optional<PathParts> where = Resolve(named.Value);
+        if (!where) return;  // names nothing there: the plug-in's own message says so
+        const PathParts& plugin = _copy.PluginFolder();
+        PlatformNode::Info info = PlatformNode::Inspect(where->Text());
+        if (plugin.Holds(*where)) {
+            if (where->Names.size() == plugin.Names.size()) return;
+            const std::string& first = where->Names[plugin.Names.size()];
+            if (std::find(_subfolders.begin(), _subfolders.end(), first) == _subfolders.end())
+                return;  // a file of the folder itself, copied already
+            PathParts folder = plugin;
+            folder.Names.push_back(first);
+            _copy.AddTree(folder, PlatformNode::Inspect(folder.Text()));
+            return;
+        }
+        _copy.RefuseIfForbidden(where->Text(), info, at);
+        if (info.Type == PlatformNode::Kind::Folder) {
+            _copy.Warn(at + ": '" + named.Value + "' names the folder " + where->Text() +
+                       " outside the plug-in's folder: atshost copies only the files that "
+                       "settings name outside it, never a whole folder");
+        } else {
+            _copy.AddFile(*where, info);
+        }
+    }
+
+    // The path `value` names from the plug-in's folder, by the rules of Windows (either
+    // separator; ".." resolved by the names; blanks and dots at the end of the last name
+    // ignored; letter case ignored), with each name as the file system spells it; nothing when
+    // it names nothing.
+    std::optional<PathParts> Resolve(const std::string& value) const {
+        PathParts at = _copy.PluginFolder();
+        size_t known = at.Names.size();
+        std::vector<std::string> parts = Parts(value);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            std::string part = parts[i];
+            if (part == ".") continue;
+            if (part == "..") {
+                if (!at.Names.empty()) at.Names.pop_back();
+                known = std::min(known, at.Names.size());
+                continue;
+            }
+            if (i + 1 == parts.size() && part.find_first_not_of('.') != std::string::npos) {
+                while (!part.empty() && (part.back() == ' ' || part.back() == '.')) part.pop_back();
+            }
+            at.Names.push_back(part);
+        }
+        for (size_t i = known; i < at.Names.size(); ++i) {
+            PathParts prefix = at;
+            prefix.Names.resize(i + 1);
+            if (PlatformNode::Inspect(prefix.Text()).Type != PlatformNode::Kind::Missing) continue;
+            prefix.Names.pop_back();
+            std::optional<std::vector<std::string>> names = PlatformFolder::Names(prefix.Text());
+            if (!names) return std::nullopt;
+            auto same = std::find_if(names->begin(), names->end(), [&](const std::string& name) {
+                return Lower(name) == Lower(at.Names[i]);
+            });
+            if (same == names->end()) return std::nullopt;
+            at.Names[i] = *same;
+        }
+        return at;
+    }
+
+    FolderCopy& _copy;
+    const std::vector<std::string>& _subfolders;
 };
 
 }  // namespace
@@ -145,7 +171,8 @@ bool VehicleFolder::IsSettingsName(const std::string& name) {
     return extension == "txt" || extension == "ini" || extension == "csv" || extension == "cfg";
 }
 
-VehicleFolder::VehicleFolder(const std::string& pluginPath, const std::vector<VehicleFile>& files) {
+VehicleFolder::VehicleFolder(const std::string& pluginPath, const std::vector<VehicleFile>& files,
+                             const FolderCopy::Limits& limits) {
     if (PlatformFolder::IsFolder(pluginPath)) {
         throw HostPluginLoadError(pluginPath +
                                   " is a folder, not a plug-in: give the path of the plug-in's "
@@ -155,75 +182,81 @@ VehicleFolder::VehicleFolder(const std::string& pluginPath, const std::vector<Ve
         throw HostPluginLoadError("The plug-in file does not exist: " + pluginPath);
     }
     _source = FolderOf(pluginPath);
+    _sourcePlugin = pluginPath;
     const std::string pluginName = PluginFileName(pluginPath);
     const std::string pluginOwnName = pluginPath.substr(pluginPath.find_last_of("/\\") + 1);
 
     // Plan the copy before anything is made, so that a folder too large is refused at once.
-    CopyPlan plan(_source);
-    std::vector<PlatformFolder::Entry> entries =
-        PlatformFolder::List(_source).value_or(std::vector<PlatformFolder::Entry>());
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.Name < b.Name; });
-    std::set<std::string> named;
-    const char sep = PlatformFolder::Separator();
-    for (const PlatformFolder::Entry& entry : entries) {
-        if (entry.IsFolder || IsBuildLeftover(entry)) continue;
-        // The plug-in itself is copied last, under its .dll name, which it wins.
-        if (entry.Name == pluginOwnName || Lower(entry.Name) == Lower(pluginName)) continue;
-        std::string path = _source + sep + entry.Name;
-        plan.AddFile(path, entry.Name, entry.Size);
-        if (IsSettingsName(entry.Name) && entry.Size <= 1024 * 1024) {
-            CollectNamedFolders(PlatformFolder::ReadFile(path).value_or(""), named);
+    FolderCopy copy(PlatformNode::RealPath(_source).value_or(_source), limits);
+    std::vector<std::string> names =
+        PlatformFolder::Names(copy.PluginFolder().Text()).value_or(std::vector<std::string>());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> subfolders;
+    for (const std::string& name : names) {
+        PathParts where = copy.PluginFolder();
+        where.Names.push_back(name);
+        PlatformNode::Info info = PlatformNode::Inspect(where.Text());
+        if (info.Type == PlatformNode::Kind::Folder) {
+            subfolders.push_back(name);
+            copy.RefuseIfForbidden(where.Text(), info, std::string());
+            continue;
         }
+        if (IsBuildLeftover(name, info)) continue;
+        // The plug-in itself is copied last, under its .dll name, which it wins.
+        if (name == pluginOwnName || Lower(name) == Lower(pluginName)) continue;
+        copy.AddFile(where, info);
     }
-    for (const PlatformFolder::Entry& entry : entries) {
-        if (!entry.IsFolder) continue;
-        bool isNamed = named.count(entry.Name) > 0;
-        for (const std::string& name : named) isNamed = isNamed || Lower(name) == Lower(entry.Name);
-        if (isNamed) plan.AddTree(_source + sep + entry.Name, entry.Name);
-    }
+    AuthorFolders(copy, subfolders).FollowSettings();
+    _warnings = copy.Warnings();
 
     std::optional<std::string> root = PlatformFolder::CreateTemporary("atshost-");
     if (!root) throw AtsIoError("No temporary folder can be created for the run");
     _root = *root;
-    _vehicle = _root + sep + "vehicle";
+    const char sep = PlatformFolder::Separator();
+    const std::string mirror = _root + sep + "vehicle";
     _log = _root + sep + "plugin.log";
-    _plugin = _vehicle + sep + pluginName;
-    auto fail = [this](const std::string& what) {
+    try {
+        if (!PlatformFolder::MakeFolder(mirror))
+            throw AtsIoError("The vehicle folder cannot be created: " + mirror);
+        copy.Make(mirror);
+        _vehicle = copy.PluginFolderBelow(mirror);
+        if (!PlatformFolder::IsFolder(_vehicle) && !PlatformFolder::MakeFolder(_vehicle))
+            throw AtsIoError("The vehicle folder cannot be created: " + _vehicle);
+        _plugin = _vehicle + sep + pluginName;
+        WriteFiles(copy, files);
+    } catch (...) {
         PlatformFolder::RemoveTree(_root);
-        throw AtsIoError(what);
-    };
-    if (!PlatformFolder::MakeFolder(_vehicle))
-        fail("The vehicle folder cannot be created: " + _vehicle);
+        throw;
+    }
+}
 
+void VehicleFolder::WriteFiles(const FolderCopy& copy, const std::vector<VehicleFile>& files) {
+    const char sep = PlatformFolder::Separator();
     // Every file by its lower-cased name (the file systems of the simulator ignore case).
     std::map<std::string, VehicleFileNote> present;
-    auto place = [&](const std::string& name) {
-        std::vector<std::string> parts = Parts(name);
+    for (const FolderCopy::Planned& file : copy.Files())
+        present[Lower(file.Name)] = {file.Name, VehicleFileOrigin::PluginFolder, std::string()};
+    for (const VehicleFile& file : files) {
+        std::vector<std::string> parts = Parts(file.Name);
+        for (const std::string& part : parts) {
+            if (part == "." || part == "..")
+                throw AtsIoError("The file name " + file.Name + " would leave the vehicle folder");
+        }
+        std::string name = Joined(parts, '/');
+        if (file.Origin == VehicleFileOrigin::BuiltinSample && present.count(Lower(name))) continue;
         std::string path = _vehicle;
         for (size_t i = 0; i + 1 < parts.size(); ++i) {
             path += sep + parts[i];
-            if (!PlatformFolder::IsFolder(path) && !PlatformFolder::MakeFolder(path)) {
-                fail("The folder cannot be created: " + path);
-            }
+            if (!PlatformFolder::IsFolder(path) && !PlatformFolder::MakeFolder(path))
+                throw AtsIoError("The folder cannot be created: " + path);
         }
-        return _vehicle + sep + Joined(parts, sep);
-    };
-    for (const auto& [from, name] : plan.Files()) {
-        std::string to = place(name);
-        if (!PlatformFolder::Copy(from, to)) fail("The file cannot be copied to " + to);
-        present[Lower(name)] = {name, VehicleFileOrigin::PluginFolder, std::string()};
-    }
-    for (const VehicleFile& file : files) {
-        std::string name = Joined(Parts(file.Name), '/');
-        if (file.Origin == VehicleFileOrigin::BuiltinSample && present.count(Lower(name))) continue;
-        std::string to = place(name);
-        if (!PlatformFolder::WriteFile(to, file.Bytes)) fail("The file cannot be written: " + to);
+        std::string to = _vehicle + sep + Joined(parts, sep);
+        if (!PlatformFolder::WriteFile(to, file.Bytes))
+            throw AtsIoError("The file cannot be written: " + to);
         present[Lower(name)] = {name, file.Origin, file.Detail};
     }
-    if (!PlatformFolder::Copy(pluginPath, _plugin)) {
-        fail("The plug-in cannot be copied to " + _plugin);
-    }
+    if (!PlatformFolder::Copy(_sourcePlugin, _plugin))
+        throw AtsIoError("The plug-in cannot be copied to " + _plugin);
     for (const auto& [key, note] : present) {
         bool inSubfolder = note.Name.find('/') != std::string::npos;
         if (note.Origin != VehicleFileOrigin::PluginFolder || IsSettingsName(note.Name) ||
@@ -235,6 +268,17 @@ VehicleFolder::VehicleFolder(const std::string& pluginPath, const std::vector<Ve
     }
 }
 
+bool VehicleFolder::Remove(std::string& problem) {
+    if (_removed) return true;
+    _removed = true;
+    std::string reason;
+    if (PlatformFolder::RemoveTree(_root, &reason)) return true;
+    problem = "the run's temporary folder " + _root + " could not be removed (" + reason +
+              "); remove it by hand";
+    return false;
+}
+
 VehicleFolder::~VehicleFolder() {
-    PlatformFolder::RemoveTree(_root);
+    std::string ignored;  // a caller that wants to know calls Remove itself
+    Remove(ignored);
 }

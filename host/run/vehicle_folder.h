@@ -3,29 +3,37 @@
 // the folders it reads from; everything the plug-in writes lands here, and the folder is removed
 // with everything in it when the object is destroyed.
 //
-// What is copied from the plug-in's folder, so that a plug-in that lies in a build folder among
-// thousands of unrelated files still starts at once:
-//   - every file directly in the folder, except programs and build leftovers (.exe, .o, .obj,
-//     .a, .lib, .pdb, .ilk, .exp, and extensionless executables on POSIX);
-//   - every subfolder that a settings file of the folder names in a value (a relative path such
-//     as `ats\pattern.csv` names `ats`), with everything in it.
-// More than kMaxFiles files or kMaxBytes bytes in that selection is refused before anything is
-// copied. Then the extra files are written: a scenario's files add or replace, the built-in
+// What is copied (FolderCopy, which also holds the rules that keep the copy inside its folder
+// and finite), so that a plug-in that lies in a build folder among thousands of unrelated files
+// still starts at once:
+//   - every file directly in the plug-in's folder, except programs and build leftovers (.exe,
+//     .o, .obj, .a, .lib, .pdb, .ilk, .exp, and extensionless executables on POSIX);
+//   - every subfolder of it that a settings file names in a value (a relative path such as
+//     `ats\pattern.csv` names `ats`), with everything in it;
+//   - every file that a setting names outside the plug-in's folder (`..\共通\pattern.csv`), and
+//     the files such a file names in turn; never a whole folder outside. The copy then mirrors
+//     the folders from their common ancestor down, so the plug-in's folder lies deeper in it,
+//     under its own name, and the relative paths lead where they lead in the original.
+// Settings files (SettingsPaths) are read in every encoding the plug-in reads. More than
+// Limits::MaxFiles files or MaxBytes bytes is refused, before anything is copied and while
+// copying. Then the extra files are written: a scenario's files add or replace, the built-in
 // samples fill in only what the folder lacks.
 //
 // The plug-in is copied under its file name with the extension replaced by ".dll", on every
 // platform: a plug-in that names its settings after its own file name (a "[Miravel.dll]"
 // section, a "Korvane.ini" file) then finds the same settings natively and on Windows. The
-// plug-in's log file lies beside the vehicle folder, not in it.
+// plug-in's log file lies beside the copy, not in it.
 //
 // Host thread. Created by ScenarioRunner and PluginCheck before loading the plug-in; the library
-// must be unloaded before the folder is destroyed. Neither copyable nor movable: it owns the
-// folder.
+// must be unloaded before the folder is removed (Remove, or the destructor). Neither copyable nor
+// movable: it owns the folder.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "host/run/folder_copy.h"
 
 // Where a file of the vehicle folder came from, for the header of the output.
 enum class VehicleFileOrigin { PluginFolder, Scenario, BuiltinSample };
@@ -49,15 +57,21 @@ struct VehicleFileNote {
 
 class VehicleFolder {
   public:
-    static constexpr uint64_t kMaxFiles = 10000;
-    static constexpr uint64_t kMaxBytes = 256ull * 1024 * 1024;
+    static constexpr uint64_t kMaxFiles = FolderCopy::Limits().MaxFiles;
+    static constexpr uint64_t kMaxBytes = FolderCopy::Limits().MaxBytes;
 
-    // Creates the folder, copies the plug-in's folder (see above) and the plug-in at `pluginPath`,
-    // and writes `files` (built-in samples only where the folder has no file of that name).
-    // Throws HostPluginLoadError when `pluginPath` is a folder or no file, or its folder holds
-    // too much; AtsIoError when the folder or a file cannot be written.
-    VehicleFolder(const std::string& pluginPath, const std::vector<VehicleFile>& files);
+    // Creates the folder, copies the author's folders (see above) and the plug-in at
+    // `pluginPath`, and writes `files` (built-in samples only where the folder has no file of
+    // that name). Throws HostPluginLoadError when `pluginPath` is a folder or no file, or the
+    // copy is refused (a bound, a forbidden link, a path too long); AtsIoError when the folder
+    // or a file cannot be written. Nothing is left behind when it throws.
+    VehicleFolder(const std::string& pluginPath, const std::vector<VehicleFile>& files,
+                  const FolderCopy::Limits& limits = FolderCopy::Limits());
     ~VehicleFolder();
+
+    // Removes the folder with everything in it (once; the destructor does it otherwise). On
+    // false, `problem` names the folder and the system's reason.
+    bool Remove(std::string& problem);
     VehicleFolder(const VehicleFolder&) = delete;
     VehicleFolder& operator=(const VehicleFolder&) = delete;
 
@@ -68,6 +82,8 @@ class VehicleFolder {
     static bool IsSettingsName(const std::string& name);
 
     const std::string& Root() const { return _root; }
+    // The plug-in's folder in the copy: `Root()/vehicle`, or a folder below it when the copy
+    // mirrors folders outside the plug-in's folder too.
     const std::string& VehiclePath() const { return _vehicle; }
     const std::string& PluginPath() const { return _plugin; }
     const std::string& LogPath() const { return _log; }
@@ -78,13 +94,20 @@ class VehicleFolder {
     const std::vector<VehicleFileNote>& Settings() const { return _settings; }
     // How many other files were copied from the plug-in's folder.
     size_t OtherFileCount() const { return _otherFiles; }
+    // What the copy left out, and settings it cannot serve (an absolute path), for the header.
+    const std::vector<std::string>& Warnings() const { return _warnings; }
 
   private:
+    void WriteFiles(const FolderCopy& copy, const std::vector<VehicleFile>& files);
+
     std::string _root;
     std::string _vehicle;
     std::string _plugin;
     std::string _log;
     std::string _source;
+    std::string _sourcePlugin;
     std::vector<VehicleFileNote> _settings;
+    std::vector<std::string> _warnings;
+    bool _removed = false;
     size_t _otherFiles = 0;
 };
