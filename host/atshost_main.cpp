@@ -1,6 +1,7 @@
 // atshost: the command-line host. See host_command.h for the commands.
 #include "host/commands/host_command.h"
 #include "host/messages/messages.h"
+#include "host/text/visible_text.h"
 #include "platform/platform_console.h"
 
 int main(int argc, char** argv) {
@@ -8,11 +9,19 @@ int main(int argc, char** argv) {
     std::string out;
     std::string err;
     std::vector<std::string> arguments = PlatformConsole::Arguments(argc, argv);
+    // What goes to the terminal shows control characters and stray bytes as codes, so that no
+    // name, value or log line can move the cursor, clear the screen or forge a line.
     int status = HostCommand::Run(arguments, out, err, [](const std::string& line) {
-        PlatformConsole::Write(true, line + "\n");
+        PlatformConsole::Write(true, VisibleText::Of(line) + "\n");
     });
-    PlatformConsole::Write(false, out);
-    PlatformConsole::Write(true, err);
+    out = VisibleText::Lines(out);
+    // A report that does not reach standard output (a full disk, a closed stream) is a failure
+    // of its own, status 4, unless the command failed already.
+    if (!PlatformConsole::Write(false, out) && !out.empty()) {
+        err += "atshost: standard output cannot be written: the report is missing or cut short\n";
+        if (status == HostCommand::Ok) status = HostCommand::OutputError;
+    }
+    PlatformConsole::Write(true, VisibleText::Lines(err));
     // A DLL dropped on atshost.exe opens a console window of its own, which would close before
     // the user could read the check.
     if (HostCommand::IsDroppedFile(arguments) && PlatformConsole::IsOwnWindow()) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -230,10 +231,17 @@ std::vector<SettingsCase> SettingsCases() {
 
 TEST(KorvaneLibraryTest, SettingsFileAtLoad) {
 #if defined(_WIN32)
-    // The Japanese folder's cases show their point only where the code page lacks its name.
-    EXPECT_EQ(GetACP(), 1252u) << "the test runs with a Western-locale code page";
+    // The Japanese folder's cases show their point only where the code page lacks its name (a
+    // Western one such as 1252); on a Japanese Windows (932) they are skipped, and said so.
+    const bool japaneseShows = GetACP() == 1252;
+#else
+    const bool japaneseShows = true;
 #endif
     for (const SettingsCase& c : SettingsCases()) {
+        if (!japaneseShows && c.Library.find(kJapaneseFolder) != std::string::npos) {
+            std::printf("skipped, the code page can show the folder's name: %s\n", c.Name);
+            continue;
+        }
         SCOPED_TRACE(c.Name);
         LibraryCopy copy(c.Library);
         if (c.AtsIni) {

@@ -29,7 +29,8 @@ class PlatformConsole {
     // console the text goes in wide characters, so it shows right whatever the console's code
     // page; redirected to a file or a pipe, and on other platforms, the UTF-8 bytes go as they
     // are.
-    static void Write(bool toError, const std::string& text);
+    // False when not all of it arrived (a full disk, a closed or broken pipe, a closed stream).
+    static bool Write(bool toError, const std::string& text);
 
     PlatformConsole() = delete;
 };

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 
 #include "platform/platform_console.h"
@@ -17,8 +18,11 @@ void PlatformConsole::WaitForEnter() {
     }
 }
 
-void PlatformConsole::Write(bool toError, const std::string& text) {
+bool PlatformConsole::Write(bool toError, const std::string& text) {
+    // A reader that went away answers EPIPE, reported, instead of ending the program unheard.
+    signal(SIGPIPE, SIG_IGN);
     FILE* stream = toError ? stderr : stdout;
-    fwrite(text.data(), 1, text.size(), stream);
-    fflush(stream);
+    size_t written = fwrite(text.data(), 1, text.size(), stream);
+    bool flushed = fflush(stream) == 0;
+    return written == text.size() && flushed && !ferror(stream);
 }

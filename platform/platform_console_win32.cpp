@@ -37,7 +37,7 @@ void PlatformConsole::WaitForEnter() {
     }
 }
 
-void PlatformConsole::Write(bool toError, const std::string& text) {
+bool PlatformConsole::Write(bool toError, const std::string& text) {
     FILE* stream = toError ? stderr : stdout;
     fflush(stream);
     HANDLE handle = GetStdHandle(toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
@@ -49,10 +49,11 @@ void PlatformConsole::Write(bool toError, const std::string& text) {
         for (size_t at = 0; at < wide.size(); at += kPiece) {
             DWORD written = 0;
             DWORD count = static_cast<DWORD>(std::min(kPiece, wide.size() - at));
-            if (!WriteConsoleW(handle, wide.data() + at, count, &written, nullptr)) break;
+            if (!WriteConsoleW(handle, wide.data() + at, count, &written, nullptr)) return false;
         }
-        return;
+        return true;
     }
-    fwrite(text.data(), 1, text.size(), stream);
-    fflush(stream);
+    size_t written = fwrite(text.data(), 1, text.size(), stream);
+    bool flushed = fflush(stream) == 0;
+    return written == text.size() && flushed && !ferror(stream);
 }

@@ -92,9 +92,10 @@ class PlatformFolder {
     // left out.
     static std::optional<std::vector<Entry>> List(const std::string& path);
 
-    // Whether a file can be written at `path`, found out without changing an existing file (a
-    // file that was not there is created and removed again). On false, `reason` holds the
-    // system's reason.
+    // Whether a regular file can be written at `path`, found out without changing anything that
+    // is there: a file that was not there is created and removed again; anything else is never
+    // removed, and a FIFO or device is refused without being opened. On false, `reason` holds
+    // the system's reason.
     static bool CanWrite(const std::string& path, std::string& reason);
 
     // The working directory of the process, and changing it (false on failure).

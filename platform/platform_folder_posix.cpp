@@ -233,14 +233,28 @@ std::optional<std::vector<PlatformFolder::Entry>> PlatformFolder::List(const std
 }
 
 bool PlatformFolder::CanWrite(const std::string& path, std::string& reason) {
-    bool existed = IsFile(path);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // A file made here is the only one ever removed here.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        close(fd);
+        unlink(path.c_str());
+        return true;
+    }
+    if (errno != EEXIST) {
+        reason = strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+        return false;
+    }
+    fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         reason = strerror(errno);
         return false;
     }
     close(fd);
-    if (!existed) unlink(path.c_str());
     return true;
 }
 

@@ -291,16 +291,29 @@ std::optional<std::vector<PlatformFolder::Entry>> PlatformFolder::List(const std
 }
 
 bool PlatformFolder::CanWrite(const std::string& path, std::string& reason) {
-    bool existed = IsFile(path);
+    // A file made here is the only one ever removed here.
     HANDLE file = CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileW(Wide(path).c_str());
+        return true;
+    }
+    DWORD code = GetLastError();
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+        reason = PlatformTextUtf::SystemMessage(code);
+        return false;
+    }
+    file = CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         reason = PlatformTextUtf::SystemMessage(GetLastError());
         return false;
     }
+    bool disk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
-    if (!existed) DeleteFileW(Wide(path).c_str());
-    return true;
+    if (!disk) reason = "not a regular file";
+    return disk;
 }
 
 std::string PlatformFolder::CurrentDirectory() {

@@ -7,6 +7,7 @@
 #include "host/scenario/scenario_parser.h"
 #include "host/settings/korvane_settings_check.h"
 #include "host/settings/miravel_settings_check.h"
+#include "host/text/visible_text.h"
 #include "platform/platform_folder.h"
 
 namespace {
@@ -60,8 +61,15 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
     Scenario scenario = ScenarioParser::Parse(kCheckScenario, "check");
     RunRecord record = ScenarioRunner::Run(pluginPath, scenario, {});
     Report report;
-    report.Lines.push_back(Messages::Text("check.checking", {{"path", pluginPath}}));
+    report.Lines.push_back(
+        Messages::Text("check.checking", {{"path", VisibleText::Of(pluginPath)}}));
     for (const std::string& line : RunHeader::Lines(record, false)) report.Lines.push_back(line);
+    report.Warnings += record.FolderWarnings.size();
+    if (!record.FolderLeft.empty()) {
+        report.Lines.push_back(
+            Messages::Text("check.folder_left", {{"problem", VisibleText::Of(record.FolderLeft)}}));
+        ++report.Warnings;
+    }
     report.Lines.push_back(
         Messages::Text(record.PluginVersion != 0 ? "check.loaded_version" : "check.loaded",
                        {{"frames", std::to_string(record.Frames.size())},

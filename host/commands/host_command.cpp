@@ -12,6 +12,7 @@
 #include "host/judge/run_verdict.h"
 #include "host/messages/messages.h"
 #include "host/output/csv_writer.h"
+#include "host/output/run_outputs.h"
 #include "host/output/svg_chart.h"
 #include "host/output/timeline_writer.h"
 #include "host/output/wave_writer.h"
@@ -19,6 +20,7 @@
 #include "host/run/scenario_runner.h"
 #include "host/scenario/scenario_parser.h"
 #include "host/text/number_text.h"
+#include "host/text/visible_text.h"
 #include "miravel_version.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_interrupt.h"
@@ -152,7 +154,9 @@ std::vector<std::string> CommandNames() {
 
 // "atshost: MESSAGE" and the line's end, for standard error.
 std::string ErrorLine(const std::string& message) {
-    return Messages::Text("error.line", {{"message", message}}) + "\n";
+    // Messages hold names as the file system gave them: shown with their control characters
+    // as codes.
+    return Messages::Text("error.line", {{"message", VisibleText::Of(message)}}) + "\n";
 }
 
 // Why `path` cannot be written, with the system's reason when there is one.
@@ -297,13 +301,16 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
 #endif
     }
 
-    // Output paths are checked before the run, so that a long run does not end in a refusal.
-    for (const std::optional<std::string>& path : {csvPath, svgPath, audioPath}) {
-        std::string reason;
-        if (path && !PlatformFolder::CanWrite(*path, reason)) {
-            err += ErrorLine(CannotWrite(*path, reason));
-            return HostCommand::OutputError;
-        }
+    // Outputs are opened before the run, so that a long run does not end in a refusal.
+    std::vector<RunOutputs::Named> named;
+    if (csvPath) named.push_back({"csv", *csvPath});
+    if (svgPath) named.push_back({"svg", *svgPath});
+    if (audioPath) named.push_back({"audio", *audioPath});
+    std::string refused;
+    std::optional<RunOutputs> outputs = RunOutputs::Open(named, refused);
+    if (!outputs) {
+        err += refused;
+        return HostCommand::OutputError;
     }
 
     Scenario scenario;
@@ -339,6 +346,8 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         err += ErrorLine(e.what());
         return HostCommand::OutputError;
     }
+    if (!record.FolderLeft.empty())
+        err += ErrorLine(Messages::Text("run.folder_left", {{"problem", record.FolderLeft}}));
     RunSummary summary(scenario, record);
     RunVerdict verdict(scenario, record, summary);
     // Mistakes in the settings that change what the plug-in does, named under the verdict,
@@ -358,33 +367,32 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
                  : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet
                      ? HostCommand::ExpectationNotMet
                      : HostCommand::Ok;
-    auto write = [&](const std::optional<std::string>& path, const std::string& bytes,
-                     const char* wrote) {
-        if (!path) return;
-        if (PlatformFolder::WriteFile(*path, bytes)) {
-            out += Messages::Text(wrote, {{"path", *path}}) + "\n";
-        } else {
-            err += ErrorLine(CannotWrite(*path, ""));
-            status = HostCommand::OutputError;
-        }
-    };
-    // Excel reads a CSV as UTF-8 only after a byte order mark.
-    write(csvPath,
-          (line.Has("csv-bom") ? "\xEF\xBB\xBF" : "") + CsvWriter::Write(scenario, record, summary),
-          "run.wrote_csv");
-    write(svgPath, SvgChart::Write(scenario, record, summary, axis), "run.wrote_svg");
-    for (const std::string& trace : record.Traces) {
-        out += Messages::Text("run.wrote_trace", {{"path", trace}}) + "\n";
-    }
-    if (!record.TracesProblem.empty()) {
-        err += "atshost: " + record.TracesProblem + "\n";
-        status = HostCommand::OutputError;
-    }
-    if (audioPath) {
-        write(audioPath, WaveWriter::Write(scenario, record), "run.wrote_audio");
+    // Ctrl-C while the outputs are written discards them all: no target gets a part.
+    PlatformInterrupt::Scope interruptible;
+    if (OutputFile* csv = outputs->Of("csv"))
+        // Excel reads a CSV as UTF-8 only after a byte order mark.
+        csv->Write((line.Has("csv-bom") ? "\xEF\xBB\xBF" : "") +
+                   CsvWriter::Write(scenario, record, summary));
+    if (OutputFile* svg = outputs->Of("svg"))
+        svg->Write(SvgChart::Write(scenario, record, summary, axis));
+    if (OutputFile* audio = outputs->Of("audio")) {
+        audio->Write(WaveWriter::Write(scenario, record));
         if (record.Audio.find_first_not_of('\0') == std::string::npos) {
             err += ErrorLine(Messages::Text("run.audio_silent", {{"path", *audioPath}}));
         }
+    }
+    if (PlatformInterrupt::Requested()) {
+        err += ErrorLine(Messages::Text("run.outputs_interrupted"));
+        return HostCommand::Interrupted;
+    }
+    // An output that fails is status 4, unless the run itself failed (5 and 6 say more).
+    if (!outputs->Commit(out, err) && status == HostCommand::Ok) status = HostCommand::OutputError;
+    for (const std::string& trace : record.Traces) {
+        out += Messages::Text("run.wrote_trace", {{"path", VisibleText::Of(trace)}}) + "\n";
+    }
+    if (!record.TracesProblem.empty()) {
+        err += "atshost: " + record.TracesProblem + "\n";
+        if (status == HostCommand::Ok) status = HostCommand::OutputError;
     }
     return status;
 }

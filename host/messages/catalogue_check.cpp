@@ -11,6 +11,8 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
         {"header.copy_and_many",
          "vehicle folder: a copy of {folder} (and {count} other files of it)",
          "車両フォルダ：{folder} のコピー（ほかに {count} 個のファイルも）"},
+        {"header.folder_warning", "vehicle folder: warning: {warning}",
+         "車両フォルダ：注意：{warning}"},
         {"header.no_settings", "settings: none", "設定ファイル：なし"},
         {"header.settings", "settings: {name}{padding}{origin}",
          "設定ファイル：{name}{padding}{origin}"},
@@ -24,6 +26,7 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
 
         // `check`.
         {"check.checking", "check: {path}", "チェック：{path}"},
+        {"check.folder_left", "warning: {problem}", "注意：{problem}"},
         {"check.loaded", "loaded: Load, SetVehicleSpec, Initialize and {frames} frames",
          "読み込み：Load、SetVehicleSpec、Initialize と {frames} フレームを実行しました"},
         {"check.loaded_version",

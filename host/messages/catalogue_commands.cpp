@@ -163,6 +163,13 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
         {"replay.option.expect", "checks the 'expect' lines of FILE against the replay",
          "FILE の expect 行を再生結果に照らして確かめます"},
         {"run.wrote_csv", "csv: {path}", "CSV：{path}"},
+        {"run.folder_left", "warning: {problem}", "注意：{problem}"},
+        {"run.outputs_interrupted", "interrupted; no output was written",
+         "中断しました。出力ファイルは書き込んでいません"},
+        {"run.outputs_same_file",
+         "--{first} and --{second} name one file, {path}: give each output a file of its own",
+         "--{first} と --{second} が同じファイル {path} "
+         "を指しています。出力ごとに別のファイルを指定してください"},
         {"run.wrote_svg", "svg: {path}", "グラフ（SVG）：{path}"},
         {"run.wrote_audio", "audio: {path}", "音声（WAV）：{path}"},
 

@@ -2,13 +2,15 @@
 
 #include "host/messages/messages.h"
 #include "host/text/text_width.h"
+#include "host/text/visible_text.h"
 
 std::string RunHeader::OriginText(const VehicleFileNote& note) {
     switch (note.Origin) {
         case VehicleFileOrigin::PluginFolder:
             return Messages::Text("header.from_plugin_folder");
         case VehicleFileOrigin::Scenario:
-            return Messages::Text("header.from_scenario", {{"detail", note.Detail}});
+            return Messages::Text("header.from_scenario",
+                                  {{"detail", VisibleText::Of(note.Detail)}});
         case VehicleFileOrigin::BuiltinSample:
             return Messages::Text("header.builtin_sample");
     }
@@ -18,25 +20,35 @@ std::string RunHeader::OriginText(const VehicleFileNote& note) {
 std::vector<std::string> RunHeader::Lines(const RunRecord& record, bool withPlugin) {
     std::vector<std::string> lines;
     if (record.PluginPath.empty()) return lines;
-    if (withPlugin) lines.push_back(Messages::Text("header.plugin", {{"path", record.PluginPath}}));
+    // Names as the file system gave them, which may hold a line break or an escape sequence.
+    if (withPlugin) {
+        lines.push_back(
+            Messages::Text("header.plugin", {{"path", VisibleText::Of(record.PluginPath)}}));
+    }
     const size_t others = record.OtherFileCount;
-    lines.push_back(
-        Messages::Text(others == 0   ? "header.copy"
-                       : others == 1 ? "header.copy_and_one"
-                                     : "header.copy_and_many",
-                       {{"folder", record.PluginFolder}, {"count", std::to_string(others)}}));
+    lines.push_back(Messages::Text(
+        others == 0   ? "header.copy"
+        : others == 1 ? "header.copy_and_one"
+                      : "header.copy_and_many",
+        {{"folder", VisibleText::Of(record.PluginFolder)}, {"count", std::to_string(others)}}));
+    for (const std::string& warning : record.FolderWarnings) {
+        lines.push_back(
+            Messages::Text("header.folder_warning", {{"warning", VisibleText::Of(warning)}}));
+    }
     if (record.Settings.empty()) lines.push_back(Messages::Text("header.no_settings"));
     // The origins line up in a column, also after names in wide characters.
+    std::vector<std::string> names;
     size_t width = 0;
     for (const VehicleFileNote& note : record.Settings) {
-        width = std::max(width, TextWidth::Columns(note.Name));
+        names.push_back(VisibleText::Of(note.Name));
+        width = std::max(width, TextWidth::Columns(names.back()));
     }
-    for (const VehicleFileNote& note : record.Settings) {
-        lines.push_back(Messages::Text(
-            "header.settings",
-            {{"name", note.Name},
-             {"padding", std::string(width - TextWidth::Columns(note.Name) + 2, ' ')},
-             {"origin", OriginText(note)}}));
+    for (size_t i = 0; i < names.size(); ++i) {
+        lines.push_back(
+            Messages::Text("header.settings",
+                           {{"name", names[i]},
+                            {"padding", std::string(width - TextWidth::Columns(names[i]) + 2, ' ')},
+                            {"origin", OriginText(record.Settings[i])}}));
     }
     if (!record.MissingExports.empty()) {
         std::string names;

@@ -127,7 +127,12 @@ void FolderCopy::RefuseIfForbidden(const std::string& path, const PlatformNode::
             "folder; remove the link or the setting, or put the file it stands for in its place");
     }
     if (what.Type == PlatformNode::Kind::Missing) return;
+    // Where the link points as written (/proc/self/root, itself a link to /) and where it leads
+    // in the end.
     std::optional<std::string> real = PlatformNode::RealPath(path);
+    std::string written = what.LinkTarget;
+    if (what.IsLink && PathParts::Of(written).Root.empty()) written.clear();
+    if (!written.empty() && PlatformNode::IsSystemLocation(written)) real = written;
     if (real && PlatformNode::IsSystemLocation(*real)) {
         throw HostPluginLoadError(subject + " leads to " + *real +
                                   ", a location of the system, where no vehicle's file lies; "

@@ -56,12 +56,16 @@ struct RunRecord {
     std::string PluginFolder;
     std::vector<VehicleFileNote> Settings;
     size_t OtherFileCount = 0;
+    // What the copy of the folder left out or cannot serve (VehicleFolder::Warnings).
+    std::vector<std::string> FolderWarnings;
     std::vector<std::string> MissingExports;
     // A Recorder wrapping the plug-in: its file name (PluginFileName is the wrapped plug-in's),
     // and the traces it wrote, copied out of the vehicle folder (RunOptions::TracesFolder).
     std::string WrappedBy;
     std::vector<std::string> Traces;
     std::string TracesProblem;
+    // Set when the run's temporary folder could not be removed: which and why.
+    std::string FolderLeft;
     // What the plug-in played through the software audio device, when the run captured it: raw
     // 16-bit stereo samples (PlatformAudioCapture), from the first frame on: the capture file
     // (readable during RunObserver::Finished only) and, kept by RunRecorder, its bytes.

@@ -330,12 +330,13 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
     record.PluginFolder = folder.SourcePath();
     record.Settings = folder.Settings();
     record.OtherFileCount = folder.OtherFileCount();
+    record.FolderWarnings = folder.Warnings();
     ScopedVariable log(kLogVariable, folder.LogPath());
     // The capture lies beside the log, outside the vehicle folder; empty: no capture.
     const std::string capturePath =
         options.CaptureAudio ? folder.Root() + PlatformFolder::Separator() + "audio.pcm" : "";
     ScopedVariable capture(PlatformAudioCapture::VariableName, capturePath);
-    ScopedDirectory directory(folder.VehiclePath());
+    std::optional<ScopedDirectory> directory(std::in_place, folder.VehiclePath());
     LogFollower follower(folder.LogPath(), folder.VehiclePath());
     std::optional<Drive> drive;
     bool interrupted = false;
@@ -375,13 +376,21 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
     }
     observer.Finished(record);
     record.AudioPath.clear();  // removed with the folder
-    if (interrupted) throw HostRunInterrupted("interrupted; the run's temporary folder is removed");
+    // Out of the folder before it goes: Windows removes no folder that is a working directory.
+    directory.reset();
+    folder.Remove(record.FolderLeft);
+    if (interrupted) {
+        throw HostRunInterrupted(record.FolderLeft.empty()
+                                     ? "interrupted; the run's temporary folder is removed"
+                                     : "interrupted; " + record.FolderLeft);
+    }
     return record;
 }
 
 RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
                               const std::vector<VehicleFile>& files, const RunOptions& options) {
     RunRecorder recorder;
-    Run(pluginPath, scenario, files, recorder, options);
+    std::string left = Run(pluginPath, scenario, files, recorder, options).FolderLeft;
+    recorder.Record().FolderLeft = left;
     return std::move(recorder.Record());
 }

@@ -91,20 +91,25 @@ class AuthorFolders {
             }
             return;
         }
-        std::optional<PathParts> where = Resolve(named.Value);
-        if (!where) return;  // names nothing there: the plug-in's own message says so
+        size_t known = 0;
+        PathParts lexical = Lexical(named.Value, known);
         const PathParts& plugin = _copy.PluginFolder();
-        PlatformNode::Info info = PlatformNode::Inspect(where->Text());
-        if (plugin.Holds(*where)) {
-            if (where->Names.size() == plugin.Names.size()) return;
-            const std::string& first = where->Names[plugin.Names.size()];
-            if (std::find(_subfolders.begin(), _subfolders.end(), first) == _subfolders.end())
-                return;  // a file of the folder itself, copied already
-            PathParts folder = plugin;
-            folder.Names.push_back(first);
-            _copy.AddTree(folder, PlatformNode::Inspect(folder.Text()));
-            return;
+        if (plugin.Holds(lexical)) {
+            // Inside: the subfolder it starts in is copied whole, as the plug-in may read more
+            // of it than the settings name.
+            if (lexical.Names.size() == plugin.Names.size()) return;
+            const std::string& first = Lower(lexical.Names[plugin.Names.size()]);
+            for (const std::string& subfolder : _subfolders) {
+                if (Lower(subfolder) != first) continue;
+                PathParts folder = plugin;
+                folder.Names.push_back(subfolder);
+                _copy.AddTree(folder, PlatformNode::Inspect(folder.Text()));
+            }
+            return;  // otherwise a file of the folder itself, copied already
         }
+        std::optional<PathParts> where = Resolve(lexical, known);
+        if (!where) return;  // names nothing there: the plug-in's own message says so
+        PlatformNode::Info info = PlatformNode::Inspect(where->Text());
         _copy.RefuseIfForbidden(where->Text(), info, at);
         if (info.Type == PlatformNode::Kind::Folder) {
             _copy.Warn(at + ": '" + named.Value + "' names the folder " + where->Text() +
@@ -115,13 +120,31 @@ class AuthorFolders {
         }
     }
 
-    // The path `value` names from the plug-in's folder, by the rules of Windows (either
-    // separator; ".." resolved by the names; blanks and dots at the end of the last name
-    // ignored; letter case ignored), with each name as the file system spells it; nothing when
-    // it names nothing.
-    std::optional<PathParts> Resolve(const std::string& value) const {
+    // The path `at` with each name after the first `known` as the file system spells it
+    // (letter case ignored, as Windows does); nothing when it names nothing.
+    std::optional<PathParts> Resolve(PathParts at, size_t known) const {
+        for (size_t i = known; i < at.Names.size(); ++i) {
+            PathParts prefix = at;
+            prefix.Names.resize(i + 1);
+            if (PlatformNode::Inspect(prefix.Text()).Type != PlatformNode::Kind::Missing) continue;
+            prefix.Names.pop_back();
+            std::optional<std::vector<std::string>> names = PlatformFolder::Names(prefix.Text());
+            if (!names) return std::nullopt;
+            auto same = std::find_if(names->begin(), names->end(), [&](const std::string& name) {
+                return Lower(name) == Lower(at.Names[i]);
+            });
+            if (same == names->end()) return std::nullopt;
+            at.Names[i] = *same;
+        }
+        return at;
+    }
+
+    // The path `value` names from the plug-in's folder by the rules of Windows, on its names
+    // alone: either separator; ".." resolved by the names; blanks and dots at the end of the
+    // last name ignored. `known` gets how many of its names are the plug-in's folder's own.
+    PathParts Lexical(const std::string& value, size_t& known) const {
         PathParts at = _copy.PluginFolder();
-        size_t known = at.Names.size();
+        known = at.Names.size();
         std::vector<std::string> parts = Parts(value);
         for (size_t i = 0; i < parts.size(); ++i) {
             std::string part = parts[i];
@@ -135,19 +158,6 @@ class AuthorFolders {
                 while (!part.empty() && (part.back() == ' ' || part.back() == '.')) part.pop_back();
             }
             at.Names.push_back(part);
-        }
-        for (size_t i = known; i < at.Names.size(); ++i) {
-            PathParts prefix = at;
-            prefix.Names.resize(i + 1);
-            if (PlatformNode::Inspect(prefix.Text()).Type != PlatformNode::Kind::Missing) continue;
-            prefix.Names.pop_back();
-            std::optional<std::vector<std::string>> names = PlatformFolder::Names(prefix.Text());
-            if (!names) return std::nullopt;
-            auto same = std::find_if(names->begin(), names->end(), [&](const std::string& name) {
-                return Lower(name) == Lower(at.Names[i]);
-            });
-            if (same == names->end()) return std::nullopt;
-            at.Names[i] = *same;
         }
         return at;
     }

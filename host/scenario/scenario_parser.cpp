@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "host/text/visible_text.h"
 #include "runtime/ats_errors.h"
 
 namespace {
@@ -26,39 +27,6 @@ struct Statement {
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// `text` with the characters that cannot be seen written as <U+XXXX>: control characters but
-// the tab, the byte order mark and the zero-width and no-break spaces, so that a message shows
-// what the line holds.
-std::string Visible(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        auto escape = [&](unsigned code, size_t length) {
-            char buffer[16];
-            std::snprintf(buffer, sizeof buffer, "<U+%04X>", code);
-            out += buffer;
-            i += length - 1;
-        };
-        if (c < 0x20 && c != '\t') {
-            escape(c, 1);
-        } else if (c == 0x7f) {
-            escape(c, 1);
-        } else if (text.compare(i, 3, "\xEF\xBB\xBF") == 0) {
-            escape(0xFEFF, 3);
-        } else if (text.compare(i, 2, "\xC2\xA0") == 0) {
-            escape(0x00A0, 2);
-        } else if (c == 0xE2 && i + 2 < text.size() &&
-                   static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                   static_cast<unsigned char>(text[i + 2]) >= 0x8B &&
-                   static_cast<unsigned char>(text[i + 2]) <= 0x8F) {
-            escape(0x2000 + (static_cast<unsigned char>(text[i + 2]) - 0x80), 3);
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 // The range of every number a scenario gives. Each is wide enough for any real run and keeps
@@ -84,7 +52,7 @@ class Reader {
     Reader(std::string sourceName) : _source(std::move(sourceName)) {}
 
     [[noreturn]] void Fail(int line, const std::string& what) const {
-        throw AtsInputError(_source + ":" + std::to_string(line) + ": " + Visible(what));
+        throw AtsInputError(_source + ":" + std::to_string(line) + ": " + VisibleText::Of(what));
     }
     [[noreturn]] void FailWhole(const std::string& what) const {
         throw AtsInputError(_source + ": " + what);
