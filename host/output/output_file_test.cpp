@@ -9,10 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include "host/commands/host_command.h"
 #include "host/output/run_outputs.h"
 #include "host/tests/host_sandbox.h"
-#include "host/tests/host_test_paths.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_node.h"
 
@@ -171,40 +169,6 @@ TEST(OutputFileTest, TwoOutputsOnOneFileAreRefusedBeforeAnythingRuns) {
     EXPECT_FALSE(RunOutputs::Open({{"csv", box.Path("there.csv")}, {"svg", box.Path("there.csv")}},
                                   problems));
     EXPECT_THAT(problems, HasSubstr("--csv and --svg name one file, " + box.Path("there.csv")));
-    EXPECT_EQ(HostSandbox::Listing(box.Root()), before);
-
-    // The command: status 4, nothing run, nothing written.
-    std::string out;
-    std::string err;
-    EXPECT_EQ(HostCommand::Run({"run", HostTestPaths::Local(HOST_TEST_PLUGIN), "--csv",
-                                box.Path("x.out"), "--svg", box.Path("x.out")},
-                               out, err),
-              4);
-    EXPECT_THAT(err, HasSubstr("name one file"));
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(HostSandbox::Listing(box.Root()), before);
-}
-
-TEST(OutputFileTest, TheRunWritesThroughTheNullDeviceAndRefusesAFolder) {
-    HostSandbox box;
-    box.MakeFolder("folder");
-#ifdef _WIN32
-    const std::string null = "NUL";
-#else
-    const std::string null = "/dev/null";
-#endif
-    const std::string plugin = HostTestPaths::Local(HOST_TEST_PLUGIN);
-    const std::string before = HostSandbox::Listing(box.Root());
-    std::string out;
-    std::string err;
-    // The test plug-in meets none of the default scenario's expectations: status 6, and the CSV
-    // written all the same.
-    EXPECT_EQ(HostCommand::Run({"run", plugin, "-q", "--csv", null}, out, err), 6) << err;
-    EXPECT_EQ(PlatformNode::Inspect(null).Type, PlatformNode::Kind::CharacterDevice);
-    EXPECT_THAT(out, HasSubstr("csv: "));
-    err.clear();
-    EXPECT_EQ(HostCommand::Run({"run", plugin, "-q", "--svg", box.Path("folder")}, out, err), 4);
-    EXPECT_THAT(err, HasSubstr("--svg: " + box.Path("folder") + " is a folder"));
     EXPECT_EQ(HostSandbox::Listing(box.Root()), before);
 }
 

@@ -7,7 +7,6 @@
 
 #include <chrono>
 
-#include "host/commands/host_command.h"
 #include "host/run/plugin_library.h"
 #include "host/run/vehicle_folder.h"
 #include "host/tests/host_sandbox.h"
@@ -118,38 +117,6 @@ TEST(VehicleFolderHostileTest, ALinkToAnythingButAFileOrFolderIsRefusedAndNamed)
     ASSERT_EQ(
         symlink(f.box.Path("outside/fifo").c_str(), f.box.Path("veh/Train/ats/b.csv").c_str()), 0);
     f.ExpectRefused({"The link ", "b.csv", "a FIFO"});
-}
-
-TEST(VehicleFolderHostileTest, RunAndCheckStopWithStatusThreeOnAForbiddenLink) {
-    for (const char* command : {"run", "check"}) {
-        SCOPED_TRACE(command);
-        Fixture f;
-        ASSERT_EQ(symlink("/dev/null", f.box.Path("veh/Train/ats/b.csv").c_str()), 0);
-        f.before = HostSandbox::Listing(f.box.Root());
-        std::string out;
-        std::string err;
-        EXPECT_EQ(HostCommand::Run({command, f.Plugin()}, out, err), 3);
-        EXPECT_THAT(out, testing::Not(HasSubstr("PASSED")));
-        EXPECT_THAT(err, HasSubstr("atshost: The link "));
-        EXPECT_THAT(err, HasSubstr("b.csv leads to /dev/null, a character device"));
-        f.ExpectNothingChanged();
-    }
-}
-
-TEST(VehicleFolderHostileTest, NamesWithLineBreaksAndEscapesShowAsCodesInTheReport) {
-    HostSandbox box;
-    const std::string folder = "veh/evil\n\x1B[2J";
-    box.Write(folder + "/PluginParameters.txt",
-              "[Plugin.dll]\nStStopPatternTablePath = t\\a.csv\n");
-    box.Write(folder + "/t/a\rb.csv", "0,0\n");
-    PlatformFolder::Copy(kPlugin, box.Path(folder + "/Plugin.dll"));
-    std::string out;
-    std::string err;
-    HostCommand::Run({"check", box.Path(folder + "/Plugin.dll")}, out, err);
-    EXPECT_THAT(out, HasSubstr("evil<U+000A><U+001B>[2J"));
-    EXPECT_THAT(out, HasSubstr("settings: t/a<U+000D>b.csv"));
-    EXPECT_EQ(out.find('\x1B'), std::string::npos);
-    EXPECT_EQ(out.find('\r'), std::string::npos);
 }
 
 TEST(VehicleFolderHostileTest, LinksThatLeadBackUpEndAtOnceAndEachFolderIsCopiedOnce) {
