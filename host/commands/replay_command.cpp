@@ -126,7 +126,10 @@ CommandSyntax ReplayCommand::Syntax() {
                 {"csv", 0, "FILE", "run.option.csv"},
                 {"svg", 0, "FILE", "run.option.svg"},
                 {"quiet", 'q', nullptr, "run.option.quiet"},
+                {"csv-bom", 0, nullptr, "run.option.csv_bom"},
                 {"x", 0, "time|distance", "run.option.x"},
+                {"all-events", 0, nullptr, "run.option.all_events"},
+                {"only", 0, "KINDS", "run.option.only"},
             }};
 }
 
@@ -148,6 +151,34 @@ bool OutputPaths(const CommandLine& line, std::optional<std::string>& csvPath,
             return false;
         }
     }
+    return true;
+}
+
+// The timeline's and the chart's choices, as run reads them; false (and the usage in `err`) for
+// a value that names none.
+bool ViewOptions(const CommandLine& line, TimelineOptions& timeline, ChartAxis& axis,
+                 std::string& err) {
+    auto usage = [&err](const std::string& problem) {
+        err += Messages::Text("usage.problem", {{"who", "atshost replay"}, {"problem", problem}}) +
+               "\n\n" + CommandLine::Usage(ReplayCommand::Syntax());
+        return false;
+    };
+    axis = ChartAxis::Time;
+    if (std::optional<std::string> x = line.Value("x")) {
+        if (*x == "distance") {
+            axis = ChartAxis::Distance;
+        } else if (*x != "time") {
+            return usage(Messages::Text("usage.x_axis", {{"found", *x}}));
+        }
+    }
+    timeline.AllEvents = line.Has("all-events");
+    if (std::optional<std::string> only = line.Value("only")) {
+        std::string problem;
+        std::optional<unsigned> kinds = TimelineOptions::ParseKinds(*only, problem);
+        if (!kinds) return usage(problem);
+        timeline.Kinds = *kinds;
+    }
+    if (line.Has("csv-bom") && !line.Value("csv")) return usage(Messages::Text("usage.csv_bom"));
     return true;
 }
 
@@ -197,9 +228,9 @@ int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string&
     const std::string trace = line.Operands()[0];
     std::optional<std::string> csvPath, svgPath;
     if (!OutputPaths(line, csvPath, svgPath, err)) return HostCommand::OutputError;
-    const ChartAxis axis = line.Value("x") == std::optional<std::string>("distance")
-                               ? ChartAxis::Distance
-                               : ChartAxis::Time;
+    TimelineOptions timeline;
+    ChartAxis axis;
+    if (!ViewOptions(line, timeline, axis, err)) return HostCommand::UsageError;
     Scenario expectations;
     if (std::optional<std::string> expect = line.Value("expect")) {
         if (!ReadExpectations(*expect, expectations, err)) return HostCommand::ScenarioError;
@@ -219,7 +250,7 @@ int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string&
     RunVerdict verdict(scenario, record, summary);
     out += HeadLines(trace, outcome) + TimelineWriter::Write(scenario, record, summary,
                                                              !line.Has("quiet"), verdict.Lines(),
-                                                             TimelineOptions());
+                                                             timeline);
     out += ComparisonLines(outcome);
     int status = verdict.Result() == RunVerdict::Outcome::PluginFailed ? HostCommand::PluginFailed
                  : outcome.First                                       ? HostCommand::ReplayDiverged
@@ -236,7 +267,9 @@ int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string&
             status = HostCommand::OutputError;
         }
     };
-    write(csvPath, CsvWriter::Write(scenario, record, summary), "run.wrote_csv");
+    write(csvPath,
+          (line.Has("csv-bom") ? "\xEF\xBB\xBF" : "") + CsvWriter::Write(scenario, record, summary),
+          "run.wrote_csv");
     write(svgPath, SvgChart::Write(scenario, record, summary, axis), "run.wrote_svg");
     return status;
 }

@@ -75,7 +75,7 @@ class ReplayCommandTest : public testing::Test {
         EXPECT_THAT(run.Out, HasSubstr("trace: " + _trace));
     }
 
-    HostTestCommand Replay(std::vector<std::string> more = {}) {
+    HostTestCommand Replay(const std::vector<std::string>& more = {}) {
         std::vector<std::string> arguments = {"replay", _trace,
                                               HostTestPaths::Join(_wrapped, "Miravel.dll"), "-q"};
         arguments.insert(arguments.end(), more.begin(), more.end());
@@ -102,6 +102,8 @@ TEST_F(ReplayCommandTest, WrappedRunEqualsThePlainRunApartFromThePluginLine) {
 TEST_F(ReplayCommandTest, IdenticalThenDivergedWithAChangedSettingThenIdenticalFromTheTrace) {
     HostTestCommand same = Replay();
     EXPECT_EQ(same.Status, 0) << same.Out << same.Err;
+    EXPECT_THAT(same.Out,
+                HasSubstr("warning not confirmed within 5 s (the long beacon at 600.0 m)"));
     EXPECT_THAT(same.Out, HasSubstr("differences from the recording: none"));
     EXPECT_THAT(same.Out, HasSubstr("replay: identical: 2640 frames"));
 
@@ -156,6 +158,29 @@ TEST_F(ReplayCommandTest, CutShortReplaysUpToItsEndAndDamagedIsRefused) {
     EXPECT_EQ(refused.Status, 2) << refused.Out;
     EXPECT_THAT(refused.Err, HasSubstr(": byte "));
     EXPECT_THAT(refused.Err, HasSubstr("the block is damaged"));
+}
+
+TEST_F(ReplayCommandTest, TheTimelinesAndChartsChoicesAreReadAsRunReadsThem) {
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--x", "sideways"}, {"--only", "calls,bogus"}, {"--csv-bom"}}) {
+        HostTestCommand refused = Replay(wrong);
+        EXPECT_EQ(refused.Status, 1) << wrong[0];
+        EXPECT_THAT(refused.Err, HasSubstr("usage: atshost replay TRACE [PLUGIN]")) << wrong[0];
+    }
+    const std::string csv = HostTestPaths::Join(HostTestPaths::NewFolder(), "replay.csv");
+    HostTestCommand calls =
+        HostTestCommand::Run({"replay", _trace, HostTestPaths::Join(_wrapped, "Miravel.dll"),
+                              "--only", "calls", "--csv", csv, "--csv-bom"});
+    EXPECT_EQ(calls.Status, 0) << calls.Err;
+    EXPECT_THAT(calls.Out, HasSubstr("SetBeaconData(type 0, signal 0, distance 600.0, optional 0) "
+                                     "at 600.0 m"));
+    HostTestCommand all =
+        HostTestCommand::Run({"replay", _trace, HostTestPaths::Join(_wrapped, "Miravel.dll")});
+    EXPECT_LT(calls.Out.size(), all.Out.size()) << "the timeline holds the calls only";
+    EXPECT_EQ(PlatformFolder::ReadFile(csv).value_or("").rfind("\xEF\xBB\xBF"
+                                                               "frame,",
+                                                               0),
+              0u);
 }
 
 TEST(ReplayStatusTest, HelpListsTheReplayStatus) {

@@ -204,6 +204,13 @@ void ReplayDrive::Frame(const TraceFrame& f) {
         passed.Time = f.State.Time;
         passed.Location = f.State.Location;
     }
+    // A beacon is written with where the train passed it, as a run writes it (the summary's
+    // brake causes read the location from there).
+    for (std::string& call : _calls) {
+        if (call.rfind("SetBeaconData(", 0) == 0 && call.back() == ')') {
+            call += " at " + NumberText::Fixed(f.State.Location, 1) + " m";
+        }
+    }
     _frame.Calls.swap(_calls);
     _frame.Log.swap(_lines);
     _observer.Frame(index, _frame);
