@@ -83,7 +83,7 @@ ScenarioSource ScenarioSource::Builtin(const std::string& key) {
     source._builtin = true;
     source._location = FolderOf(key);
     source._text = found->second;
-    source._displayName = "built-in " + key;
+    source._displayName = Messages::Text("scenario.builtin", {{"name", key}});
     return source;
 }
 

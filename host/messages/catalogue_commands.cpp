@@ -65,6 +65,8 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "コマンド名を 1 つ指定してください（指定されたのは '{found}' です）"},
         {"usage.takes_no_value", "{option} takes no value", "{option} は値を取りません"},
         {"usage.needs_value", "{option} needs {value}", "{option} には {value} が必要です"},
+        // How messages name a scenario built into atshost.
+        {"scenario.builtin", "built-in {name}", "内蔵の {name}"},
         {"usage.csv_bom", "--csv-bom needs --csv FILE",
          "--csv-bom は --csv FILE と一緒に指定してください"},
         {"usage.expected_operands", "expected {operands}", "{operands} を指定してください"},
