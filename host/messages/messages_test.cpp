@@ -5,9 +5,13 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "host/messages/catalogue.h"
+#include "host/tests/host_test_paths.h"
 #include "platform/platform_environment.h"
+#include "platform/platform_folder.h"
 
 namespace {
 
@@ -46,6 +50,75 @@ TEST(CatalogueTest, EveryEntryHasBothLanguagesWithTheSameFields) {
             const std::string bare =
                 std::regex_replace(text, std::regex("\\{\\{|\\}\\}|\\{[a-z_]+\\}"), "");
             EXPECT_EQ(bare.find_first_of("{}"), std::string::npos) << text;
+        }
+    }
+}
+
+struct GlossaryTerm {
+    std::string English;
+    std::string Japanese;
+    std::vector<std::string> Not;
+};
+
+// The rows of docs/glossary.md's table: "| English | Japanese | Not, Not |".
+std::vector<GlossaryTerm> Glossary() {
+    std::vector<GlossaryTerm> terms;
+    const std::string text =
+        PlatformFolder::ReadFile(HostTestPaths::Local(HOST_GLOSSARY)).value_or("");
+    const std::regex row("^\\| ([a-zA-Z0-9 -]+) \\| ([^|]+) \\| ([^|]*)\\|$");
+    size_t start = 0;
+    for (size_t n = 0; n < 1000 && start < text.size(); ++n) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        std::smatch m;
+        if (!std::regex_match(line, m, row) || m[1] == "English") continue;
+        GlossaryTerm term{m[1], std::regex_replace(std::string(m[2]), std::regex(" +$"), ""), {}};
+        // The ruled-out words, separated by 、 (split by bytes: a character class would cut
+        // the UTF-8 of the words themselves).
+        std::string nots = m[3];
+        for (size_t from = 0; from < nots.size();) {
+            size_t comma = nots.find("、", from);
+            if (comma == std::string::npos) comma = nots.size();
+            std::string word = nots.substr(from, comma - from);
+            word.erase(0, word.find_first_not_of(' '));
+            word.erase(word.find_last_not_of(' ') + 1);
+            if (!word.empty()) term.Not.push_back(word);
+            from = comma + std::string("、").size();
+        }
+        terms.push_back(term);
+    }
+    return terms;
+}
+
+// The catalogue and the Japanese guide use the glossary's terms: an entry whose English names
+// the term names the Japanese term, and no Japanese text uses a word the glossary rules out.
+TEST(CatalogueTest, JapaneseUsesTheGlossarysTerms) {
+    const std::vector<GlossaryTerm> terms = Glossary();
+    ASSERT_GE(terms.size(), 20u) << "docs/glossary.md has no table of terms";
+    const std::string guide =
+        PlatformFolder::ReadFile(HostTestPaths::Local(HOST_JAPANESE_GUIDE)).value_or("");
+    ASSERT_FALSE(guide.empty());
+    for (const GlossaryTerm& term : terms) {
+        SCOPED_TRACE(term.English);
+        // A word of the text, not part of a scenario word such as "stop-signal".
+        const std::regex english("(^|[^\\w-])" + term.English + "s?(?![\\w-])", std::regex::icase);
+        for (const CatalogueEntry& entry : Catalogue::Entries()) {
+            // Quoted text ('...') is the author's or the plug-in's, never translated.
+            const std::string words = std::regex_replace(entry.English, std::regex("'[^']*'"), "");
+            if (std::regex_search(words, english)) {
+                EXPECT_NE(std::string(entry.Japanese).find(term.Japanese), std::string::npos)
+                    << entry.Key << ": " << entry.Japanese;
+            }
+            for (const std::string& ruledOut : term.Not) {
+                EXPECT_EQ(std::string(entry.Japanese).find(ruledOut), std::string::npos)
+                    << entry.Key << ": " << entry.Japanese;
+            }
+        }
+        for (const std::string& ruledOut : term.Not) {
+            EXPECT_EQ(guide.find(ruledOut), std::string::npos)
+                << "the Japanese guide: " << ruledOut;
         }
     }
 }
