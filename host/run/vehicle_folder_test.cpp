@@ -88,4 +88,43 @@ TEST(VehicleFolderTest, RefusesAFolderBeyondTheBoundBeforeCopyingAnything) {
     }
 }
 
+// The copy's bounds are the numbers the guide documents: 10,000 files and 256 MB.
+TEST(VehicleFolderTest, TheCopysBoundsAreTheDocumentedNumbers) {
+    EXPECT_EQ(FolderCopy::Limits().MaxFiles, 10000u);
+    EXPECT_EQ(FolderCopy::Limits().MaxBytes, 268435456u);  // 256 MB of 1,048,576 bytes
+}
+
+// Both bounds include their number, and the plug-in itself counts towards neither: the source
+// folder copies three files (Settings.txt, note.txt and tables/a.csv; the program stays behind and
+// no setting names the other subfolder) of `bytes` bytes, while the plug-in alone is larger than
+// that. Bounds of three files and `bytes` bytes copy it; one file or one byte fewer refuse it.
+TEST(VehicleFolderTest, TheBoundsIncludeTheirNumberAndThePluginCountsTowardsNeither) {
+    SourceFolder source;
+    const uint64_t bytes = *PlatformFolder::FileSize(source.Path("Settings.txt")) + 1 + 4;
+    ASSERT_GT(*PlatformFolder::FileSize(source.Path("Plugin.dll")), bytes);
+    struct Case {
+        const char* What;
+        uint64_t Files, Bytes;
+        bool Copied;
+    } cases[] = {
+        {"on both bounds", 3, bytes, true},
+        {"one file past the bound", 2, bytes, false},
+        {"one byte past the bound", 3, bytes - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        FolderCopy::Limits limits;
+        limits.MaxFiles = c.Files;
+        limits.MaxBytes = c.Bytes;
+        try {
+            VehicleFolder folder(source.Path("Plugin.dll"), {}, limits);
+            EXPECT_TRUE(c.Copied) << "copied";
+            EXPECT_TRUE(PlatformFolder::IsFile(folder.PluginPath()));
+        } catch (const HostPluginLoadError& e) {
+            EXPECT_FALSE(c.Copied) << e.what();
+            EXPECT_THAT(e.what(), testing::HasSubstr("holds more than"));
+        }
+    }
+}
+
 }  // namespace
