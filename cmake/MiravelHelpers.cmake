@@ -66,9 +66,27 @@ function(miravel_audio_device_test)
   endif()
 endfunction()
 
-# Native plug-ins carry no "lib" prefix: Miravel.so, Korvane.so, as the DLLs are named.
+# miravel_lto_objects(TARGET ...): with MIRAVEL_LTO, the libraries' objects carry the compiler's
+# intermediate code beside their machine code, so that a plug-in linking them optimises across
+# them at its link (miravel_plugin_output), while test programs link the machine code as before.
+function(miravel_lto_objects)
+  if(NOT MIRAVEL_LTO)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+  endforeach()
+endfunction()
+
+# Native plug-ins carry no "lib" prefix: Miravel.so, Korvane.so, as the DLLs are named. With
+# MIRAVEL_LTO the plug-in is linked with link-time optimisation over its own sources and the
+# libraries marked by miravel_lto_objects.
 function(miravel_plugin_output target)
   set_target_properties(${target} PROPERTIES PREFIX "")
+  if(MIRAVEL_LTO)
+    target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+    target_link_options(${target} PRIVATE -flto=auto)
+  endif()
   if(WIN32)
     target_link_options(${target} PRIVATE -Wl,--kill-at)
     # Gives back what the static thread runtime takes, so loading and unloading leaks nothing.

@@ -27,15 +27,20 @@ class AtsIoArray {
 
     // The element at `index`, for reading and writing. Throws AtsIndexOutOfRangeError
     // ("Unmanaged array index is out of range: " + the host executable's directory) when `index`
-    // is below 0 or at least Length(); nothing is accessed then.
-    int32_t& operator[](int32_t index);
-    int32_t operator[](int32_t index) const;
+    // is below 0 or at least Length(); nothing is accessed then. Inline, with the error raised
+    // out of line, so that an access in a frame costs a comparison and the access itself.
+    int32_t& operator[](int32_t index) { return *Checked(index); }
+    int32_t operator[](int32_t index) const { return *Checked(index); }
 
   protected:
     int32_t* Address() const { return _address; }
 
   private:
-    int32_t* Checked(int32_t index) const;
+    int32_t* Checked(int32_t index) const {
+        if (__builtin_expect(index < 0 || index >= _length, 0)) ThrowOutOfRange();
+        return _address + index;
+    }
+    [[noreturn]] static void ThrowOutOfRange();
 
     int32_t* _address = nullptr;
     int32_t _length = -1;

@@ -36,9 +36,8 @@ class AtsKeyStates {
 
     // Runtime only.
     KeyState& operator[](AtsKey key) { return _keyStates[static_cast<size_t>(key)]; }
-    void CopyFrom(const AtsKeyStates& source) {
-        for (size_t i = 0; i < _keyStates.size(); ++i) _keyStates[i].CopyFrom(source._keyStates[i]);
-    }
+    // Every entry's state from the entry of the same index, in one copy of the table.
+    void CopyFrom(const AtsKeyStates& source) { _keyStates = source._keyStates; }
 
     static bool IsValidKey(int32_t keyIndex) { return keyIndex >= 0 && keyIndex < AtsKeyCount; }
 

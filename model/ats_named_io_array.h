@@ -66,6 +66,9 @@ class AtsNamedIoArray : public AtsIoArray {
         mutable uint64_t _registrations = UINT64_MAX;  // no lookup yet
     };
 
+    // A fixed list of names resolved together once per frame (ats_named_io_array_slot_group.h).
+    class SlotGroup;
+
     using AtsIoArray::AtsIoArray;
     using AtsIoArray::operator[];
 

@@ -72,17 +72,16 @@ const AtsConstantsSet& SfAts::BeaconTypes::Set() {
 }
 
 SfAts::SfAts()
-    : _frame(std::make_unique<EnvironmentFrameInputs>()),
+    : _panel(Environment().PanelOperations(), {"WhiteLamp", "RedLamp", "LineE4", "LineA4"}),
+      _sound(Environment().SoundOperations(), {"Bell", "Chime", "ChimeLeft", "ChimeRight"}),
+      _frame(std::make_unique<EnvironmentFrameInputs>()),
       SLogic(std::make_unique<TypeSController>(*_frame)),
       SnLogic(std::make_unique<TypeSNController>(*_frame)),
       StLogic(std::make_unique<TypeSTController>(*_frame)),
       BeaconTranslation(std::make_unique<BeaconTranslator>()),
-      Bell(std::make_unique<WarningBell>(Environment().SoundOperations())),
-      Chime(std::make_unique<ContinuousWarningChime>(Environment().SoundOperations(), *_frame)),
-      _whiteLamp(Environment().PanelOperations(), "WhiteLamp"),
-      _redLamp(Environment().PanelOperations(), "RedLamp"),
-      _lineE4(Environment().PanelOperations(), "LineE4"),
-      _lineA4(Environment().PanelOperations(), "LineA4") {}
+      Bell(std::make_unique<WarningBell>(_sound[BellSlot])),
+      Chime(std::make_unique<ContinuousWarningChime>(_sound[ChimeSlot], _sound[ChimeLeftSlot],
+                                                     _sound[ChimeRightSlot], *_frame)) {}
 
 SfAts::~SfAts() = default;
 
@@ -146,12 +145,15 @@ void SfAts::ReceiveBeacon(int32_t beaconTypeIndex, const AtsBeaconData& beaconDa
 void SfAts::Update() {
     AtsSimulationEnvironment& environment = Environment();
     const AtsKeyStates& keys = environment.CurrentKeyStates();
+    _panel.BeginFrame();
+    _sound.BeginFrame();
 
     SLogic->InAtsCPb = keys[AtsKey::S].IsDown();
     // Line E4 is read only while the reset switch is operated.
-    SLogic->InAtsReSw = keys[AtsKey::B1].IsDown() && (_supplyLineE4 || _lineE4 != 0);
+    SLogic->InAtsReSw =
+        keys[AtsKey::B1].IsDown() && (_supplyLineE4 || _panel.Read(LineE4Slot) != 0);
     SLogic->InAtsWrPb = AtsSimulationEnvironmentExtensions::IsTriggeredKey(environment, AtsKey::A1);
-    SLogic->InA4 = _supplyLineA4 || _lineA4 != 0;
+    SLogic->InA4 = _supplyLineA4 || _panel.Read(LineA4Slot) != 0;
 
     SLogic->Update();
     SnLogic->Update();
@@ -167,8 +169,8 @@ void SfAts::Update() {
 }
 
 void SfAts::UpdatePanel() {
-    _whiteLamp = SLogic->OutWhiteLamp() ? 1 : 0;
-    _redLamp = SLogic->OutRedLamp() ? 1 : 0;
+    _panel.Write(WhiteLampSlot, SLogic->OutWhiteLamp() ? 1 : 0);
+    _panel.Write(RedLampSlot, SLogic->OutRedLamp() ? 1 : 0);
 }
 
 void SfAts::UpdateSound() {

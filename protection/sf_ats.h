@@ -29,6 +29,7 @@
 
 #include "model/ats_constants_set.h"
 #include "model/ats_named_io_array.h"
+#include "model/ats_named_io_array_slot_group.h"
 #include "runtime/ats_behaviour.h"
 
 class SfAts final : public IAtsBehaviour {
@@ -109,6 +110,12 @@ class SfAts final : public IAtsBehaviour {
     static void LogSpeedCheck(const char* check, int32_t limit, float actual);
     static void LogSpeedCheck(const char* check, float limit, float actual);
 
+    // The panel and sound slots by name, looked up once per frame rather than at every access;
+    // positions in the order of PanelTypes and SoundTypes. First, so the parts can borrow them.
+    enum PanelSlot : size_t { WhiteLampSlot, RedLampSlot, LineE4Slot, LineA4Slot };
+    enum SoundSlot : size_t { BellSlot, ChimeSlot, ChimeLeftSlot, ChimeRightSlot };
+    AtsNamedIoArray::SlotGroup _panel;
+    AtsNamedIoArray::SlotGroup _sound;
     // Reads DeltaTime, location and speed from the environment; first, so the parts can borrow it.
     std::unique_ptr<FrameInputs> _frame;
     std::unique_ptr<TypeSController> SLogic;
@@ -117,11 +124,6 @@ class SfAts final : public IAtsBehaviour {
     std::unique_ptr<BeaconTranslator> BeaconTranslation;
     std::unique_ptr<WarningBell> Bell;
     std::unique_ptr<ContinuousWarningChime> Chime;
-    // The panel slots by name, looked up once rather than in every frame.
-    AtsNamedIoArray::NamedSlot _whiteLamp;
-    AtsNamedIoArray::NamedSlot _redLamp;
-    AtsNamedIoArray::NamedSlot _lineE4;
-    AtsNamedIoArray::NamedSlot _lineA4;
     bool _supplyLineE4 = false;
     bool _supplyLineA4 = false;
 };

@@ -5,24 +5,23 @@
 // again, the pattern resumes where it stopped.
 //
 // Host thread, inside Update, after SfAts has set Enabled from the ATS-S controller's chime
-// output. `sound` (the environment's sound view) and `frame` are borrowed and must outlive the
-// chime; `sound` must point at the host's array when Update runs.
+// output. The three slots (of SfAts's sound slots, resolved for the frame when Update runs) and
+// `frame` are borrowed and must outlive the chime.
 #pragma once
 
 #include <cstdint>
 
-#include "model/ats_named_io_array.h"
+#include "model/ats_named_io_array_slot_group.h"
 #include "protection/sf_ats.h"
 
 class SfAts::ContinuousWarningChime {
   public:
     static constexpr double ChimeInterval = 250.0;  // ms
 
-    ContinuousWarningChime(AtsNamedIoArray& sound, const FrameInputs& frame)
-        : _chime(sound, "Chime"),
-          _chimeLeft(sound, "ChimeLeft"),
-          _chimeRight(sound, "ChimeRight"),
-          _frame(frame) {}
+    ContinuousWarningChime(AtsNamedIoArray::SlotGroup::Slot chime,
+                           AtsNamedIoArray::SlotGroup::Slot chimeLeft,
+                           AtsNamedIoArray::SlotGroup::Slot chimeRight, const FrameInputs& frame)
+        : _chime(chime), _chimeLeft(chimeLeft), _chimeRight(chimeRight), _frame(frame) {}
     ContinuousWarningChime(const ContinuousWarningChime&) = delete;
     ContinuousWarningChime& operator=(const ContinuousWarningChime&) = delete;
 
@@ -31,9 +30,9 @@ class SfAts::ContinuousWarningChime {
     bool Enabled = false;
 
   private:
-    AtsNamedIoArray::NamedSlot _chime;
-    AtsNamedIoArray::NamedSlot _chimeLeft;
-    AtsNamedIoArray::NamedSlot _chimeRight;
+    AtsNamedIoArray::SlotGroup::Slot _chime;
+    AtsNamedIoArray::SlotGroup::Slot _chimeLeft;
+    AtsNamedIoArray::SlotGroup::Slot _chimeRight;
     const FrameInputs& _frame;
     double ChimeTime = 0.0;  // chime time since the last stroke, ms
     int32_t ChimeIndex = 0;  // the side that strikes next: 0 left, 1 right

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/ats_named_io_array.h"
+#include "model/ats_named_io_array_slot_group.h"
 #include "protection/scripted_frame_inputs.h"
 #include "protection/sf_ats_warning_bell.h"
 
@@ -37,6 +38,7 @@ class ChimeTest : public ::testing::Test {
         for (int frame = 1; frame <= count; ++frame) {
             _slots.assign(256, 7);
             _chime.Enabled = enabled;
+            _group.BeginFrame();
             _chime.Update();
             EXPECT_EQ(_slots[1], enabled ? Looping : Stop) << "frame " << frame;
             const int32_t left = _slots[21];
@@ -52,8 +54,9 @@ class ChimeTest : public ::testing::Test {
 
     std::vector<int32_t> _slots = std::vector<int32_t>(256, 0);
     AtsNamedIoArray _sound{_slots.data(), 256};
+    AtsNamedIoArray::SlotGroup _group{_sound, {"Bell", "Chime", "ChimeLeft", "ChimeRight"}};
     ScriptedFrameInputs _frame;
-    SfAts::ContinuousWarningChime _chime{_sound, _frame};
+    SfAts::ContinuousWarningChime _chime{_group[1], _group[2], _group[3], _frame};
 };
 
 TEST_F(ChimeTest, StrokesEvery16FramesOf16MsAlternatingLeftAndRight) {
@@ -78,11 +81,12 @@ TEST_F(ChimeTest, OneLongFrameGivesOneStrokeAndDropsTheExcess) {
 }
 
 TEST_F(ChimeTest, BellWritesItsStateInEveryFrame) {
-    SfAts::WarningBell bell(_sound);
+    SfAts::WarningBell bell(_group[0]);
     const bool states[] = {false, false, true, true, false};
     for (bool on : states) {
         _slots[0] = 7;
         bell.Enabled = on;
+        _group.BeginFrame();
         bell.Update();
         EXPECT_EQ(_slots[0], on ? Looping : Stop);
     }

@@ -7,6 +7,18 @@
 #include "runtime/ats_debug.h"
 #include "runtime/ats_number_format.h"
 
+namespace {
+
+// The line of the emergency relay picking up, out of the frame's path: formatting it (only when a
+// log output is attached) would otherwise cost the frame registers it saves in every call.
+__attribute__((cold, noinline)) void LogEmergencyRelay(double urTimer) {
+    if (!AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information)) return;
+    AtsDebug::LogInfo(SfAtsLogTexts::UrTimer + AtsNumberFormat::General(urTimer) +
+                      SfAtsLogTexts::EmergencyRelayOn);
+}
+
+}  // namespace
+
 SfAts::TypeSController::TypeSController(const FrameInputs& frame) : _frame(frame) {
     Initialize();
 }
@@ -66,10 +78,7 @@ void SfAts::TypeSController::Update() {
     // confirmation in the frame that reaches the limit comes too late.
     if (BpR && UR) {
         if (URTimer >= ConfirmationLimit) {
-            if (!EmR && AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information)) {
-                AtsDebug::LogInfo(SfAtsLogTexts::UrTimer + AtsNumberFormat::General(URTimer) +
-                                  SfAtsLogTexts::EmergencyRelayOn);
-            }
+            if (!EmR) LogEmergencyRelay(URTimer);
             EmR = true;
         }
         URTimer += deltaTime;

@@ -2,16 +2,16 @@
 // from the ATS-S controller's bell output, Update writes PlayLooping or Stop into the bell slot
 // (the same value again in every frame).
 //
-// Host thread, inside Update. `sound` is borrowed (the environment's sound view, which lives as
-// long as the environment) and must point at the host's array when Update runs.
+// Host thread, inside Update. `bell` is the bell's slot of SfAts's sound slots (borrowed; the group
+// outlives the bell), resolved for the frame when Update runs.
 #pragma once
 
-#include "model/ats_named_io_array.h"
+#include "model/ats_named_io_array_slot_group.h"
 #include "protection/sf_ats.h"
 
 class SfAts::WarningBell {
   public:
-    explicit WarningBell(AtsNamedIoArray& sound) : _bell(sound, "Bell") {}
+    explicit WarningBell(AtsNamedIoArray::SlotGroup::Slot bell) : _bell(bell) {}
     WarningBell(const WarningBell&) = delete;
     WarningBell& operator=(const WarningBell&) = delete;
 
@@ -20,5 +20,5 @@ class SfAts::WarningBell {
     bool Enabled = false;
 
   private:
-    AtsNamedIoArray::NamedSlot _bell;
+    AtsNamedIoArray::SlotGroup::Slot _bell;
 };

@@ -11,18 +11,13 @@
 #include "runtime/ats_behaviour.h"
 #include "runtime/ats_behaviour_registry.h"
 
-namespace {
+// Owns the current environment: an environment still alive when the process ends is released
+// then, as when the host unloads the library without Dispose.
+struct AtsSimulationEnvironment::InstanceOwner {
+    ~InstanceOwner() { AtsSimulationEnvironment::DisposeInstance(); }
+};
 
-std::unique_ptr<AtsSimulationEnvironment>& InstanceSlot() {
-    static std::unique_ptr<AtsSimulationEnvironment> instance;
-    return instance;
-}
-
-}  // namespace
-
-AtsSimulationEnvironment* AtsSimulationEnvironment::Instance() {
-    return InstanceSlot().get();
-}
+AtsSimulationEnvironment::InstanceOwner AtsSimulationEnvironment::_instanceOwner;
 
 AtsSimulationEnvironment::AtsSimulationEnvironment()
     : _capturesAudio(PlatformAudioCapture::IsRequested()),
@@ -31,12 +26,14 @@ AtsSimulationEnvironment::AtsSimulationEnvironment()
 AtsSimulationEnvironment::~AtsSimulationEnvironment() = default;
 
 void AtsSimulationEnvironment::CreateInstance() {
-    InstanceSlot().reset();
-    InstanceSlot().reset(new AtsSimulationEnvironment());
+    DisposeInstance();
+    // Instance stays null while the new environment is built (it reads its parameters then).
+    _instance = new AtsSimulationEnvironment();
 }
 
 void AtsSimulationEnvironment::DisposeInstance() {
-    InstanceSlot().reset();
+    // Instance is null before the environment goes, as when it was released through a slot.
+    delete std::exchange(_instance, nullptr);
 }
 
 void AtsSimulationEnvironment::RunFailureActions() noexcept {
@@ -47,13 +44,6 @@ void AtsSimulationEnvironment::RunFailureActions() noexcept {
             // The plug-in has failed already; one action's error must not keep the others back.
         }
     }
-}
-
-double AtsSimulationEnvironment::DeltaTime() const {
-    int32_t step = static_cast<int32_t>(static_cast<uint32_t>(_currentStates.SimulationTime()) -
-                                        static_cast<uint32_t>(_lastStates.SimulationTime()));
-    double d = std::max(1.0, static_cast<double>(step));
-    return std::min(d, _maximumDeltaTime);
 }
 
 void AtsSimulationEnvironment::OnLoad(const AtsBehaviourRegistry& registry) {
@@ -154,6 +144,10 @@ void AtsSimulationEnvironment::OnBeaconDataReceived(const AtsBeaconData& beaconD
     for (auto& behaviour : *_behaviourArray) behaviour->OnBeaconDataReceived(beaconData);
 }
 
+void AtsSimulationEnvironment::AdvanceAudioCapture() {
+    PlatformAudioCapture::Advance(DeltaTime());
+}
+
 void AtsSimulationEnvironment::OnUpdate(AtsHandles& vehicleOperations,
                                         const AtsVehicleState& vehicleState, int32_t* panelArray,
                                         int32_t* soundArray) {
@@ -166,7 +160,7 @@ void AtsSimulationEnvironment::OnUpdate(AtsHandles& vehicleOperations,
     AtsSimulationEnvironmentExtensions::UpdateVelocityFromDeltaLocation(*this);
     // What the behaviours set playing in the previous frame sounded for this frame's step, for a
     // headless host that captures the software audio device.
-    if (_capturesAudio) PlatformAudioCapture::Advance(DeltaTime());
+    if (_capturesAudio) AdvanceAudioCapture();
     _controlHandle->Update();
     if (_behaviourArray) {
         for (auto& behaviour : *_behaviourArray) behaviour->Update();

@@ -11,6 +11,7 @@
 // exception is OnDispose, which destroys every behaviour whatever the others raise.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,8 +35,9 @@ class AtsSimulationEnvironment final {
     // Priority of a behaviour class that declares none.
     static constexpr int32_t LowestPriority = 1000000;
 
-    // The current environment, or null outside Load ... Dispose.
-    static AtsSimulationEnvironment* Instance();
+    // The current environment, or null outside Load ... Dispose. Inline: behaviours ask for it in
+    // every frame.
+    static AtsSimulationEnvironment* Instance() { return _instance; }
 
     ~AtsSimulationEnvironment();
     AtsSimulationEnvironment(const AtsSimulationEnvironment&) = delete;
@@ -53,7 +55,14 @@ class AtsSimulationEnvironment final {
     double MaximumDeltaTime() const { return _maximumDeltaTime; }
     void SetMaximumDeltaTime(double value) { _maximumDeltaTime = value; }
     // Frame step in ms from the two snapshots: at least 1.0, at most MaximumDeltaTime.
-    double DeltaTime() const;
+    double DeltaTime() const {
+        // A 32-bit step, wrapping as the host's clock does.
+        const int32_t step =
+            static_cast<int32_t>(static_cast<uint32_t>(_currentStates.SimulationTime()) -
+                                 static_cast<uint32_t>(_lastStates.SimulationTime()));
+        const double d = std::max(1.0, static_cast<double>(step));
+        return std::min(d, _maximumDeltaTime);
+    }
     float DeltaTimeF() const { return static_cast<float>(DeltaTime()); }
     // True from Initialize until the end of the next frame.
     bool WasJustInitialized() const { return _wasJustInitialized; }
@@ -75,6 +84,9 @@ class AtsSimulationEnvironment final {
 
   private:
     friend class AtsCore;
+    // Deletes an environment still alive when the process ends.
+    struct InstanceOwner;
+    static InstanceOwner _instanceOwner;
 
     AtsSimulationEnvironment();
 
@@ -103,6 +115,13 @@ class AtsSimulationEnvironment final {
     // The frame sequence. Precondition: ControlHandle() is not null.
     void OnUpdate(AtsHandles& vehicleOperations, const AtsVehicleState& vehicleState,
                   int32_t* panelArray, int32_t* soundArray);
+    // A headless host's capture of the software audio device advanced by this frame's step; out
+    // of the frame's path, which needs it only in that host.
+    __attribute__((noinline, cold)) void AdvanceAudioCapture();
+
+    // The current environment, owned by the runtime (ats_simulation_environment.cpp), which
+    // deletes it at DisposeInstance, at the next CreateInstance or at the end of the process.
+    static inline AtsSimulationEnvironment* _instance = nullptr;
 
     std::unique_ptr<std::vector<std::unique_ptr<IAtsBehaviour>>> _behaviourArray;
     AtsBus _bus;
