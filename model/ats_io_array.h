@@ -20,10 +20,17 @@ class AtsIoArray {
 
     // Points the view at `source` with `length` elements; nothing is checked or copied.
     void SetSource(int32_t* source, int32_t length = 256) {
-        _address = source;
-        _length = length;
+        // One test for both, so that the unchanged case of every frame costs one branch.
+        if ((source != _address) | (length != _length)) {
+            _address = source;
+            _length = length;
+            ++_changes;
+        }
     }
     int32_t Length() const { return _length; }
+    // Grows whenever the view's array or length changes (and, in a named view, whenever a name
+    // is registered): what was derived from the view at one count holds while the count stays.
+    uint64_t Changes() const { return _changes; }
 
     // The element at `index`, for reading and writing. Throws AtsIndexOutOfRangeError
     // ("Unmanaged array index is out of range: " + the host executable's directory) when `index`
@@ -34,6 +41,7 @@ class AtsIoArray {
 
   protected:
     int32_t* Address() const { return _address; }
+    void NoteChange() { ++_changes; }
 
   private:
     int32_t* Checked(int32_t index) const {
@@ -44,4 +52,5 @@ class AtsIoArray {
 
     int32_t* _address = nullptr;
     int32_t _length = -1;
+    uint64_t _changes = 0;
 };

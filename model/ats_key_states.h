@@ -16,16 +16,17 @@ class AtsKeyStates {
       public:
         enum class StateType : int32_t { Up = 0, Down = 1 };
 
-        StateType State() const { return _state; }
-        bool IsDown() const { return _state == StateType::Down; }
-        bool IsUp() const { return _state == StateType::Up; }
+        StateType State() const { return static_cast<StateType>(_state); }
+        bool IsDown() const { return State() == StateType::Down; }
+        bool IsUp() const { return State() == StateType::Up; }
 
         // Runtime only.
-        void SetState(StateType state) { _state = state; }
+        void SetState(StateType state) { _state = static_cast<uint8_t>(state); }
         void CopyFrom(const KeyState& source) { _state = source._state; }
 
       private:
-        StateType _state = StateType::Up;
+        // One byte per key, so that the table of sixteen is copied in one move at every frame.
+        uint8_t _state = static_cast<uint8_t>(StateType::Up);
     };
 
     AtsKeyStates() = default;

@@ -40,6 +40,7 @@ void AtsNamedIoArray::Register(const std::string& key, int32_t index) {
     }
     _takenIndices.emplace(index, key);
     ++_registrations;
+    NoteChange();
 }
 
 void AtsNamedIoArray::Add(const std::string& key) {

@@ -10,26 +10,24 @@ AtsNamedIoArray::SlotGroup::SlotGroup(AtsNamedIoArray& array,
                                       std::to_string(MaximumNames) + " names.");
     }
     for (const char* name : names) _names[_count++] = name;
+    _read.fill(&Unregistered);
+    for (size_t position = 0; position < MaximumNames; ++position) {
+        _write[position] = &_scratch[position];
+    }
 }
 
 void AtsNamedIoArray::SlotGroup::Resolve() {
-    _registrations = _array._registrations;
-    _address = _array.Address();
-    _length = _array.Length();
     for (size_t position = 0; position < _count; ++position) {
         const std::optional<int32_t> index = _array.IndexOf(_names[position]);
-        const bool inside = index && *index >= 0 && *index < _length && _address != nullptr;
-        _direct[position] = inside ? _address + *index : nullptr;
+        if (!index) {
+            _read[position] = &Unregistered;
+            _write[position] = &_scratch[position];
+            continue;
+        }
+        // The view's own indexer: its bounds check and its error for an index outside the array.
+        int32_t& element = _array[*index];
+        _read[position] = &element;
+        _write[position] = &element;
     }
-}
-
-int32_t AtsNamedIoArray::SlotGroup::ReadChecked(size_t position) const {
-    const std::optional<int32_t> index = _array.IndexOf(_names[position]);
-    return index ? static_cast<const AtsIoArray&>(_array)[*index] : 0;
-}
-
-void AtsNamedIoArray::SlotGroup::WriteChecked(size_t position, int32_t value) {
-    if (const std::optional<int32_t> index = _array.IndexOf(_names[position])) {
-        _array[*index] = value;
-    }
+    _changes = _array.Changes();
 }

@@ -6,11 +6,13 @@
 
 class ScriptedFrameInputs final : public SfAts::FrameInputs {
   public:
-    double DeltaTime() const override { return Delta; }
+    ScriptedFrameInputs() { Delta = 16.0; }
+
     double Location() const override { return Position; }
     float AbsoluteVelocity() const override { return Speed; }
 
-    double Delta = 16.0;
+    // The frame step the parts read (DeltaTime()).
+    double& Delta = DeltaTimeValue();
     double Position = 0.0;
     float Speed = 0.0f;
 };

@@ -25,7 +25,6 @@ AtsSimulationEnvironment& Environment() {
 // The frame as the environment sees it.
 class EnvironmentFrameInputs final : public SfAts::FrameInputs {
   public:
-    double DeltaTime() const override { return Environment().DeltaTime(); }
     double Location() const override { return Environment().CurrentStates().Location(); }
     float AbsoluteVelocity() const override {
         return Environment().CurrentStates().AbsoluteVelocityFromDeltaLocation();
@@ -79,9 +78,8 @@ SfAts::SfAts()
       SnLogic(std::make_unique<TypeSNController>(*_frame)),
       StLogic(std::make_unique<TypeSTController>(*_frame)),
       BeaconTranslation(std::make_unique<BeaconTranslator>()),
-      Bell(std::make_unique<WarningBell>(_sound[BellSlot])),
-      Chime(std::make_unique<ContinuousWarningChime>(_sound[ChimeSlot], _sound[ChimeLeftSlot],
-                                                     _sound[ChimeRightSlot], *_frame)) {}
+      Bell(std::make_unique<WarningBell>()),
+      Chime(std::make_unique<ContinuousWarningChime>(*_frame)) {}
 
 SfAts::~SfAts() = default;
 
@@ -145,6 +143,7 @@ void SfAts::ReceiveBeacon(int32_t beaconTypeIndex, const AtsBeaconData& beaconDa
 void SfAts::Update() {
     AtsSimulationEnvironment& environment = Environment();
     const AtsKeyStates& keys = environment.CurrentKeyStates();
+    _frame->SetDeltaTime(environment.DeltaTime());
     _panel.BeginFrame();
     _sound.BeginFrame();
 
@@ -176,6 +175,6 @@ void SfAts::UpdatePanel() {
 void SfAts::UpdateSound() {
     Bell->Enabled = SLogic->OutBell();
     Chime->Enabled = SLogic->OutChime();
-    Bell->Update();
-    Chime->Update();
+    Bell->Update(_sound);
+    Chime->Update(_sound);
 }

@@ -3,24 +3,24 @@
 #include "model/ats_named_io_array.h"
 #include "protection/sf_ats_frame_inputs.h"
 
-void SfAts::ContinuousWarningChime::Update() {
-    _chimeLeft = AtsSoundControlInstruction::Continue;
-    _chimeRight = AtsSoundControlInstruction::Continue;
+void SfAts::ContinuousWarningChime::Update(AtsNamedIoArray::SlotGroup& sound) {
+    sound.Write(ChimeLeftSlot, AtsSoundControlInstruction::Continue);
+    sound.Write(ChimeRightSlot, AtsSoundControlInstruction::Continue);
 
     if (Enabled) {
         ChimeTime += _frame.DeltaTime();
-        _chime = AtsSoundControlInstruction::PlayLooping;
+        sound.Write(ChimeSlot, AtsSoundControlInstruction::PlayLooping);
     } else {
-        _chime = AtsSoundControlInstruction::Stop;
+        sound.Write(ChimeSlot, AtsSoundControlInstruction::Stop);
     }
 
     if (ChimeTime > ChimeInterval) {
         if (ChimeIndex == 0) {
             ChimeIndex = 1;
-            _chimeLeft = AtsSoundControlInstruction::Play;
+            sound.Write(ChimeLeftSlot, AtsSoundControlInstruction::Play);
         } else {
             ChimeIndex = 0;
-            _chimeRight = AtsSoundControlInstruction::Play;
+            sound.Write(ChimeRightSlot, AtsSoundControlInstruction::Play);
         }
         ChimeTime = 0.0;
     }

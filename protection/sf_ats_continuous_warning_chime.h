@@ -5,8 +5,7 @@
 // again, the pattern resumes where it stopped.
 //
 // Host thread, inside Update, after SfAts has set Enabled from the ATS-S controller's chime
-// output. The three slots (of SfAts's sound slots, resolved for the frame when Update runs) and
-// `frame` are borrowed and must outlive the chime.
+// output. `frame` is borrowed and must outlive the chime.
 #pragma once
 
 #include <cstdint>
@@ -18,21 +17,17 @@ class SfAts::ContinuousWarningChime {
   public:
     static constexpr double ChimeInterval = 250.0;  // ms
 
-    ContinuousWarningChime(AtsNamedIoArray::SlotGroup::Slot chime,
-                           AtsNamedIoArray::SlotGroup::Slot chimeLeft,
-                           AtsNamedIoArray::SlotGroup::Slot chimeRight, const FrameInputs& frame)
-        : _chime(chime), _chimeLeft(chimeLeft), _chimeRight(chimeRight), _frame(frame) {}
+    explicit ContinuousWarningChime(const FrameInputs& frame) : _frame(frame) {}
     ContinuousWarningChime(const ContinuousWarningChime&) = delete;
     ContinuousWarningChime& operator=(const ContinuousWarningChime&) = delete;
 
-    void Update();
+    // Writes the chime's three slots of `sound`, SfAts's group of sound slots in the order of
+    // SoundTypes, resolved for the frame.
+    void Update(AtsNamedIoArray::SlotGroup& sound);
 
     bool Enabled = false;
 
   private:
-    AtsNamedIoArray::SlotGroup::Slot _chime;
-    AtsNamedIoArray::SlotGroup::Slot _chimeLeft;
-    AtsNamedIoArray::SlotGroup::Slot _chimeRight;
     const FrameInputs& _frame;
     double ChimeTime = 0.0;  // chime time since the last stroke, ms
     int32_t ChimeIndex = 0;  // the side that strikes next: 0 left, 1 right

@@ -39,7 +39,7 @@ class ChimeTest : public ::testing::Test {
             _slots.assign(256, 7);
             _chime.Enabled = enabled;
             _group.BeginFrame();
-            _chime.Update();
+            _chime.Update(_group);
             EXPECT_EQ(_slots[1], enabled ? Looping : Stop) << "frame " << frame;
             const int32_t left = _slots[21];
             const int32_t right = _slots[22];
@@ -56,7 +56,7 @@ class ChimeTest : public ::testing::Test {
     AtsNamedIoArray _sound{_slots.data(), 256};
     AtsNamedIoArray::SlotGroup _group{_sound, {"Bell", "Chime", "ChimeLeft", "ChimeRight"}};
     ScriptedFrameInputs _frame;
-    SfAts::ContinuousWarningChime _chime{_group[1], _group[2], _group[3], _frame};
+    SfAts::ContinuousWarningChime _chime{_frame};
 };
 
 TEST_F(ChimeTest, StrokesEvery16FramesOf16MsAlternatingLeftAndRight) {
@@ -81,13 +81,13 @@ TEST_F(ChimeTest, OneLongFrameGivesOneStrokeAndDropsTheExcess) {
 }
 
 TEST_F(ChimeTest, BellWritesItsStateInEveryFrame) {
-    SfAts::WarningBell bell(_group[0]);
+    SfAts::WarningBell bell;
     const bool states[] = {false, false, true, true, false};
     for (bool on : states) {
         _slots[0] = 7;
         bell.Enabled = on;
         _group.BeginFrame();
-        bell.Update();
+        bell.Update(_group);
         EXPECT_EQ(_slots[0], on ? Looping : Stop);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/ats_named_io_array.h"
 
-void SfAts::WarningBell::Update() {
-    _bell = Enabled ? AtsSoundControlInstruction::PlayLooping : AtsSoundControlInstruction::Stop;
+void SfAts::WarningBell::Update(AtsNamedIoArray::SlotGroup& sound) const {
+    sound.Write(BellSlot, Enabled ? AtsSoundControlInstruction::PlayLooping
+                                  : AtsSoundControlInstruction::Stop);
 }

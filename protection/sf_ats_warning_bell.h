@@ -2,8 +2,7 @@
 // from the ATS-S controller's bell output, Update writes PlayLooping or Stop into the bell slot
 // (the same value again in every frame).
 //
-// Host thread, inside Update. `bell` is the bell's slot of SfAts's sound slots (borrowed; the group
-// outlives the bell), resolved for the frame when Update runs.
+// Host thread, inside Update.
 #pragma once
 
 #include "model/ats_named_io_array_slot_group.h"
@@ -11,14 +10,13 @@
 
 class SfAts::WarningBell {
   public:
-    explicit WarningBell(AtsNamedIoArray::SlotGroup::Slot bell) : _bell(bell) {}
+    WarningBell() = default;
     WarningBell(const WarningBell&) = delete;
     WarningBell& operator=(const WarningBell&) = delete;
 
-    void Update();
+    // Writes the bell's slot of `sound`, SfAts's group of sound slots in the order of SoundTypes,
+    // resolved for the frame.
+    void Update(AtsNamedIoArray::SlotGroup& sound) const;
 
     bool Enabled = false;
-
-  private:
-    AtsNamedIoArray::SlotGroup::Slot _bell;
 };

@@ -198,16 +198,23 @@ void AtsCore::Initialize(int32_t initialHandlePosition) noexcept {
 }
 
 AtsHandles AtsCore::Elapse(AtsVehicleState vehicleState, int32_t* panel, int32_t* sound) noexcept {
-    AtsHandles result = DriverPositions();
-    Contain("Elapse", [&] {
-        AtsSimulationEnvironment* environment = LiveEnvironment();
-        if (environment != nullptr && environment->ControlHandle() != nullptr) {
-            environment->OnUpdate(result, vehicleState, panel, sound);
-        }
-    });
     if (!g_state.Failed) {
-        if (panel != nullptr && g_state.FailureLamp) panel[*g_state.FailureLamp] = 0;
-        return result;
+        AtsHandles result;
+        bool updated = false;
+        Contain("Elapse", [&] {
+            AtsSimulationEnvironment* environment = AtsSimulationEnvironment::Instance();
+            if (environment != nullptr && environment->ControlHandle() != nullptr) {
+                environment->OnUpdate(result, vehicleState, panel, sound);
+                updated = true;
+            }
+        });
+        // Only a contained error fails Miravel; a frame that returned leaves it working.
+        if (updated || !g_state.Failed) {
+            // Out of the host's order there was no frame: the driver's positions as far as known.
+            if (!updated) result = DriverPositions();
+            if (g_state.FailureLamp && panel != nullptr) panel[*g_state.FailureLamp] = 0;
+            return result;
+        }
     }
     WriteFailedState(panel, sound);
     return FailSafeHandles();

@@ -157,6 +157,10 @@ void AtsSimulationEnvironment::OnUpdate(AtsHandles& vehicleOperations,
     // The first frame of a run has no previous frame to differ from.
     if (_wasJustInitialized) _lastStates.SetVehicleState(vehicleState);
     _currentStates.SetVehicleState(vehicleState);
+    const int32_t step =
+        static_cast<int32_t>(static_cast<uint32_t>(_currentStates.SimulationTime()) -
+                             static_cast<uint32_t>(_lastStates.SimulationTime()));
+    _snapshotStep = std::max(1.0, static_cast<double>(step));
     AtsSimulationEnvironmentExtensions::UpdateVelocityFromDeltaLocation(*this);
     // What the behaviours set playing in the previous frame sounded for this frame's step, for a
     // headless host that captures the software audio device.

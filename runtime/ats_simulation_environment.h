@@ -54,22 +54,13 @@ class AtsSimulationEnvironment final {
     const AtsKeyStates& CurrentKeyStates() const { return _currentKeyStates; }
     double MaximumDeltaTime() const { return _maximumDeltaTime; }
     void SetMaximumDeltaTime(double value) { _maximumDeltaTime = value; }
-    // Frame step in ms from the two snapshots: at least 1.0, at most MaximumDeltaTime.
-    double DeltaTime() const {
-        // A 32-bit step, wrapping as the host's clock does.
-        const int32_t step =
-            static_cast<int32_t>(static_cast<uint32_t>(_currentStates.SimulationTime()) -
-                                 static_cast<uint32_t>(_lastStates.SimulationTime()));
-        const double d = std::max(1.0, static_cast<double>(step));
-        return std::min(d, _maximumDeltaTime);
-    }
+    // Frame step in ms from the two snapshots: at least 1.0, at most MaximumDeltaTime (as it
+    // stands at the moment of the call).
+    double DeltaTime() const { return std::min(_snapshotStep, _maximumDeltaTime); }
     float DeltaTimeF() const { return static_cast<float>(DeltaTime()); }
     // True from Initialize until the end of the next frame.
     bool WasJustInitialized() const { return _wasJustInitialized; }
     AtsPluginParameters& PluginParameters() { return *_pluginParameters; }
-
-    // For the runtime's own frame step (the derived speed).
-    AtsSimulationStates& MutableCurrentStates() { return _currentStates; }
 
     // What a behaviour plays or holds outside the host's arrays (the motor-noise synthesiser's
     // sounds) would go on after a failure, since no frame reaches the behaviours any more: an
@@ -84,6 +75,10 @@ class AtsSimulationEnvironment final {
 
   private:
     friend class AtsCore;
+    // Sets the derived speed, the one thing written into a snapshot outside the frame sequence's
+    // own steps.
+    friend class AtsSimulationEnvironmentExtensions;
+    AtsSimulationStates& MutableCurrentStates() { return _currentStates; }
     // Deletes an environment still alive when the process ends.
     struct InstanceOwner;
     static InstanceOwner _instanceOwner;
@@ -133,6 +128,9 @@ class AtsSimulationEnvironment final {
     AtsKeyStates _lastKeyStates;
     AtsKeyStates _currentKeyStates;
     double _maximumDeltaTime = 1000.0;
+    // The larger of 1.0 and the 32-bit step between the snapshots' times (wrapping as the host's
+    // clock does), kept by the frame sequence, the only writer of those times.
+    double _snapshotStep = 1.0;
     bool _wasJustInitialized = false;
     // A headless host asked to hear the software audio device (PlatformAudioCapture), at Load.
     bool _capturesAudio = false;
