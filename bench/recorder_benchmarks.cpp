@@ -123,8 +123,10 @@ void RegisterRecorderBenchmarks() {
         benchmark::RegisterBenchmark(name.c_str(), RecordedMiravelFrame, protection)
             ->Iterations(1 << 20);
     }
+    // Its figure is a count of bytes, the same in every run: measured once, not repeated.
     benchmark::RegisterBenchmark("Trace/OneHourLocalLine", TraceOfAnHour)
         ->Iterations(1)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
 }
 

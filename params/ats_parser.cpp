@@ -80,6 +80,39 @@ std::string AtsParser::ToLower(std::string_view text) {
     return result;
 }
 
+bool AtsParser::KeyLine(std::string_view line, std::string& key, std::string_view& value) {
+    // The rules of Trim, for the one shape that needs no prepared copy: the key part's runs of
+    // plain characters (blanks and TABs dropped) up to the first `=`, no comment before it.
+    const size_t size = line.size();
+    size_t equals = 0;
+    size_t firstPlain = size;
+    while (equals < size) {
+        const CharKind kind = KindOf(line[equals]);
+        if (kind == CommentStart) return false;
+        if (kind == Equals) break;
+        if (kind == Plain && firstPlain == size) firstPlain = equals;
+        ++equals;
+    }
+    if (equals == size) return false;  // no `=`: a header or a malformed line
+    if (firstPlain < equals && line[firstPlain] == '[') return false;  // a header holding a `=`
+    key.clear();
+    key.reserve(equals);
+    for (size_t i = firstPlain; i < equals; ++i) {
+        const char c = line[i];
+        if (KindOf(c) == BlankOrTab) continue;
+        key += static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
+    }
+    std::string_view rest = line.substr(equals + 1);
+    size_t comment = 0;
+    while (comment < rest.size() && KindOf(rest[comment]) != CommentStart) ++comment;
+    rest = rest.substr(0, comment);
+    for (size_t skip = WhiteSpaceLength(rest); skip > 0; skip = WhiteSpaceLength(rest)) {
+        rest.remove_prefix(skip);
+    }
+    value = rest;
+    return true;
+}
+
 void AtsParser::Trim(std::string_view line, std::string& prepared) {
     prepared.clear();
     // One pass over the line: the key part loses its blanks and TABs (copied a run between two of
@@ -133,9 +166,28 @@ AtsIni AtsParser::ParseIni(std::string_view body, const std::string& path,
         }
     };
 
-    Parse(
+    // Key lines, nearly every line of a settings file, go from the text into the document with
+    // one copy of the key (lower-cased on the way) and one of the value; everything else is
+    // prepared by Trim first.
+    std::string prepared;
+    std::string key;
+    std::string_view value;
+    ForEachLine(
         body,
-        [&](std::string_view line, uint32_t lineNumber) {
+        [&](std::string_view raw, uint32_t lineNumber) {
+            if (KeyLine(raw, key, value)) {
+                if (!currentPairs.Add(std::move(key), std::string(value))) {
+                    KeyLine(raw, key, value);
+                    throw AtsInputError(
+                        AtsParametricBase::WithLine(fileName, lineNumber) + ": The key '" + key +
+                        "' appears more than once in section '[" + currentName + "]'.");
+                }
+                currentLines.push_back(lineNumber);
+                return;
+            }
+            Trim(raw, prepared);
+            if (prepared.empty()) return;
+            const std::string_view line(prepared);
             if (line[0] == '[') {
                 // Sections of one file tend to be alike: room for as many keys as the last one had,
                 // so that filling it does not re-index again and again.

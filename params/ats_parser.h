@@ -35,22 +35,18 @@ class AtsParser {
     static void Parse(std::string_view body, LineHandler&& parseLine,
                       uint32_t firstLineNumber = 1) {
         std::string prepared;
-        const char* const data = body.data();
-        const size_t size = body.size();
-        uint32_t lineNumber = firstLineNumber;
-        for (size_t start = 0; start < size; ++lineNumber) {
-            size_t end = LineEnd(data, start, size);
-            Trim(body.substr(start, end - start), prepared);
-            if (!prepared.empty()) {
+        ForEachLine(
+            body,
+            [&](std::string_view line, uint32_t lineNumber) {
+                Trim(line, prepared);
+                if (prepared.empty()) return;
                 if constexpr (std::is_invocable_v<LineHandler&, std::string_view, uint32_t>) {
                     parseLine(std::string_view(prepared), lineNumber);
                 } else {
                     parseLine(std::string_view(prepared));
                 }
-            }
-            if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ++end;
-            start = end + 1;
-        }
+            },
+            firstLineNumber);
     }
 
     // The INI document in the file at `path`, read by `readFunction`; its Path is `path`.
@@ -77,6 +73,28 @@ class AtsParser {
     AtsParser() = delete;
 
   private:
+    // Calls `handleLine` with every line of `body` as it stands (without its line break) and its
+    // number, counted from `firstLineNumber`.
+    template <class LineHandler>
+    static void ForEachLine(std::string_view body, LineHandler&& handleLine,
+                            uint32_t firstLineNumber) {
+        const char* const data = body.data();
+        const size_t size = body.size();
+        uint32_t lineNumber = firstLineNumber;
+        for (size_t start = 0; start < size; ++lineNumber) {
+            size_t end = LineEnd(data, start, size);
+            handleLine(body.substr(start, end - start), lineNumber);
+            if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ++end;
+            start = end + 1;
+        }
+    }
+
+    // The prepared form of a key line straight from the line as it stands: its key lower-cased
+    // into `key` (the document's own string, so the key is copied once) and its value as a view
+    // into `line`. False, with nothing set, for a line whose prepared form is empty, holds no
+    // `=` or starts with `[`: those go through Trim.
+    static bool KeyLine(std::string_view line, std::string& key, std::string_view& value);
+
     // The position of the first CR or LF at or after `start` in `data` (`size` bytes), or `size`.
     // One scan finds either, whichever comes first, so every byte is looked at once whatever the
     // line breaks are; eight bytes are tested at a time.

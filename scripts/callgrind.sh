@@ -4,18 +4,21 @@
 # tool and prints the instructions executed per frame: the do-nothing plug-in (the floor), Miravel
 # in its three steady protection states, Korvane, and the MotorSound example with its sample
 # sounds playing. Only the frames are counted; loading and reaching the state are not. The figures
-# do not drift with the machine's load, so they compare across changes.
+# do not drift with the machine's load, so they compare across changes. Miravel's three states are
+# shown against their target, 250 instructions per frame; the others stand beside them for
+# comparison.
 #   bash scripts/callgrind.sh [FRAMES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-10000}
+target=250
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" --target miravel_frame_sequence >/dev/null
 sequence=build/bench/bench/miravel_frame_sequence
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-printf '%-10s %14s %12s %14s\n' subject instructions frames "per frame"
+printf '%-10s %14s %12s %14s  %s\n' subject instructions frames "per frame" target
 for subject in floor normal warning emergency korvane motorsound; do
   if ! valgrind --tool=callgrind --callgrind-out-file="$out/$subject.out" \
       --collect-atstart=no --toggle-collect='Measured*' \
@@ -24,6 +27,12 @@ for subject in floor normal warning emergency korvane motorsound; do
     continue
   fi
   total=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$out/$subject.out")
-  awk -v s="$subject" -v t="${total:-0}" -v f="$frames" \
-    'BEGIN { printf "%-10s %14d %12d %14.1f\n", s, t, f, t / f }'
+  case "$subject" in
+    normal | warning | emergency) goal=$target ;;
+    *) goal=0 ;;
+  esac
+  awk -v s="$subject" -v t="${total:-0}" -v f="$frames" -v g="$goal" 'BEGIN {
+    printf "%-10s %14d %12d %14.1f", s, t, f, t / f
+    if (g > 0) printf "  <= %d %s", g, (t / f <= g ? "met" : "MISSED")
+    printf "\n" }'
 done
