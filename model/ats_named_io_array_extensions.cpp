@@ -35,10 +35,9 @@ void AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(
     }
     const AtsPluginParameters& parameters = environment->PluginParameters();
     for (const AtsConstant& constant : indexObjectType) {
-        std::string text;
-        try {
-            text = parameters.GetParameterAsString(constant.Name);
-        } catch (const AtsKeyNotFoundError&) {
+        const std::string* found = parameters.FindParameter(constant.Name);
+        const std::string text = found != nullptr ? *found : std::string();
+        if (found == nullptr) {
             if (AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information)) {
                 AtsDebug::LogInfo(std::string("AtsNamedIoArray: Using default index: ") +
                                   indexObjectType.Name + "." + constant.Name + ": " +

@@ -18,14 +18,14 @@ AtsPluginParameters::AtsPluginParameters() {
     } catch (const AtsFileNotFoundError& e) {
         AtsDebug::LogWarning(std::string("Continue running: ") + e.what());
     }
+    _moduleName = AtsModule::ModuleName();
 }
 
 AtsPluginParameters::~AtsPluginParameters() = default;
 
 std::string AtsPluginParameters::Location(const std::string& keyName,
                                           const std::string& sectionName) const {
-    const std::string section =
-        AtsParser::ToLower(sectionName.empty() ? AtsModule::ModuleName() : sectionName);
+    const std::string section = AtsParser::ToLower(sectionName.empty() ? _moduleName : sectionName);
     uint32_t line = 0;
     if (_parametersBody) {
         const AtsIni::Section* found = _parametersBody->SectionDictionary().Find(section);
@@ -37,7 +37,7 @@ std::string AtsPluginParameters::Location(const std::string& keyName,
 void AtsPluginParameters::LogUnreadKeys() const {
     _recordingLookups = false;
     if (!_parametersBody) return;
-    const std::string ownSection = AtsParser::ToLower(AtsModule::ModuleName());
+    const std::string ownSection = AtsParser::ToLower(_moduleName);
     const AtsIni::Section* section = _parametersBody->SectionDictionary().Find(ownSection);
     if (section == nullptr) return;
     std::unordered_set<std::string> read;
@@ -64,9 +64,9 @@ std::string AtsPluginParameters::Where(const std::string& keyName,
     return Location(keyName, sectionName) + " " + AtsParser::ToLower(keyName);
 }
 
-const std::string& AtsPluginParameters::Lookup(const std::string& keyName,
-                                               const std::string& sectionName) const {
-    std::string section = sectionName.empty() ? AtsModule::ModuleName() : sectionName;
+const std::string& AtsPluginParameters::RecordLookup(const std::string& keyName,
+                                                     const std::string& sectionName) const {
+    const std::string& section = sectionName.empty() ? _moduleName : sectionName;
     // Recorded until the keys nobody asked for are reported at Load, each key once: a behaviour
     // that asks again in every frame neither grows the record nor pays for it.
     if (_recordingLookups) {
@@ -75,6 +75,21 @@ const std::string& AtsPluginParameters::Lookup(const std::string& keyName,
             _lookups.emplace_back(AtsParser::ToLower(section), keyName);
         }
     }
+    return section;
+}
+
+const std::string* AtsPluginParameters::FindParameter(const std::string& keyName,
+                                                      const std::string& sectionName) const {
+    const std::string& section = RecordLookup(keyName, sectionName);
+    if (!_parametersBody) return nullptr;
+    const AtsIni::Section* found =
+        _parametersBody->SectionDictionary().Find(AtsParser::ToLower(section));
+    return found == nullptr ? nullptr : found->PairDictionary().Find(AtsParser::ToLower(keyName));
+}
+
+const std::string& AtsPluginParameters::Lookup(const std::string& keyName,
+                                               const std::string& sectionName) const {
+    const std::string& section = RecordLookup(keyName, sectionName);
     if (!_parametersBody) {
         throw AtsKeyNotFoundError(std::string(PluginParametersFileName) +
                                   ": The file was not read, so the section '[" +

@@ -32,6 +32,12 @@ class AtsPluginParameters {
     AtsPluginParameters(const AtsPluginParameters&) = delete;
     AtsPluginParameters& operator=(const AtsPluginParameters&) = delete;
 
+    // The value as stored, or null when the file, the section or the key is missing: for callers
+    // that fall back on a default without an error thrown and caught. Counts as a lookup as the
+    // getters do; the value lives as long as this object.
+    const std::string* FindParameter(const std::string& keyName,
+                                     const std::string& sectionName = std::string()) const;
+
     // The value as stored (no leading white space, trailing blanks kept, letter case as written).
     std::string GetParameterAsString(const std::string& keyName,
                                      const std::string& sectionName = std::string()) const;
@@ -76,6 +82,10 @@ class AtsPluginParameters {
 
   private:
     const std::string& Lookup(const std::string& keyName, const std::string& sectionName) const;
+    // The section a lookup means (`sectionName`, or the library's file name when it is empty),
+    // after recording the lookup for LogUnreadKeys.
+    const std::string& RecordLookup(const std::string& keyName,
+                                    const std::string& sectionName) const;
     template <class Result, class Convert>
     Result Converted(const std::string& keyName, const std::string& sectionName,
                      Convert convert) const;
@@ -84,6 +94,8 @@ class AtsPluginParameters {
                                      Convert convert) const;
 
     std::unique_ptr<AtsIni> _parametersBody;  // absent when the file did not exist
+    // The library's file name, the default section, asked of the OS once per Load.
+    std::string _moduleName;
     // Every key asked for until LogUnreadKeys: the lower-cased section and the key as the caller
     // first spelt it, and the same lower-cased (section, LF, key) to ask each once.
     mutable std::vector<std::pair<std::string, std::string>> _lookups;

@@ -4,6 +4,7 @@
 #include "model/ats_named_io_array.h"
 #include "model/ats_named_io_array_extensions.h"
 #include "model/ats_simulation_environment_extensions.h"
+#include "params/ats_number_text.h"
 #include "params/ats_plugin_parameters.h"
 #include "protection/sf_ats_beacon_translator.h"
 #include "protection/sf_ats_continuous_warning_chime.h"
@@ -33,11 +34,12 @@ class EnvironmentFrameInputs final : public SfAts::FrameInputs {
 
 // A boolean setting of the plug-in's section; false when it is absent.
 bool OptionalSwitch(const char* key) {
-    try {
-        return Environment().PluginParameters().GetParameterAsBoolean(key);
-    } catch (const AtsKeyNotFoundError&) {
-        return false;
-    }
+    const AtsPluginParameters& parameters = Environment().PluginParameters();
+    const std::string* value = parameters.FindParameter(key);
+    if (value == nullptr) return false;
+    // Converted as the parameters' own getter does, so that its errors name where it stands.
+    return AtsNumberText::WithContext([&] { return parameters.Where(key) + ": "; },
+                                      [&] { return AtsNumberText::ToBoolean(*value); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "protection/sf_ats_beacon_translator.h"
 
+#include "params/ats_number_text.h"
 #include "params/ats_plugin_parameters.h"
 #include "runtime/ats_debug.h"
 #include "runtime/ats_errors.h"
@@ -18,15 +19,17 @@ void SfAts::BeaconTranslator::AddBeaconTypeIndex(std::vector<BeaconTable>& beaco
     const AtsPluginParameters& parameters =
         AtsSimulationEnvironment::Instance()->PluginParameters();
     int32_t index = beaconTypeIndex;
-    std::string configured;
-    try {
-        configured = parameters.GetParameterAsString(keyName);
-    } catch (const AtsKeyNotFoundError&) {
+    // Looked up once; a missing key is no error but the default.
+    const std::string* configured = parameters.FindParameter(keyName);
+    if (configured == nullptr) {
         AtsDebug::LogInfo("BeaconTranslator: Using default index: Beacon." + keyName + ": " +
                           std::to_string(beaconTypeIndex));
+    } else if (!configured->empty()) {
+        // Converted as the parameters' own getter does, so that its errors name the file, line,
+        // section and key.
+        index = AtsNumberText::WithContext([&] { return parameters.Where(keyName) + ": "; },
+                                           [&] { return AtsNumberText::ToInt32(*configured); });
     }
-    // The parameters' own conversion, so that its errors name the file, section and key.
-    if (!configured.empty()) index = parameters.GetParameterAsInt32(keyName);
     beaconMap.push_back(BeaconTable{beaconTypeIndex, index, receivedAction});
 }
 

@@ -15,14 +15,9 @@
 #include "runtime/ats_module.h"
 
 std::optional<int32_t> AtsFailureLamp::FromParameters(const AtsPluginParameters& parameters) {
-    std::string text;
-    try {
-        text = parameters.GetParameterAsString(SettingKey);
-    } catch (const AtsKeyNotFoundError&) {
-        return std::nullopt;
-    }
-    if (text.empty()) return std::nullopt;
-    return AtsNamedIoArrayExtensions::ConfiguredSlot(parameters, SettingKey, text);
+    const std::string* text = parameters.FindParameter(SettingKey);
+    if (text == nullptr || text->empty()) return std::nullopt;
+    return AtsNamedIoArrayExtensions::ConfiguredSlot(parameters, SettingKey, *text);
 }
 
 void AtsFailureLamp::WarnIfShared(const AtsPluginParameters& parameters,
