@@ -69,6 +69,8 @@ endfunction()
 # miravel_lto_objects(TARGET ...): with MIRAVEL_LTO, the libraries' objects carry the compiler's
 # intermediate code beside their machine code, so that a plug-in linking them optimises across
 # them at its link (miravel_plugin_output), while test programs link the machine code as before.
+# Every static library a plug-in links must be marked: mingw's linker, handed intermediate code and
+# plain objects together, defines the inline functions of both and fails.
 function(miravel_lto_objects)
   if(NOT MIRAVEL_LTO)
     return()
