@@ -44,6 +44,18 @@ size_t WhiteSpaceLength(std::string_view text) {
     return 0;
 }
 
+// The value of a key line from what follows its first `=`: up to a comment start, without the
+// white space at its start (inner and trailing blanks stay).
+std::string_view ValueOf(std::string_view rest) {
+    size_t comment = 0;
+    while (comment < rest.size() && KindOf(rest[comment]) != CommentStart) ++comment;
+    rest = rest.substr(0, comment);
+    for (size_t skip = WhiteSpaceLength(rest); skip > 0; skip = WhiteSpaceLength(rest)) {
+        rest.remove_prefix(skip);
+    }
+    return rest;
+}
+
 // Runs `parse` (reading and parsing the file at `path`). A file too large for the memory left to
 // the process (a 32-bit host has 2 GB for everything) fails as an input error that names it, like
 // any other file that cannot be read, rather than as an anonymous allocation failure.
@@ -102,14 +114,7 @@ bool AtsParser::KeyLine(std::string_view line, std::string& key, std::string_vie
         if (KindOf(c) == BlankOrTab) continue;
         key += static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
     }
-    std::string_view rest = line.substr(equals + 1);
-    size_t comment = 0;
-    while (comment < rest.size() && KindOf(rest[comment]) != CommentStart) ++comment;
-    rest = rest.substr(0, comment);
-    for (size_t skip = WhiteSpaceLength(rest); skip > 0; skip = WhiteSpaceLength(rest)) {
-        rest.remove_prefix(skip);
-    }
-    value = rest;
+    value = ValueOf(line.substr(equals + 1));
     return true;
 }
 
@@ -130,13 +135,7 @@ void AtsParser::Trim(std::string_view line, std::string& prepared) {
         if (kind == Equals) break;
     }
     prepared += '=';
-    std::string_view value = line.substr(i + 1);
-    size_t comment = 0;
-    while (comment < value.size() && KindOf(value[comment]) != CommentStart) ++comment;
-    value = value.substr(0, comment);
-    for (size_t skip = WhiteSpaceLength(value); skip > 0; skip = WhiteSpaceLength(value)) {
-        value.remove_prefix(skip);
-    }
+    const std::string_view value = ValueOf(line.substr(i + 1));
     prepared.append(value.data(), value.size());
 }
 
