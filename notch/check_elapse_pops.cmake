@@ -5,13 +5,18 @@ execute_process(COMMAND "${OBJDUMP}" -d "${DLL}" OUTPUT_VARIABLE dump RESULT_VAR
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
 endif()
-# The function's body runs from its label to its first return.
+# The function's body runs from its label to the blank line before the next symbol, however
+# long the optimiser made it; its first return is the one checked.
 string(REGEX MATCH "<_?Elapse@[0-9]+>:" label "${dump}")
 if(label STREQUAL "")
   message(FATAL_ERROR "${DLL}: no Elapse function found")
 endif()
 string(FIND "${dump}" "${label}" start)
-string(SUBSTRING "${dump}" ${start} 8000 body)
+string(SUBSTRING "${dump}" ${start} -1 body)
+string(FIND "${body}" "\n\n" end)
+if(end GREATER 0)
+  string(SUBSTRING "${body}" 0 ${end} body)
+endif()
 string(REGEX MATCH "\tret[^\n]*" ret "${body}")
 if(NOT ret MATCHES "ret +\\$0x34")
   message(FATAL_ERROR "${DLL}: Elapse ends in '${ret}', expected 'ret $0x34'")
