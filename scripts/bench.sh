@@ -3,8 +3,9 @@
 # runs every benchmark, then prints each figure and the ratio to its floor or peer with its target.
 # Extra arguments go to the suite (Google Benchmark's options), for instance
 #   bash scripts/bench.sh --benchmark_filter=Frame --benchmark_repetitions=5
-# Timings depend on the machine and its load: run it on a quiet machine and compare ratios, not
-# absolute figures. Not part of scripts/test-all.sh.
+# Timings depend on the machine and its load: compare ratios, not absolute figures. Each ratio
+# comes from the medians of repetitions interleaved at random, so it holds on a shared machine too.
+# Not part of scripts/test-all.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
