@@ -5,6 +5,7 @@
 #include "host/judge/run_verdict.h"
 #include "host/messages/messages.h"
 #include "host/output/csv_writer.h"
+#include "host/output/run_outputs.h"
 #include "host/output/svg_chart.h"
 #include "host/output/timeline_writer.h"
 #include "host/replay/trace_replay.h"
@@ -135,23 +136,18 @@ CommandSyntax ReplayCommand::Syntax() {
 
 namespace {
 
-// The output files asked for, made absolute; false (and the reason in `err`) when one of them
-// cannot be written.
-bool OutputPaths(const CommandLine& line, std::optional<std::string>& csvPath,
-                 std::optional<std::string>& svgPath, std::string& err) {
-    csvPath = line.Value("csv");
-    svgPath = line.Value("svg");
-    for (std::optional<std::string>* path : {&csvPath, &svgPath}) {
-        if (!*path) continue;
-        **path = PlatformFolder::Absolute(**path);
-        std::string reason;
-        if (!PlatformFolder::CanWrite(**path, reason)) {
-            err += ErrorText(Messages::Text("error.cannot_write_because",
-                                            {{"path", **path}, {"reason", reason}}));
-            return false;
-        }
+// The output files asked for (absolute), opened before anything runs: nothing, with the
+// reasons in `err`, when one is refused.
+std::optional<RunOutputs> Outputs(const CommandLine& line, std::string& err) {
+    std::vector<RunOutputs::Named> named;
+    for (const char* option : {"csv", "svg"}) {
+        if (std::optional<std::string> path = line.Value(option))
+            named.push_back({option, PlatformFolder::Absolute(*path)});
     }
-    return true;
+    std::string refused;
+    std::optional<RunOutputs> outputs = RunOutputs::Open(named, refused);
+    err += refused;
+    return outputs;
 }
 
 // The timeline's and the chart's choices, as run reads them; false (and the usage in `err`) for
@@ -226,11 +222,11 @@ std::string HeadLines(const std::string& trace, const ReplayOutcome& outcome) {
 
 int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string& err) {
     const std::string trace = line.Operands()[0];
-    std::optional<std::string> csvPath, svgPath;
-    if (!OutputPaths(line, csvPath, svgPath, err)) return HostCommand::OutputError;
     TimelineOptions timeline;
     ChartAxis axis;
     if (!ViewOptions(line, timeline, axis, err)) return HostCommand::UsageError;
+    std::optional<RunOutputs> outputs = Outputs(line, err);
+    if (!outputs) return HostCommand::OutputError;
     Scenario expectations;
     if (std::optional<std::string> expect = line.Value("expect")) {
         if (!ReadExpectations(*expect, expectations, err)) return HostCommand::ScenarioError;
@@ -257,19 +253,18 @@ int ReplayCommand::Carry(const CommandLine& line, std::string& out, std::string&
                  : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet
                      ? HostCommand::ExpectationNotMet
                      : HostCommand::Ok;
-    auto write = [&](const std::optional<std::string>& path, const std::string& bytes,
-                     const char* wrote) {
-        if (!path) return;
-        if (PlatformFolder::WriteFile(*path, bytes)) {
-            out += Messages::Text(wrote, {{"path", *path}}) + "\n";
-        } else {
-            err += ErrorText(Messages::Text("error.cannot_write", {{"path", *path}}));
-            status = HostCommand::OutputError;
-        }
-    };
-    write(csvPath,
-          (line.Has("csv-bom") ? "\xEF\xBB\xBF" : "") + CsvWriter::Write(scenario, record, summary),
-          "run.wrote_csv");
-    write(svgPath, SvgChart::Write(scenario, record, summary, axis), "run.wrote_svg");
+    // Ctrl-C while the outputs are written discards them all: no target gets a part.
+    PlatformInterrupt::Scope interruptible;
+    if (OutputFile* csv = outputs->Of("csv"))
+        csv->Write((line.Has("csv-bom") ? "\xEF\xBB\xBF" : "") +
+                   CsvWriter::Write(scenario, record, summary));
+    if (OutputFile* svg = outputs->Of("svg"))
+        svg->Write(SvgChart::Write(scenario, record, summary, axis));
+    if (PlatformInterrupt::Requested()) {
+        err += ErrorText(Messages::Text("run.outputs_interrupted"));
+        return HostCommand::Interrupted;
+    }
+    // An output that fails is status 4, unless the replay itself failed or diverged.
+    if (!outputs->Commit(out, err) && status == HostCommand::Ok) status = HostCommand::OutputError;
     return status;
 }

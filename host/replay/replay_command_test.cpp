@@ -14,6 +14,7 @@
 #include "host/tests/host_test_command.h"
 #include "host/tests/host_test_paths.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_node.h"
 
 namespace {
 
@@ -181,6 +182,31 @@ TEST_F(ReplayCommandTest, TheTimelinesAndChartsChoicesAreReadAsRunReadsThem) {
                                                                "frame,",
                                                                0),
               0u);
+}
+
+// The replay's outputs follow run's rules: a device is written through and stays, two outputs on
+// one file and a folder are refused (status 4) before anything is replayed, and a file is
+// written whole.
+TEST_F(ReplayCommandTest, OutputsAreWrittenThroughADeviceAndRefusedOnAFolderOrOneFile) {
+#ifdef _WIN32
+    const std::string null = "NUL";
+#else
+    const std::string null = "/dev/null";
+#endif
+    const std::string folder = HostTestPaths::NewFolder();
+    const std::string csv = HostTestPaths::Join(folder, "r.csv");
+    HostTestCommand through = Replay({"--csv", null, "--svg", csv});
+    EXPECT_EQ(through.Status, 0) << through.Out << through.Err;
+    EXPECT_EQ(PlatformNode::Inspect(null).Type, PlatformNode::Kind::CharacterDevice);
+    EXPECT_THAT(PlatformFolder::ReadFile(csv).value_or(""), HasSubstr("</svg>"));
+    HostTestCommand same = Replay({"--csv", csv, "--svg", csv});
+    EXPECT_EQ(same.Status, 4);
+    EXPECT_THAT(same.Err, HasSubstr("name one file"));
+    EXPECT_EQ(same.Out, "");
+    HostTestCommand onFolder = Replay({"--csv", folder});
+    EXPECT_EQ(onFolder.Status, 4);
+    EXPECT_THAT(onFolder.Err, HasSubstr("--csv: " + folder + " is a folder"));
+    EXPECT_EQ(PlatformFolder::List(folder)->size(), 1u) << "only the chart";
 }
 
 TEST(ReplayStatusTest, HelpListsTheReplayStatus) {
