@@ -60,13 +60,18 @@ std::optional<std::string> PlatformFolder::CreateTemporary(const std::string& pr
     if (n == 0 || n > MAX_PATH) return std::nullopt;
     std::string root = PlatformTextUtf::WideToUtf8(std::wstring(base, n));
     if (!root.empty() && root.back() != '\\' && root.back() != '/') root += '\\';
-    // A name made from the process, the clock and a counter; CreateDirectoryW fails on a name
-    // that is already taken, so a folder is never shared with another run.
+    // Six letters and digits made from the process, the clock and a counter, as short as the
+    // POSIX form, since every character here is one less for the vehicle's own paths below 260;
+    // CreateDirectoryW fails on a name that is already taken, so a folder is never shared with
+    // another run.
     static unsigned counter = 0;
+    const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        unsigned long long tick = GetTickCount64();
-        std::string path = root + prefix + std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(tick % 1000000) + "-" + std::to_string(++counter);
+        unsigned long long mix = GetTickCount64() * 2654435761ull +
+                                 GetCurrentProcessId() * 40503ull + (++counter) * 2246822519ull;
+        std::string name;
+        for (int i = 0; i < 6; ++i, mix /= 36) name += digits[mix % 36];
+        std::string path = root + prefix + name;
         if (CreateDirectoryW(Wide(path).c_str(), nullptr)) return path;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
     }

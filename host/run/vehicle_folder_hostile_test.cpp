@@ -71,6 +71,9 @@ TEST(VehicleFolderHostileTest, CopiesTheTableAndLeavesTheSandboxAsItWas) {
         VehicleFolder folder(f.Plugin(), {});
         EXPECT_EQ(PlatformFolder::ReadFile(f.In(folder, "ats/a.csv")), "0,0\n");
         EXPECT_EQ(folder.Root().rfind(f.box.Temp(), 0), 0u);
+        // "atshost-" and six letters, and the separator before them: short, as every character
+        // there is one less for the vehicle's paths below Windows' 260.
+        EXPECT_EQ(folder.Root().size() - f.box.Temp().size(), 15u) << folder.Root();
         EXPECT_TRUE(folder.Warnings().empty());
     }
     f.ExpectNothingChanged();
