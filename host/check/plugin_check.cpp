@@ -57,10 +57,18 @@ bool SameFault(const std::string& line, const SettingsFinding& finding) {
 
 }  // namespace
 
-PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
-    Scenario scenario = ScenarioParser::Parse(kCheckScenario, "check");
-    RunRecord record = ScenarioRunner::Run(pluginPath, scenario, {});
-    Report report;
+namespace {
+
+// A line the plug-in logged, and whether a finding on the settings told it already.
+struct PluginLine {
+    std::string Text;
+    bool IsError;
+    bool Told = false;
+};
+
+// What ran: the plug-in, the copy of its folder and what the copy left out, whether it loaded.
+void AddRunLines(const std::string& pluginPath, const RunRecord& record,
+                 PluginCheck::Report& report) {
     report.Lines.push_back(
         Messages::Text("check.checking", {{"path", VisibleText::Of(pluginPath)}}));
     for (const std::string& line : RunHeader::Lines(record, false)) report.Lines.push_back(line);
@@ -74,40 +82,39 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
         Messages::Text(record.PluginVersion != 0 ? "check.loaded_version" : "check.loaded",
                        {{"frames", std::to_string(record.Frames.size())},
                         {"version", std::to_string(record.PluginVersion)}}));
+}
 
-    struct PluginLine {
-        std::string Text;
-        bool IsError;
-        bool Told = false;
-    };
-    std::vector<PluginLine> pluginLines;
-    for (const std::string& line : PluginLogLine::Of(record, PluginLogLine::Level::Error))
-        pluginLines.push_back({line, true});
-    for (const std::string& line : PluginLogLine::Of(record, PluginLogLine::Level::Warning))
-        pluginLines.push_back({line, false});
-
+// The plug-in's settings checked as Miravel's or Korvane's, told by the files in its folder and
+// by what it read; none for another plug-in.
+std::vector<SettingsFinding> SettingsFindings(const RunRecord& record,
+                                              PluginCheck::Report& report) {
     const std::string folder = record.PluginFolder;
     const std::string fileName = record.PluginFileName;
-    std::vector<SettingsFinding> findings;
+    const char sep = PlatformFolder::Separator();
     std::string lowerName = SettingsFile::Lower(fileName);
-    bool miravel = PlatformFolder::IsFile(folder + PlatformFolder::Separator() +
-                                          MiravelSettingsCheck::FileName) ||
+    bool miravel = PlatformFolder::IsFile(folder + sep + MiravelSettingsCheck::FileName) ||
                    ReadsMiravelSettings(record);
-    bool korvane = lowerName.rfind("korvane", 0) == 0 ||
-                   PlatformFolder::IsFile(folder + PlatformFolder::Separator() +
-                                          KorvaneSettingsCheck::FileNameFor(fileName));
+    bool korvane =
+        lowerName.rfind("korvane", 0) == 0 ||
+        PlatformFolder::IsFile(folder + sep + KorvaneSettingsCheck::FileNameFor(fileName));
     if (miravel) {
         report.Lines.push_back(
             Messages::Text("check.as_miravel", {{"file", MiravelSettingsCheck::FileName}}));
-        findings = MiravelSettingsCheck::Check(folder, fileName);
-    } else if (korvane) {
+        return MiravelSettingsCheck::Check(folder, fileName);
+    }
+    if (korvane) {
         report.Lines.push_back(Messages::Text(
             "check.as_korvane", {{"file", KorvaneSettingsCheck::FileNameFor(fileName)}}));
-        findings = KorvaneSettingsCheck::Check(folder, fileName);
-    } else {
-        report.Lines.push_back(Messages::Text("check.not_checked"));
+        return KorvaneSettingsCheck::Check(folder, fileName);
     }
+    report.Lines.push_back(Messages::Text("check.not_checked"));
+    return {};
+}
 
+// Each finding, with the plug-in's own lines about the same fault under it; then the plug-in's
+// other errors and warnings.
+void AddFindings(const std::vector<SettingsFinding>& findings, std::vector<PluginLine>& pluginLines,
+                 PluginCheck::Report& report) {
     for (const SettingsFinding& finding : findings) {
         // "FILE:LINE: error: cause; what to do"
         size_t cut = finding.Text.find(": ") + 2;
@@ -131,6 +138,21 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
             line.IsError ? "check.plugin_error" : "check.plugin_warning", {{"line", line.Text}}));
         ++(line.IsError ? report.Errors : report.Warnings);
     }
+}
+
+}  // namespace
+
+PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
+    Scenario scenario = ScenarioParser::Parse(kCheckScenario, "check");
+    RunRecord record = ScenarioRunner::Run(pluginPath, scenario, {});
+    Report report;
+    AddRunLines(pluginPath, record, report);
+    std::vector<PluginLine> pluginLines;
+    for (const std::string& line : PluginLogLine::Of(record, PluginLogLine::Level::Error))
+        pluginLines.push_back({line, true});
+    for (const std::string& line : PluginLogLine::Of(record, PluginLogLine::Level::Warning))
+        pluginLines.push_back({line, false});
+    AddFindings(SettingsFindings(record, report), pluginLines, report);
     auto count = [](size_t n, const char* one, const char* many) {
         return Messages::Text(n == 1 ? one : many, {{"count", std::to_string(n)}});
     };
