@@ -1,6 +1,7 @@
 #include "host/messages/catalogue.h"
 
-// `replay`: the trace's head, what differs from the recording, the comparison's verdict and the
+// `replay`, and a Recorder in a run: the trace's head, what differs from the recording, the
+// comparison's verdict, the Recorder's refusal and the
 // replay's errors.
 const std::vector<CatalogueEntry>& Catalogue::ReplayTable() {
     static const std::vector<CatalogueEntry> table = {
@@ -10,6 +11,18 @@ const std::vector<CatalogueEntry>& Catalogue::ReplayTable() {
          "{started} に {plugin} で記録された運転の再生"},
         {"replay.no_differences", "differences from the recording: none", "記録との違い：なし"},
         {"replay.differences", "differences from the recording:", "記録との違い："},
+        {"run.recorder_refused",
+         "{plugin} refuses to load, as the Recorder does in the simulator: {reason}",
+         "{plugin} は読み込みを断ります（シミュレータでも Recorder は同じく断ります）：{reason}"},
+        {"run.recorder_no_plugin",
+         "there is no such plug-in in {folder}; put the plug-in's DLL there or correct the name",
+         "{folder} にそのプラグインがありません。DLL をそこに置くか、名前を直してください"},
+        {"run.recorder_outside",
+         "atshost copies {folder} only, and the plug-in is outside it; to run it here, put the "
+         "plug-in's DLL beside the Recorder and write Plugin = with its file name alone",
+         "atshost がコピーするのは {folder} "
+         "だけで、プラグインはその外にあります。ここで動かすには、"
+         "DLL を Recorder の隣に置き、Plugin = にはファイル名だけを書いてください"},
         {"replay.settings_note", "recorded in the trace", "記録に入っていたもの"},
         {"replay.difference.library", "the library: recorded {recorded}, now {now}",
          "DLL：記録では {recorded}、今は {now} です"},

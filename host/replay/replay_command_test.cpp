@@ -209,6 +209,34 @@ TEST_F(ReplayCommandTest, OutputsAreWrittenThroughADeviceAndRefusedOnAFolderOrOn
     EXPECT_EQ(PlatformFolder::List(folder)->size(), 1u) << "only the chart";
 }
 
+// A Recorder.ini beside the plug-in it names (a player's folder) does not make that plug-in a
+// Recorder; a Recorder whose Recorder.ini it would refuse in the simulator is a load error.
+TEST(RecorderInARunTest, OnlyARecorderIsRecognisedAndOneThatWouldRefuseIsALoadError) {
+    const std::string folder = VehicleWith(true);
+    HostTestCommand direct =
+        HostTestCommand::Run({"run", HostTestPaths::Join(folder, "Miravel.dll"),
+                              Samples("scenarios/default.txt"), "-q"});
+    EXPECT_EQ(direct.Status, 0) << direct.Err;
+    EXPECT_THAT(direct.Out, HasSubstr("  plug-in: Miravel.dll, version"));
+    EXPECT_THAT(direct.Out, Not(HasSubstr("through")));
+    struct Refusal {
+        const char* Ini;
+        const char* Said;
+    };
+    for (const Refusal& r :
+         {Refusal{"[Recorder]\r\nPlugin \xEF\xBC\x9D Miravel.dll\r\n", "has no Plugin line"},
+          Refusal{"[Recorder]\r\nPlugin = Missing.dll\r\n",
+                  "Recorder.ini:2: Plugin = Missing.dll: there is no such plug-in in"}}) {
+        PlatformFolder::WriteFile(HostTestPaths::Join(folder, "Recorder.ini"), r.Ini);
+        HostTestCommand refused = HostTestCommand::Run(
+            {"run", HostTestPaths::Join(folder, "Recorder.dll"), Samples("scenarios/default.txt")});
+        EXPECT_EQ(refused.Status, 3) << r.Ini << refused.Out;
+        EXPECT_THAT(refused.Err, HasSubstr("Recorder.dll refuses to load, as the Recorder does in "
+                                           "the simulator: "));
+        EXPECT_THAT(refused.Err, HasSubstr(r.Said));
+    }
+}
+
 TEST(ReplayStatusTest, HelpListsTheReplayStatus) {
     HostTestCommand help = HostTestCommand::Run({"help"});
     EXPECT_THAT(help.Out, HasSubstr("  7    replay: the plug-in did not return what was recorded"));

@@ -1,5 +1,7 @@
 #include "host/run/recorder_in_copy.h"
 
+#include "host/messages/messages.h"
+#include "host/run/plugin_library.h"
 #include "platform/platform_folder.h"
 #include "recorder/recorder_settings.h"
 
@@ -21,6 +23,24 @@ std::string InEncodingOf(const std::string& file, const std::string& text) {
     return wide;
 }
 
+// A name's letters in lower case (the ASCII ones: file names compare so on Windows).
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+// The file name without its extension, in lower case: "Recorder.dll" and "Recorder.so" alike.
+std::string Stem(const std::string& path) {
+    const std::string name = Lower(FileNameOf(path));
+    return name.substr(0, name.find_last_of('.'));
+}
+
+// The refusal the Recorder would make in the simulator, as a load error of the run.
+[[noreturn]] void Refuse(const VehicleFolder& folder, const std::string& reason) {
+    throw HostPluginLoadError(Messages::Text(
+        "run.recorder_refused", {{"plugin", FileNameOf(folder.PluginPath())}, {"reason", reason}}));
+}
+
 }  // namespace
 
 std::optional<RecorderInCopy> RecorderInCopy::Prepare(const VehicleFolder& folder) {
@@ -29,9 +49,19 @@ std::optional<RecorderInCopy> RecorderInCopy::Prepare(const VehicleFolder& folde
     std::optional<std::string> bytes = PlatformFolder::ReadFile(ini);
     if (!bytes) return std::nullopt;
     std::vector<std::string> errors, warnings;
+    const std::string source = folder.SourcePath() + sep + RecorderSettings::FileName;
     std::optional<RecorderSettings> settings =
-        RecorderSettings::Parse(*bytes, RecorderSettings::FileName, errors, warnings);
-    if (!settings) return std::nullopt;
+        RecorderSettings::Parse(*bytes, source, errors, warnings);
+    const bool namedRecorder = Stem(folder.PluginPath()) == "recorder";
+    if (!settings) {
+        // A Recorder.ini beside another plug-in is not that plug-in's concern.
+        if (namedRecorder && !errors.empty()) Refuse(folder, errors.front());
+        return std::nullopt;
+    }
+    // The plug-in the Recorder.ini names, run by itself: no Recorder in this run.
+    if (Lower(FileNameOf(settings->Plugin())) == Lower(FileNameOf(folder.PluginPath()))) {
+        return std::nullopt;
+    }
     RecorderInCopy copy;
     copy._wrapped = FileNameOf(settings->Plugin());
     copy._traces = folder.Root() + sep + "recorder-traces";
@@ -47,6 +77,16 @@ std::optional<RecorderInCopy> RecorderInCopy::Prepare(const VehicleFolder& folde
         PlatformFolder::Copy(so, named);
     }
 #endif
+    // The Recorder refuses without the plug-in it names (the simulator then shows its load error);
+    // one outside the Recorder's folder is there in the simulator but not in the copy.
+    if (!PlatformFolder::IsFile(settings->PluginPath(folder.VehiclePath()))) {
+        const bool outside = PlatformFolder::IsFile(settings->PluginPath(folder.SourcePath()));
+        Refuse(folder,
+               source + ":" + std::to_string(settings->PluginLine()) +
+                   ": Plugin = " + settings->Plugin() + ": " +
+                   Messages::Text(outside ? "run.recorder_outside" : "run.recorder_no_plugin",
+                                  {{"folder", folder.SourcePath()}}));
+    }
     return copy;
 }
 
