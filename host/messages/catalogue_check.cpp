@@ -24,6 +24,52 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
         {"header.not_exported", "not exported: {names} (the host skips these calls)",
          "エクスポートされていない呼び出し：{names}（ホストはこれらを呼びません）"},
 
+        // Loading the plug-in: what the file is when it cannot be one.
+        {"plugin.missing_file", "The plug-in file does not exist: {path}",
+         "プラグインのファイルがありません：{path}"},
+        {"plugin.not_library",
+         "{path} is not a plug-in library (neither a Windows DLL nor a shared library): give the "
+         "path of the plug-in's DLL",
+         "{path} はプラグインのライブラリではありません。Windows の DLL でも共有ライブラリでも"
+         "ありません。プラグインの DLL のパスを指定してください"},
+        {"plugin.other_processor",
+         "{path} is a Windows DLL for another processor than x86 or x64; the simulator and "
+         "atshost load only 32-bit and 64-bit x86 DLLs",
+         "{path} は x86・x64 以外のプロセッサ用の Windows DLL です。シミュレータと atshost が"
+         "読み込めるのは、32 ビットと 64 ビットの x86 用 DLL だけです"},
+        {"plugin.dll_on_native",
+         "{path} is a {bits}-bit Windows DLL; this atshost loads native libraries (.so): run the "
+         "DLL with the {bits}-bit atshost.exe (tools\\win{bits}) on Windows or under Wine",
+         "{path} は {bits} ビットの Windows DLL です。この atshost が読み込むのはネイティブの"
+         "ライブラリ（.so）です。Windows か Wine で {bits} ビットの atshost.exe（tools\\win{bits}）"
+         "を使ってください"},
+        {"plugin.other_width",
+         "{path} is a {bits}-bit DLL; use the {bits}-bit atshost.exe "
+         "(tools\\win{bits})",
+         "{path} は {bits} ビットの DLL です。{bits} ビットの atshost.exe（tools\\win{bits}）を"
+         "使ってください"},
+        {"plugin.linux_library",
+         "{path} is a Linux shared library, not a Windows DLL: give the plug-in's .dll file",
+         "{path} は Linux の共有ライブラリで、Windows の DLL ではありません。プラグインの .dll "
+         "ファイルを指定してください"},
+        {"plugin.other_width_native",
+         "{path} is a {bits}-bit library; this atshost is {host}-bit: build the plug-in for this "
+         "platform",
+         "{path} は {bits} ビットのライブラリですが、この atshost は {host} ビットです。この"
+         "プラットフォーム用にプラグインをビルドしてください"},
+        {"plugin.cannot_load", "The plug-in cannot be loaded: {path}: {reason}",
+         "プラグインを読み込めません：{path}：{reason}"},
+        {"plugin.no_exports",
+         "{path} exports none of the sixteen calls of the ATS plug-in interface (Load, Elapse, "
+         "...): it is not a plug-in of this interface",
+         "{path} は ATS プラグインの 16 個の呼び出し（Load、Elapse など）を 1 つもエクスポート"
+         "していません。このインターフェースのプラグインではありません"},
+        {"plugin.no_elapse",
+         "{path} lacks the export Elapse, which the host calls every frame: it cannot run as a "
+         "plug-in",
+         "{path} には、ホストが毎フレーム呼ぶ Elapse のエクスポートがありません。プラグインとして"
+         "動かせません"},
+
         // `check`.
         {"check.checking", "check: {path}", "チェック：{path}"},
         {"check.folder_left", "warning: {problem}", "注意：{problem}"},

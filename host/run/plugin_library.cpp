@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/messages/messages.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_library.h"
 
@@ -68,39 +69,31 @@ HostPluginLibrary::BinaryKind HostPluginLibrary::KindOf(const std::string& bytes
 std::string HostPluginLibrary::WrongKindMessage(BinaryKind kind, const std::string& givenPath) {
     switch (kind) {
         case BinaryKind::Unknown:
-            return givenPath +
-                   " is not a plug-in library (neither a Windows DLL nor a shared library): give "
-                   "the path of the plug-in's DLL";
+            return Messages::Text("plugin.not_library", {{"path", givenPath}});
         case BinaryKind::WindowsOther:
-            return givenPath +
-                   " is a Windows DLL for another processor than x86 or x64; the simulator and "
-                   "atshost load only 32-bit and 64-bit x86 DLLs";
+            return Messages::Text("plugin.other_processor", {{"path", givenPath}});
         case BinaryKind::Windows32:
         case BinaryKind::Windows64: {
             int bits = kind == BinaryKind::Windows32 ? 32 : 64;
             if (!kWindowsHost) {
-                return givenPath + " is a " + std::to_string(bits) +
-                       "-bit Windows DLL; this atshost loads native libraries (.so): run the DLL "
-                       "with the " +
-                       std::to_string(bits) + "-bit atshost.exe (tools\\win" +
-                       std::to_string(bits) + ") on Windows or under Wine";
+                return Messages::Text("plugin.dll_on_native",
+                                      {{"path", givenPath}, {"bits", std::to_string(bits)}});
             }
             if (bits == kHostBits) return std::string();
-            return givenPath + " is a " + std::to_string(bits) + "-bit DLL; use the " +
-                   std::to_string(bits) + "-bit atshost.exe (tools\\win" + std::to_string(bits) +
-                   ")";
+            return Messages::Text("plugin.other_width",
+                                  {{"path", givenPath}, {"bits", std::to_string(bits)}});
         }
         case BinaryKind::Elf32:
         case BinaryKind::Elf64: {
             int bits = kind == BinaryKind::Elf32 ? 32 : 64;
             if (kWindowsHost) {
-                return givenPath +
-                       " is a Linux shared library, not a Windows DLL: give the plug-in's .dll "
-                       "file";
+                return Messages::Text("plugin.linux_library", {{"path", givenPath}});
             }
             if (bits == kHostBits) return std::string();
-            return givenPath + " is a " + std::to_string(bits) + "-bit library; this atshost is " +
-                   std::to_string(kHostBits) + "-bit: build the plug-in for this platform";
+            return Messages::Text("plugin.other_width_native",
+                                  {{"path", givenPath},
+                                   {"bits", std::to_string(bits)},
+                                   {"host", std::to_string(kHostBits)}});
         }
     }
     return std::string();
@@ -115,8 +108,9 @@ HostPluginLibrary::HostPluginLibrary(const std::string& path, const std::string&
     std::string reason;
     _library = PlatformLibrary::Open(path, reason);
     if (_library == nullptr) {
-        throw HostPluginLoadError("The plug-in cannot be loaded: " + givenPath + ": " +
-                                  Replaced(reason, path, givenPath));
+        throw HostPluginLoadError(
+            Messages::Text("plugin.cannot_load",
+                           {{"path", givenPath}, {"reason", Replaced(reason, path, givenPath)}}));
     }
     std::vector<void*> found;
     for (const std::string& name : ExportNames()) {
@@ -130,14 +124,10 @@ HostPluginLibrary::HostPluginLibrary(const std::string& path, const std::string&
         throw HostPluginLoadError(message);
     };
     if (_missing.size() == ExportNames().size()) {
-        refuse(givenPath +
-               " exports none of the sixteen calls of the ATS plug-in interface (Load, Elapse, "
-               "...): it is not a plug-in of this interface");
+        refuse(Messages::Text("plugin.no_exports", {{"path", givenPath}}));
     }
     if (found[5] == nullptr) {
-        refuse(givenPath +
-               " lacks the export Elapse, which the host calls every frame: it cannot run as a "
-               "plug-in");
+        refuse(Messages::Text("plugin.no_elapse", {{"path", givenPath}}));
     }
     // Function pointers of different types share one representation on every target we build.
     auto take = [&found](size_t i, auto& function) {

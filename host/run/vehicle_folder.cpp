@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "host/messages/messages.h"
 #include "host/run/plugin_library.h"
 #include "host/run/settings_paths.h"
 #include "platform/platform_folder.h"
@@ -189,7 +190,7 @@ VehicleFolder::VehicleFolder(const std::string& pluginPath, const std::vector<Ve
                                   "DLL inside it");
     }
     if (!PlatformFolder::IsFile(pluginPath)) {
-        throw HostPluginLoadError("The plug-in file does not exist: " + pluginPath);
+        throw HostPluginLoadError(Messages::Text("plugin.missing_file", {{"path", pluginPath}}));
     }
     _source = FolderOf(pluginPath);
     _sourcePlugin = pluginPath;

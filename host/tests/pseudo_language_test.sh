@@ -82,9 +82,8 @@ for command in "${commands[@]}"; do
       # Fields whose values are text of the author, the plug-in or the system.
       my %outside = map { $_ => 1 } qw(path folder file name title line plugin scenario quoted
                                        reason detail expectation);
-      # Errors thrown by the scenario parser and the plug-in loader (the error field of
-      # error.line): still English in every language; listed, not failed, until they are in the
-      # catalogue.
+      # Errors thrown by the scenario parser (the message field of error.line): still English in
+      # every language; listed, not failed, until they are in the catalogue.
       my %pending = map { $_ => 1 } qw(message);
       my $prose = qr/[A-Za-z]{2,}[ ,;:()]+[A-Za-z]{2,}[ ,;:()]+[A-Za-z]{2,}/;
       for (my $n = 0; $n < 100; ++$n) {
