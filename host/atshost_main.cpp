@@ -10,14 +10,19 @@ int main(int argc, char** argv) {
     std::string err;
     std::vector<std::string> arguments = PlatformConsole::Arguments(argc, argv);
     // What goes to the terminal shows control characters and stray bytes as codes, so that no
-    // name, value or log line can move the cursor, clear the screen or forge a line.
-    int status = HostCommand::Run(arguments, out, err, [](const std::string& line) {
-        PlatformConsole::Write(true, VisibleText::Of(line) + "\n");
-    });
+    // name, value or log line can move the cursor, clear the screen or forge a line. A run's
+    // timeline and summary go out as they come.
+    bool outputFailed = false;
+    int status = HostCommand::Run(
+        arguments, out, err,
+        [](const std::string& line) { PlatformConsole::Write(true, VisibleText::Of(line) + "\n"); },
+        [&outputFailed](const std::string& text) {
+            if (!PlatformConsole::Write(false, VisibleText::Lines(text))) outputFailed = true;
+        });
     out = VisibleText::Lines(out);
     // A report that does not reach standard output (a full disk, a closed stream) is a failure
     // of its own, status 4, unless the command failed already.
-    if (!PlatformConsole::Write(false, out) && !out.empty()) {
+    if ((!PlatformConsole::Write(false, out) && !out.empty()) || outputFailed) {
         err += "atshost: standard output cannot be written: the report is missing or cut short\n";
         if (status == HostCommand::Ok) status = HostCommand::OutputError;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/commands/host_command.h"
+#include "host/judge/run_summary.h"
 #include "host/output/wave_writer.h"
 #include "host/run/scenario_runner.h"
 #include "host/run/vehicle_folder.h"
@@ -79,7 +80,7 @@ Rendered Render() {
     RunOptions options;
     options.CaptureAudio = true;
     r.Record = ScenarioRunner::Run(g_plugin, r.Setup, FixtureFiles(), options);
-    std::string wav = WaveWriter::Write(r.Setup, r.Record);
+    std::string wav = WaveWriter::Write(r.Setup, RunSummary(r.Setup, r.Record), r.Record.Audio);
     const size_t frames = (wav.size() - 44) / 4;
     r.Left.resize(frames);
     for (size_t i = 0; i < frames; ++i) {

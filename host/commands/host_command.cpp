@@ -22,6 +22,7 @@
 #include "host/text/number_text.h"
 #include "host/text/visible_text.h"
 #include "miravel_version.h"
+#include "platform/platform_file.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_interrupt.h"
 #include "runtime/ats_errors.h"
@@ -29,7 +30,7 @@
 namespace {
 
 using Handler = int (*)(const CommandLine& line, std::string& out, std::string& err,
-                        const HostCommand::ProgressSink& progress);
+                        const HostCommand::Sinks& sinks);
 
 struct Command {
     CommandSyntax Syntax;
@@ -37,11 +38,11 @@ struct Command {
 };
 
 int RunScenario(const CommandLine& line, std::string& out, std::string& err,
-                const HostCommand::ProgressSink& progress);
+                const HostCommand::Sinks& sinks);
 int CheckPlugin(const CommandLine& line, std::string& out, std::string& err,
-                const HostCommand::ProgressSink& progress);
+                const HostCommand::Sinks& sinks);
 int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
-                 const HostCommand::ProgressSink& progress);
+                 const HostCommand::Sinks& sinks);
 
 const std::vector<Command>& Commands() {
     // Summaries, descriptions and option helps are catalogue keys.
@@ -86,7 +87,7 @@ const std::vector<Command>& Commands() {
          WriteSamples},
         {ReplayCommand::Syntax(),
          [](const CommandLine& line, std::string& out, std::string& err,
-            const HostCommand::ProgressSink&) { return ReplayCommand::Carry(line, out, err); }},
+            const HostCommand::Sinks&) { return ReplayCommand::Carry(line, out, err); }},
     };
     return commands;
 }
@@ -199,11 +200,27 @@ class RenderProgress {
     std::chrono::steady_clock::time_point _began = std::chrono::steady_clock::now();
 };
 
+// Keeps what the plug-in played, from the capture file, when the run finished.
+class WaveCapture : public RunObserver {
+  public:
+    WaveCapture(std::string& audio, bool& captured) : _audio(audio), _captured(captured) {}
+    void Finished(const RunRecord& head) override {
+        if (!head.AudioCaptured) return;
+        std::optional<std::string> bytes = PlatformFolder::ReadFile(head.AudioPath, 0);
+        _captured = bytes.has_value();
+        if (bytes) _audio = std::move(*bytes);
+    }
+
+  private:
+    std::string& _audio;
+    bool& _captured;
+};
+
 // Writes the built-in samples into FOLDER, with Japanese comments when the messages are in
 // Japanese; a file that is there already is kept unless --force is given, and the output says
 // which were kept.
 int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
-                 const HostCommand::ProgressSink&) {
+                 const HostCommand::Sinks&) {
     const std::string& folder = line.Operands()[0];
     const bool force = line.Has("force");
     const char sep = PlatformFolder::Separator();
@@ -257,12 +274,12 @@ int Check(const std::string& plugin, bool strict, std::string& out, std::string&
 }
 
 int CheckPlugin(const CommandLine& line, std::string& out, std::string& err,
-                const HostCommand::ProgressSink&) {
+                const HostCommand::Sinks&) {
     return Check(line.Operands()[0], line.Has("strict"), out, err);
 }
 
 int RunScenario(const CommandLine& line, std::string& out, std::string& err,
-                const HostCommand::ProgressSink& progress) {
+                const HostCommand::Sinks& sinks) {
     const std::vector<std::string>& operands = line.Operands();
     // Output paths are taken from the working directory of the call, not the vehicle folder's.
     std::optional<std::string> csvPath = line.Value("csv");
@@ -326,16 +343,63 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         return HostCommand::ScenarioError;
     }
 
-    RunRecord record;
-    RenderProgress render(scenario, progress);
+    RenderProgress render(scenario, sinks.Progress);
     RunOptions options;
     options.CaptureAudio = audioPath.has_value();
     options.TracesFolder = PlatformFolder::Absolute(line.Value("traces").value_or("traces"));
     if (audioPath) options.FrameDone = [&render](int32_t time) { render.FrameDone(time); };
+
+    // Each output folds the frames as they pass; the timeline goes out as the run goes.
+    std::string audio;
+    bool audioCaptured = false;
+    RunSummary summary(scenario);
+    RunVerdict verdict(scenario, summary);
+    // Under the verdict, the mistakes in the settings that change what the plug-in does (they
+    // leave the verdict as it is).
+    auto verdictLines = [&](const RunRecord& head) {
+        std::vector<std::string> lines = verdict.Lines();
+        if (summary.Kind != RunSummary::PluginKind::Other) {
+            const bool miravel = summary.Kind == RunSummary::PluginKind::Miravel;
+            for (std::string& settingsLine : PluginCheck::SettingsErrors(
+                     miravel ? head.MiravelSettings : head.KorvaneSettings, head.PluginFileName)) {
+                lines.push_back(std::move(settingsLine));
+            }
+        }
+        return lines;
+    };
+    TimelineWriter timelineWriter(scenario, summary, verdictLines, !line.Has("quiet"), timeline,
+                                  [&](const std::string& text) {
+                                      if (sinks.Output) {
+                                          sinks.Output(text);
+                                      } else {
+                                          out += text;
+                                      }
+                                  });
+    RunObservers observers({&summary, &verdict});
+    std::optional<CsvWriter> csvWriter;
+    std::optional<SvgChart> chart;
+    // The CSV goes to its output block by block as the writer hands it over at the end.
+    if (OutputFile* csv = outputs->Of("csv")) {
+        // Excel reads a CSV as UTF-8 only after a byte order mark.
+        if (line.Has("csv-bom")) csv->Write("\xEF\xBB\xBF");
+        csvWriter.emplace(scenario, summary,
+                          [csv](const std::string& bytes) { csv->Write(bytes); });
+        observers.Add(*csvWriter);
+    }
+    if (OutputFile* svg = outputs->Of("svg")) {
+        chart.emplace(scenario, summary, axis,
+                      [svg](const std::string& bytes) { svg->Write(bytes); });
+        observers.Add(*chart);
+    }
+    WaveCapture wave(audio, audioCaptured);
+    if (audioPath) observers.Add(wave);
+    observers.Add(timelineWriter);
+    RunRecord record;  // the run's head: no frames
     try {
-        // Ctrl-C during the run stops it between frames and removes the vehicle folder.
+        // Ctrl-C during the run stops it between frames, prints the summary of the frames so far
+        // and removes the vehicle folder.
         PlatformInterrupt::Scope interruptible;
-        record = ScenarioRunner::Run(operands[0], scenario, files, options);
+        record = ScenarioRunner::Run(operands[0], scenario, files, observers, options);
     } catch (const HostRunInterrupted& e) {
         err += ErrorLine(e.what());
         return HostCommand::Interrupted;
@@ -348,39 +412,18 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
     }
     if (!record.FolderLeft.empty())
         err += ErrorLine(Messages::Text("run.folder_left", {{"problem", record.FolderLeft}}));
-    RunSummary summary(scenario, record);
-    RunVerdict verdict(scenario, record, summary);
-    // Mistakes in the settings that change what the plug-in does, named under the verdict,
-    // which they leave as it is.
-    std::vector<std::string> verdictLines = verdict.Lines();
-    if (summary.Kind != RunSummary::PluginKind::Other) {
-        const bool miravel = summary.Kind == RunSummary::PluginKind::Miravel;
-        for (std::string& settingsLine :
-             PluginCheck::SettingsErrors(miravel ? record.MiravelSettings : record.KorvaneSettings,
-                                         record.PluginFileName)) {
-            verdictLines.push_back(std::move(settingsLine));
-        }
-    }
-    out += TimelineWriter::Write(scenario, record, summary, !line.Has("quiet"), verdictLines,
-                                 timeline);
     int status = verdict.Result() == RunVerdict::Outcome::PluginFailed ? HostCommand::PluginFailed
                  : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet
                      ? HostCommand::ExpectationNotMet
                      : HostCommand::Ok;
-    // Ctrl-C while the outputs are written discards them all: no target gets a part.
-    PlatformInterrupt::Scope interruptible;
-    if (OutputFile* csv = outputs->Of("csv"))
-        // Excel reads a CSV as UTF-8 only after a byte order mark.
-        csv->Write((line.Has("csv-bom") ? "\xEF\xBB\xBF" : "") +
-                   CsvWriter::Write(scenario, record, summary));
-    if (OutputFile* svg = outputs->Of("svg"))
-        svg->Write(SvgChart::Write(scenario, record, summary, axis));
-    if (OutputFile* audio = outputs->Of("audio")) {
-        audio->Write(WaveWriter::Write(scenario, record));
-        if (record.Audio.find_first_not_of('\0') == std::string::npos) {
+    if (OutputFile* wave = outputs->Of("audio")) {
+        wave->Write(WaveWriter::Write(scenario, summary, audio));
+        if (audio.find_first_not_of('\0') == std::string::npos) {
             err += ErrorLine(Messages::Text("run.audio_silent", {{"path", *audioPath}}));
         }
     }
+    // Ctrl-C while the outputs are completed discards them all: no target gets a part.
+    PlatformInterrupt::Scope interruptible;
     if (PlatformInterrupt::Requested()) {
         err += ErrorLine(Messages::Text("run.outputs_interrupted"));
         return HostCommand::Interrupted;
@@ -394,6 +437,7 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         err += "atshost: " + record.TracesProblem + "\n";
         if (status == HostCommand::Ok) status = HostCommand::OutputError;
     }
+    (void)audioCaptured;
     return status;
 }
 
@@ -445,18 +489,18 @@ std::optional<MessageLanguage> HostCommand::ChosenLanguage(std::vector<std::stri
 }
 
 int HostCommand::Run(const std::vector<std::string>& given, std::string& out, std::string& err,
-                     const ProgressSink& progress) {
+                     const ProgressSink& progress, const ProgressSink& output) {
     std::vector<std::string> arguments = given;
     std::string problem;
     std::optional<MessageLanguage> language = ChosenLanguage(arguments, problem);
     // The language of the messages about the language option itself is the environment's.
     Messages::Scope speaking(language ? *language : Messages::FromEnvironment());
     if (!language) return Usage(err, "atshost", problem, GeneralHelp());
-    return RunIn(arguments, out, err, progress);
+    return RunIn(arguments, out, err, Sinks{progress, output});
 }
 
 int HostCommand::RunIn(const std::vector<std::string>& arguments, std::string& out,
-                       std::string& err, const ProgressSink& progress) {
+                       std::string& err, const Sinks& sinks) {
     if (arguments.empty())
         return Usage(err, "atshost", Messages::Text("usage.no_command"), GeneralHelp());
     const std::string& name = arguments[0];
@@ -501,5 +545,5 @@ int HostCommand::RunIn(const std::vector<std::string>& arguments, std::string& o
         out += CommandLine::Usage(command->Syntax);
         return Ok;
     }
-    return command->Carry(*line, out, err, progress);
+    return command->Carry(*line, out, err, sinks);
 }

@@ -32,8 +32,15 @@ class HostCommand {
     // standard error at once).
     using ProgressSink = std::function<void(const std::string&)>;
 
+    // `output`, when given, receives a run's timeline and summary as they come, instead of `out`.
     static int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err,
-                   const ProgressSink& progress = ProgressSink());
+                   const ProgressSink& progress = ProgressSink(),
+                   const ProgressSink& output = ProgressSink());
+
+    struct Sinks {
+        ProgressSink Progress;
+        ProgressSink Output;
+    };
 
     // The language the arguments choose (--lang en|ja, which is taken out of them), else the
     // environment's (Messages::FromEnvironment); nothing, with `problem` set, when --lang names
@@ -60,5 +67,5 @@ class HostCommand {
 
   private:
     static int RunIn(const std::vector<std::string>& arguments, std::string& out, std::string& err,
-                     const ProgressSink& progress);
+                     const Sinks& sinks);
 };

@@ -22,18 +22,18 @@ std::string Between(const std::string& line, const std::string& before, const st
     return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
-// Where the beacon reported in `frame` lay, from its call "SetBeaconData(...) at 600.0 m".
-std::string BeaconAt(const FrameRecord& frame) {
+// Where the beacon reported in a frame lay, from its call "SetBeaconData(...) at 600.0 m".
+std::string BeaconAt(const std::vector<std::string>& calls) {
     std::string at;
-    for (const std::string& call : frame.Calls) {
+    for (const std::string& call : calls) {
         if (StartsWith(call, "SetBeaconData(")) at = Between(call, ") at ", " m") + " m";
     }
     return at;
 }
 
-std::string BeaconDistance(const FrameRecord& frame) {
+std::string BeaconDistance(const std::vector<std::string>& calls) {
     std::string distance;
-    for (const std::string& call : frame.Calls) {
+    for (const std::string& call : calls) {
         if (StartsWith(call, "SetBeaconData(")) distance = Between(call, "distance ", ",");
     }
     return distance;
@@ -49,78 +49,84 @@ std::string LimitAndActual(const std::string& line, const char* check) {
          {"limit", Between(values, SfAtsLogTexts::Limit, SfAtsLogTexts::SpeedUnit)}});
 }
 
-// What started the warning that ran out in frame `onset` (the last long beacon before it), in
-// the words of the cause.
-std::string WarningStart(const RunRecord& record, size_t onset) {
-    for (size_t i = onset + 1; i-- > 0;) {
-        const FrameRecord& f = record.Frames[i];
-        bool started = false;
-        std::string speedCheck;
-        for (const std::string& line : f.Log) {
-            if (line == SfAtsLogTexts::ReceiveLongCalled) started = true;
-            if (StartsWith(line,
-                           std::string(SfAtsLogTexts::SpeedLimitCheck) + SfAtsLogTexts::Limit)) {
-                speedCheck = line;
-            }
+// The cause of a warning that ran out, when a long beacon in `frame` started it (the beacon, or
+// the speed check with warning that it carried), in the words of the cause; empty otherwise.
+std::string WarningStart(const FrameRecord& frame) {
+    bool started = false;
+    std::string speedCheck;
+    for (const std::string& line : frame.Log) {
+        if (line == SfAtsLogTexts::ReceiveLongCalled) started = true;
+        if (StartsWith(line, std::string(SfAtsLogTexts::SpeedLimitCheck) + SfAtsLogTexts::Limit)) {
+            speedCheck = line;
         }
-        if (!started) continue;
-        if (!speedCheck.empty()) {
-            return Messages::Text(
-                "cause.not_confirmed_speed_check",
-                {{"at", BeaconAt(f)},
-                 {"limit", LimitAndActual(speedCheck, SfAtsLogTexts::SpeedLimitCheck)}});
-        }
-        return Messages::Text("cause.not_confirmed_long", {{"at", BeaconAt(f)}});
     }
-    return Messages::Text("cause.not_confirmed");
+    if (!started) return "";
+    if (!speedCheck.empty()) {
+        return Messages::Text(
+            "cause.not_confirmed_speed_check",
+            {{"at", BeaconAt(frame.Calls)},
+             {"limit", LimitAndActual(speedCheck, SfAtsLogTexts::SpeedLimitCheck)}});
+    }
+    return Messages::Text("cause.not_confirmed_long", {{"at", BeaconAt(frame.Calls)}});
 }
 
 }  // namespace
 
-BrakeCause BrakeCause::Of(const RunRecord& record, size_t onset) {
-    // The lines of the onset frame first, then of the frame before (a line written by the
-    // previous frame's Elapse).
-    for (size_t back = 0; back < 2 && back <= onset; ++back) {
-        const FrameRecord& f = record.Frames[onset - back];
-        for (const std::string& line : f.Log) {
-            if (PluginLogLine::Classify(line) == PluginLogLine::Level::Error) {
-                return {Messages::Text("cause.failed"), line};
-            }
+void BrakeCause::Frame(const FrameRecord& frame) {
+    std::swap(_before, _now);
+    // Most frames log nothing: they cost two clears.
+    _now.Log.assign(frame.Log.begin(), frame.Log.end());
+    _now.Calls.assign(frame.Calls.begin(), frame.Calls.end());
+    _now.WarningStart = _before.WarningStart;
+    if (!frame.Log.empty()) {
+        std::string start = WarningStart(frame);
+        if (!start.empty()) _now.WarningStart = start;
+    }
+}
+
+BrakeCause::Found BrakeCause::OfLastFrame() const {
+    Found found = In(_now);
+    return found.Text.empty() ? In(_before) : found;
+}
+
+BrakeCause::Found BrakeCause::In(const Lines& f) {
+    for (const std::string& line : f.Log) {
+        if (PluginLogLine::Classify(line) == PluginLogLine::Level::Error) {
+            return {Messages::Text("cause.failed"), line};
         }
-        for (const std::string& line : f.Log) {
-            if (StartsWith(line, SfAtsLogTexts::UrTimer) &&
-                line.find(SfAtsLogTexts::EmergencyRelayOn) != line.npos) {
-                return {WarningStart(record, onset - back), line};
-            }
-            if (line == SfAtsLogTexts::ReceiveSnCalled) {
-                return {Messages::Text("cause.sn_short", {{"at", BeaconAt(f)}}), line};
-            }
-            if (StartsWith(
-                    line, std::string(SfAtsLogTexts::ImmediateSpeedCheck) + SfAtsLogTexts::Limit)) {
-                return {Messages::Text(
-                            "cause.immediate",
-                            {{"at", BeaconAt(f)},
-                             {"limit", LimitAndActual(line, SfAtsLogTexts::ImmediateSpeedCheck)}}),
-                        line};
-            }
-            if (StartsWith(line,
-                           std::string(SfAtsLogTexts::StopPatternCheck) + SfAtsLogTexts::Limit)) {
-                return {Messages::Text(
-                            "cause.pattern",
-                            {{"at", BeaconAt(f)},
-                             {"distance", BeaconDistance(f)},
-                             {"limit", LimitAndActual(line, SfAtsLogTexts::StopPatternCheck)}}),
-                        line};
-            }
-            if (StartsWith(line, SfAtsLogTexts::IllegalDepartureEvaluate)) {
-                return {
-                    Messages::Text(
+    }
+    for (const std::string& line : f.Log) {
+        if (StartsWith(line, SfAtsLogTexts::UrTimer) &&
+            line.find(SfAtsLogTexts::EmergencyRelayOn) != line.npos) {
+            return {f.WarningStart.empty() ? Messages::Text("cause.not_confirmed") : f.WarningStart,
+                    line};
+        }
+        if (line == SfAtsLogTexts::ReceiveSnCalled) {
+            return {Messages::Text("cause.sn_short", {{"at", BeaconAt(f.Calls)}}), line};
+        }
+        if (StartsWith(line,
+                       std::string(SfAtsLogTexts::ImmediateSpeedCheck) + SfAtsLogTexts::Limit)) {
+            return {Messages::Text(
+                        "cause.immediate",
+                        {{"at", BeaconAt(f.Calls)},
+                         {"limit", LimitAndActual(line, SfAtsLogTexts::ImmediateSpeedCheck)}}),
+                    line};
+        }
+        if (StartsWith(line, std::string(SfAtsLogTexts::StopPatternCheck) + SfAtsLogTexts::Limit)) {
+            return {
+                Messages::Text("cause.pattern",
+                               {{"at", BeaconAt(f.Calls)},
+                                {"distance", BeaconDistance(f.Calls)},
+                                {"limit", LimitAndActual(line, SfAtsLogTexts::StopPatternCheck)}}),
+                line};
+        }
+        if (StartsWith(line, SfAtsLogTexts::IllegalDepartureEvaluate)) {
+            return {Messages::Text(
                         "cause.illegal_departure",
-                        {{"at", BeaconAt(f)},
+                        {{"at", BeaconAt(f.Calls)},
                          {"time", Between(line, SfAtsLogTexts::CurrentTime, ",")},
                          {"allowed", Between(line, SfAtsLogTexts::IllegalDepartureEvaluate, ",")}}),
                     line};
-            }
         }
     }
     return {};

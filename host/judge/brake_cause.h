@@ -11,17 +11,37 @@
 //   "IllegalDeparturePreventSystem: Evaluate: ..."   illegal departure (time allowed, taken)
 //   an error line (PluginLogLine)                    the plug-in's failed state
 //
-// Called by RunSummary for Miravel only; pure.
+// The lines of the onset frame are read first, then those of the frame before (a line written by
+// the previous frame's Elapse). It follows the run frame by frame and keeps only the two frames'
+// lines and what started the last warning. Fed every frame by RunSummary, which asks it at each
+// onset (for Miravel only).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/run/run_record.h"
 
-struct BrakeCause {
-    std::string Text;     // "warning not confirmed within 5 s (the long beacon at 600.0 m)"
-    std::string LogLine;  // the line it comes from; empty when the log does not say
+class BrakeCause {
+  public:
+    struct Found {
+        std::string Text;     // "warning not confirmed within 5 s (the long beacon at 600.0 m)"
+        std::string LogLine;  // the line it comes from; empty when the log does not say
+    };
 
-    // The cause of the onset in frame `onset` of `record`.
-    static BrakeCause Of(const RunRecord& record, size_t onset);
+    // The next frame of the run (every frame, in order).
+    void Frame(const FrameRecord& frame);
+
+    // The cause of an onset in the frame given last.
+    Found OfLastFrame() const;
+
+  private:
+    struct Lines {
+        std::vector<std::string> Log;
+        std::vector<std::string> Calls;
+        std::string WarningStart;  // as of this frame: what started the last warning
+    };
+    static Found In(const Lines& frame);
+    Lines _now;
+    Lines _before;
 };

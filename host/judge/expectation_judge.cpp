@@ -7,13 +7,15 @@
 
 namespace {
 
-std::string At(const FrameRecord& frame) {
+using FramePoint = RunSummary::FramePoint;
+
+std::string At(const FramePoint& frame) {
     return Messages::Text("expect.at", {{"time", NumberText::Seconds(frame.Time)},
                                         {"location", NumberText::Fixed(frame.Location, 1)}});
 }
 
-// Whether frame `i` meets the time window and the location bound of `e`; `why` says how not.
-bool InBounds(const Expectation& e, const FrameRecord& frame, double stopSignal, std::string& why) {
+// Whether a frame meets the time window and the location bound of `e`; `why` says how not.
+bool InBounds(const Expectation& e, const FramePoint& frame, double stopSignal, std::string& why) {
     if (e.HasFrom && frame.Time < e.From) {
         why = Messages::Text("expect.earlier_than", {{"time", NumberText::Seconds(e.From)}});
         return false;
@@ -31,7 +33,7 @@ bool InBounds(const Expectation& e, const FrameRecord& frame, double stopSignal,
     return true;
 }
 
-ExpectationJudge::Result State(const Expectation& e, const RunRecord& record,
+ExpectationJudge::Result State(const Expectation& e,
                                const std::vector<RunSummary::Interval>& intervals,
                                const std::string& name, double stopSignal,
                                const char* unknownSlotHint = nullptr) {
@@ -48,7 +50,7 @@ ExpectationJudge::Result State(const Expectation& e, const RunRecord& record,
         }
         return result;
     }
-    const FrameRecord& first = record.Frames[intervals.front().First];
+    const FramePoint& first = intervals.front().Begin;
     result.What = Messages::Text("expect.from", {{"what", name}, {"at", At(first)}});
     if (e.Never) return result;
     std::string why;
@@ -58,21 +60,21 @@ ExpectationJudge::Result State(const Expectation& e, const RunRecord& record,
     return result;
 }
 
-ExpectationJudge::Result Stopped(const Expectation& e, const RunRecord& record,
-                                 const RunSummary& summary, double stopSignal) {
+ExpectationJudge::Result Stopped(const Expectation& e, const RunSummary& summary,
+                                 double stopSignal) {
     ExpectationJudge::Result result;
     result.Expected = &e;
-    if (!summary.StoppedFrame || record.Frames.empty()) {
+    if (!summary.StoppedAt || summary.FrameCount == 0) {
         result.What = Messages::Text("expect.not_stopped");
-        if (!record.Frames.empty()) {
-            const FrameRecord& last = record.Frames.back();
+        if (summary.FrameCount > 0) {
+            const FramePoint& last = summary.LastFrame;
             result.What = Messages::Text("expect.not_stopped_at",
                                          {{"speed", NumberText::Fixed(last.Speed, 1)},
                                           {"location", NumberText::Fixed(last.Location, 1)}});
         }
         return result;
     }
-    const FrameRecord& stop = record.Frames[*summary.StoppedFrame];
+    const FramePoint& stop = *summary.StoppedAt;
     result.What = Messages::Text("expect.stopped_at", {{"at", At(stop)}});
     std::string why;
     result.Met = InBounds(e, stop, stopSignal, why);
@@ -81,16 +83,9 @@ ExpectationJudge::Result Stopped(const Expectation& e, const RunRecord& record,
     return result;
 }
 
-ExpectationJudge::Result Slot(const Expectation& e, const RunRecord& record) {
+ExpectationJudge::Result Slot(const Expectation& e, int32_t value) {
     ExpectationJudge::Result result;
     result.Expected = &e;
-    int32_t value = e.Slot.Sound ? HostInitialSoundValue : HostInitialPanelValue;
-    for (const FrameRecord& frame : record.Frames) {
-        if (frame.Time > e.At) break;
-        for (const SlotChange& c : e.Slot.Sound ? frame.SoundChanges : frame.PanelChanges) {
-            if (c.Index == e.Slot.Index) value = c.Value;
-        }
-    }
     result.Met = value == e.Value;
     result.What = Messages::Text(
         "expect.slot_was",
@@ -103,32 +98,48 @@ ExpectationJudge::Result Slot(const Expectation& e, const RunRecord& record) {
 
 }  // namespace
 
+ExpectationJudge::ExpectationJudge(const Scenario& scenario) : _scenario(scenario) {
+    for (const Expectation& e : scenario.Expectations) {
+        _slotValues.push_back(e.Slot.Sound ? HostInitialSoundValue : HostInitialPanelValue);
+    }
+}
+
+void ExpectationJudge::Frame(size_t, const FrameRecord& frame) {
+    if (frame.PanelChanges.empty() && frame.SoundChanges.empty()) return;
+    for (size_t i = 0; i < _scenario.Expectations.size(); ++i) {
+        const Expectation& e = _scenario.Expectations[i];
+        if (e.Kind != ExpectationKind::Slot || frame.Time > e.At) continue;
+        for (const SlotChange& c : e.Slot.Sound ? frame.SoundChanges : frame.PanelChanges) {
+            if (c.Index == e.Slot.Index) _slotValues[i] = c.Value;
+        }
+    }
+}
+
 std::vector<ExpectationJudge::Result> ExpectationJudge::Judge(
-    const Scenario& scenario, const RunRecord& record, const RunSummary& summary,
-    const std::vector<std::string>& errors) {
+    const RunSummary& summary, const std::vector<std::string>& errors) const {
     std::vector<Result> results;
     double stopSignal = summary.StopSignalLocation.value_or(0);
-    for (const Expectation& e : scenario.Expectations) {
+    for (size_t i = 0; i < _scenario.Expectations.size(); ++i) {
+        const Expectation& e = _scenario.Expectations[i];
         switch (e.Kind) {
             case ExpectationKind::EmergencyBrake:
-                results.push_back(State(e, record, summary.EmergencyBrake,
+                results.push_back(State(e, summary.EmergencyBrake,
                                         Messages::Text("expect.emergency_demanded"), stopSignal));
                 break;
             case ExpectationKind::Bell:
-                results.push_back(State(e, record, summary.Bell, Messages::Text("expect.bell"),
-                                        stopSignal,
+                results.push_back(State(e, summary.Bell, Messages::Text("expect.bell"), stopSignal,
                                         summary.BellSlot ? nullptr : "expect.no_bell_hint"));
                 break;
             case ExpectationKind::RedLamp:
-                results.push_back(State(e, record, summary.RedLamp,
-                                        Messages::Text("expect.red_lamp"), stopSignal,
+                results.push_back(State(e, summary.RedLamp, Messages::Text("expect.red_lamp"),
+                                        stopSignal,
                                         summary.RedLampSlot ? nullptr : "expect.no_red_lamp_hint"));
                 break;
             case ExpectationKind::Stopped:
-                results.push_back(Stopped(e, record, summary, stopSignal));
+                results.push_back(Stopped(e, summary, stopSignal));
                 break;
             case ExpectationKind::Slot:
-                results.push_back(Slot(e, record));
+                results.push_back(Slot(e, _slotValues[i]));
                 break;
             case ExpectationKind::NoError: {
                 Result r;

@@ -1,57 +1,23 @@
 #include "host/judge/run_summary.h"
 
-#include <array>
-
-#include "host/judge/brake_cause.h"
 #include "host/messages/messages.h"
+#include "host/run/run_recorder.h"
 #include "host/text/number_text.h"
 #include "protection/sf_ats_log_texts.h"
 
 namespace {
 
-std::vector<RunSummary::Interval> Intervals(const std::vector<bool>& on) {
-    std::vector<RunSummary::Interval> intervals;
-    for (size_t i = 0; i < on.size(); ++i) {
-        if (!on[i]) continue;
-        if (!intervals.empty() && intervals.back().Last + 1 == i) {
-            intervals.back().Last = i;
-        } else {
-            intervals.push_back({i, i});
-        }
-    }
-    return intervals;
+constexpr size_t kShown = 6;
+
+std::string At(const RunSummary::FramePoint& p) {
+    return Messages::Text("summary.at", {{"time", NumberText::Seconds(p.Time)},
+                                         {"location", NumberText::Fixed(p.Location, 1)},
+                                         {"speed", NumberText::Fixed(p.Speed, 1)}});
 }
 
-std::string At(const FrameRecord& frame) {
-    return Messages::Text("summary.at", {{"time", NumberText::Seconds(frame.Time)},
-                                         {"location", NumberText::Fixed(frame.Location, 1)},
-                                         {"speed", NumberText::Fixed(frame.Speed, 1)}});
+RunSummary::FramePoint PointOf(const FrameRecord& f) {
+    return {f.Time, f.Location, f.Speed};
 }
-
-// Follows one watched slot: a sound sounds from any value but Stop until Stop, Continue keeping
-// the state; a panel slot is on while non-zero.
-class SlotState {
-  public:
-    explicit SlotState(std::optional<WatchedSlot> slot) : _slot(slot) {}
-    bool Next(const FrameRecord& frame) {
-        if (!_slot) return false;
-        for (const SlotChange& c : _slot->Sound ? frame.SoundChanges : frame.PanelChanges) {
-            if (c.Index != _slot->Index) continue;
-            if (!_slot->Sound) {
-                _on = c.Value != 0;
-            } else if (c.Value == AtsSoundControlInstruction::Stop) {
-                _on = false;
-            } else if (c.Value != AtsSoundControlInstruction::Continue) {
-                _on = true;
-            }
-        }
-        return _on;
-    }
-
-  private:
-    std::optional<WatchedSlot> _slot;
-    bool _on = false;
-};
 
 bool IsDriverAction(const std::string& call) {
     for (const char* start : {"KeyDown(", "KeyUp(", "SetBrake(", "SetPower(", "SetReverser("}) {
@@ -60,66 +26,13 @@ bool IsDriverAction(const std::string& call) {
     return false;
 }
 
-// The driver's last action in frames (first, last], as "KeyDown(B1) at 21.000 s".
-std::string LastAction(const RunRecord& record, size_t first, size_t last) {
-    for (size_t i = last + 1; i-- > first + 1;) {
-        const auto& calls = record.Frames[i].Calls;
-        for (size_t c = calls.size(); c-- > 0;) {
-            if (IsDriverAction(calls[c])) {
-                return Messages::Text(
-                    "summary.action_at",
-                    {{"call", calls[c]}, {"time", NumberText::Seconds(record.Frames[i].Time)}});
-            }
-        }
-    }
-    return "";
-}
-
 std::string SlotValue(bool sound, int32_t value) {
     return sound ? NumberText::SoundInstruction(value) : std::to_string(value);
 }
 
-// The changes of a slot in words, a run of three or more equal values at a steady period folded
-// into one item; at most `limit` items, then how many more.
-std::string Changes(const RunRecord& record, const RunSummary::DrivenSlot& slot, size_t limit) {
-    const auto& frames = record.Frames;
-    std::vector<std::string> items;
-    const auto& c = slot.Changes;
-    for (size_t i = 0; i < c.size();) {
-        size_t j = i + 1;
-        if (j < c.size() && c[j].Value == c[i].Value) {
-            int32_t period = frames[c[j].Frame].Time - frames[c[i].Frame].Time;
-            while (j + 1 < c.size() && c[j + 1].Value == c[i].Value &&
-                   frames[c[j + 1].Frame].Time - frames[c[j].Frame].Time == period) {
-                ++j;
-            }
-            ++j;
-        }
-        const std::string value = SlotValue(slot.Sound, c[i].Value);
-        if (j - i >= 3) {
-            int32_t period = frames[c[i + 1].Frame].Time - frames[c[i].Frame].Time;
-            items.push_back(Messages::Text(
-                "summary.change_run", {{"value", value},
-                                       {"count", std::to_string(j - i)},
-                                       {"period", std::to_string(period)},
-                                       {"from", NumberText::Seconds(frames[c[i].Frame].Time)},
-                                       {"to", NumberText::Seconds(frames[c[j - 1].Frame].Time)}}));
-            i = j;
-        } else {
-            items.push_back(Messages::Text(
-                "summary.change_at",
-                {{"value", value}, {"time", NumberText::Seconds(frames[c[i].Frame].Time)}}));
-            ++i;
-        }
-    }
-    std::string text;
-    const std::string separator = Messages::Text("summary.separator");
-    for (size_t i = 0; i < items.size() && i < limit; ++i) text += (i ? separator : "") + items[i];
-    if (items.size() > limit) {
-        text = Messages::Text("summary.more",
-                              {{"list", text}, {"count", std::to_string(items.size() - limit)}});
-    }
-    return text;
+std::string ChangeAt(bool sound, int32_t value, int32_t time) {
+    return Messages::Text("summary.change_at", {{"value", SlotValue(sound, value)},
+                                                {"time", NumberText::Seconds(time)}});
 }
 
 std::string HandleDifference(const FrameRecord& f) {
@@ -139,107 +52,260 @@ std::string HandleDifference(const FrameRecord& f) {
 
 }  // namespace
 
-RunSummary::RunSummary(const Scenario& scenario, const RunRecord& record) {
-    // Miravel: the framework's export line, and a line of the protection's own classes or a
-    // change on a slot only the protection drives (another plug-in on the same framework writes
-    // the first but neither of the others).
-    bool framework = false;
-    bool protection = false;
-    auto protectionSlot = [&](bool sound, int32_t index) {
-        for (const char* key : {"WhiteLamp", "ChimeLeft", "ChimeRight"}) {
-            std::optional<NamedSlot> slot = SlotNames::Find(record.Names.Miravel, key);
-            if (slot && slot->Sound == sound && slot->Index == index) return true;
+void RunSummary::Watch::Next(const FrameRecord& frame) {
+    if (!Slot) return;
+    for (const SlotChange& c : Slot->Sound ? frame.SoundChanges : frame.PanelChanges) {
+        if (c.Index != Slot->Index) continue;
+        if (!Slot->Sound) {
+            On = c.Value != 0;
+        } else if (c.Value == AtsSoundControlInstruction::Stop) {
+            On = false;
+        } else if (c.Value != AtsSoundControlInstruction::Continue) {
+            On = true;
         }
-        return false;
-    };
-    for (const FrameRecord& f : record.Frames) {
-        for (const std::string& line : f.Log) {
-            if (line == "Called: Load()") framework = true;
-            for (const char* prefix :
-                 {SfAtsLogTexts::TypeSClass, SfAtsLogTexts::TypeSnClass, SfAtsLogTexts::TypeStClass,
-                  SfAtsLogTexts::IllegalDepartureClass}) {
-                if (line.rfind(prefix, 0) == 0) protection = true;
-            }
-        }
-        for (const SlotChange& c : f.PanelChanges) protection |= protectionSlot(false, c.Index);
-        for (const SlotChange& c : f.SoundChanges) protection |= protectionSlot(true, c.Index);
     }
-    if (framework && protection) Kind = PluginKind::Miravel;
-    if (Kind != PluginKind::Miravel && !record.Names.Korvane.empty()) Kind = PluginKind::Korvane;
-    auto fromSettings = [&](const char* key) -> std::optional<WatchedSlot> {
-        if (Kind != PluginKind::Miravel) return std::nullopt;
-        std::optional<NamedSlot> named = SlotNames::Find(record.Names.Miravel, key);
-        if (!named) return std::nullopt;
-        return WatchedSlot{named->Sound, named->Index};
-    };
-    BellSlot =
-        scenario.BellWatched ? std::optional<WatchedSlot>(scenario.Bell) : fromSettings("Bell");
-    RedLampSlot = scenario.RedLampWatched ? std::optional<WatchedSlot>(scenario.RedLamp)
-                                          : fromSettings("RedLamp");
+}
 
-    SlotState bell(BellSlot);
-    SlotState lamp(RedLampSlot);
-    bool everMoved = scenario.StartSpeed > 0;
-    std::vector<bool> overridden;
-    std::array<int32_t, AtsHostArrayLength> sound;
-    sound.fill(HostInitialSoundValue);
-    std::vector<DrivenSlot> panel(AtsHostArrayLength), sounds(AtsHostArrayLength);
-    for (size_t n = 0; n < record.Frames.size(); ++n) {
-        const FrameRecord& frame = record.Frames[n];
-        BellOn.push_back(bell.Next(frame));
-        RedLampOn.push_back(lamp.Next(frame));
-        int32_t last = scenario.Vehicle.BrakeNotches;
-        EmergencyOn.push_back(frame.Returned.Brake > last && frame.Driver.Brake <= last);
-        overridden.push_back(frame.Returned.Brake != frame.Driver.Brake ||
-                             frame.Returned.Power != frame.Driver.Power ||
-                             frame.Returned.Reverser != frame.Driver.Reverser);
-        if (frame.Speed > 0) everMoved = true;
-        for (const SlotChange& c : frame.PanelChanges) {
-            panel[c.Index].Changes.push_back({n, c.Value});
-            panel[c.Index].Final = c.Value;
-        }
-        for (const SlotChange& c : frame.SoundChanges) {
-            bool oneShotOver = sound[c.Index] == AtsSoundControlInstruction::Play &&
-                               c.Value == AtsSoundControlInstruction::Continue;
-            sound[c.Index] = c.Value;
-            sounds[c.Index].Final = c.Value;
-            if (!oneShotOver) sounds[c.Index].Changes.push_back({n, c.Value});
-        }
-    }
-    for (int32_t i = 0; i < AtsHostArrayLength; ++i) {
-        bool held = false;
-        for (const HeldPanelSlot& h : scenario.HeldPanel) held = held || h.Index == i;
-        if (!panel[i].Changes.empty() && !held) {
-            panel[i].Index = i;
-            Driven.push_back(panel[i]);
-        }
-    }
-    for (int32_t i = 0; i < AtsHostArrayLength; ++i) {
-        if (sounds[i].Changes.empty()) continue;
-        sounds[i].Sound = true;
-        sounds[i].Index = i;
-        Driven.push_back(sounds[i]);
-    }
-    Bell = Intervals(BellOn);
-    RedLamp = Intervals(RedLampOn);
-    EmergencyBrake = Intervals(EmergencyOn);
-    Overridden = Intervals(overridden);
-    if (everMoved && !record.Frames.empty() && record.Frames.back().Speed == 0) {
-        size_t i = record.Frames.size() - 1;
-        while (i > 0 && record.Frames[i - 1].Speed == 0) --i;
-        StoppedFrame = i;
-    }
+RunSummary::RunSummary(const Scenario& scenario) : _scenario(scenario) {
+    _bellTrack.Into = &Bell;
+    _lampTrack.Into = &RedLamp;
+    _emergencyTrack.Into = &EmergencyBrake;
+    _overriddenTrack.Into = &Overridden;
+    _overriddenTrack.Limit = kShown;
+    _sound.fill(HostInitialSoundValue);
+    _everMoved = scenario.StartSpeed > 0;
     StopSignalLocation = scenario.StopSignalAhead();
 }
 
-std::string RunSummary::SlotLabel(const RunRecord& record, bool sound, int32_t index) const {
+RunSummary::RunSummary(const Scenario& scenario, const RunRecord& record) : RunSummary(scenario) {
+    RunRecorder::Replay(record, *this);
+}
+
+void RunSummary::Started(const RunRecord& head) {
+    _pluginFileName = head.PluginFileName;
+    _pluginVersion = head.PluginVersion;
+    _wrappedBy = head.WrappedBy;
+    _names = head.Names;
+    if (!_names.Korvane.empty()) Kind = PluginKind::Korvane;
+    for (const char* key : {"WhiteLamp", "ChimeLeft", "ChimeRight"}) {
+        if (std::optional<NamedSlot> slot = SlotNames::Find(_names.Miravel, key)) {
+            _protectionSlots.push_back(*slot);
+        }
+    }
+    // Followed from the start whatever the kind; they count at the end only for Miravel.
+    auto fromSettings = [&](const char* key) -> std::optional<WatchedSlot> {
+        std::optional<NamedSlot> named = SlotNames::Find(_names.Miravel, key);
+        if (!named) return std::nullopt;
+        return WatchedSlot{named->Sound, named->Index};
+    };
+    _bell.Slot =
+        _scenario.BellWatched ? std::optional<WatchedSlot>(_scenario.Bell) : fromSettings("Bell");
+    _lamp.Slot = _scenario.RedLampWatched ? std::optional<WatchedSlot>(_scenario.RedLamp)
+                                          : fromSettings("RedLamp");
+}
+
+void RunSummary::Frame(size_t index, const FrameRecord& frame) {
+    // Miravel: the framework's export line, and a line of the protection's own classes or a
+    // change on a slot only the protection drives (another plug-in on the same framework writes
+    // the first but neither of the others).
+    for (const std::string& line : frame.Log) {
+        if (line == "Called: Load()") _framework = true;
+        for (const char* prefix :
+             {SfAtsLogTexts::TypeSClass, SfAtsLogTexts::TypeSnClass, SfAtsLogTexts::TypeStClass,
+              SfAtsLogTexts::IllegalDepartureClass}) {
+            if (line.rfind(prefix, 0) == 0) _protection = true;
+        }
+    }
+    auto protectionSlot = [&](bool sound, const SlotChange& c) {
+        for (const NamedSlot& slot : _protectionSlots) {
+            if (slot.Sound == sound && slot.Index == c.Index) return true;
+        }
+        return false;
+    };
+    for (const SlotChange& c : frame.PanelChanges) _protection |= protectionSlot(false, c);
+    for (const SlotChange& c : frame.SoundChanges) _protection |= protectionSlot(true, c);
+    if (_framework && _protection) Kind = PluginKind::Miravel;
+
+    const FramePoint point = PointOf(frame);
+    if (index == 0) FirstFrame = point;
+    LastFrame = point;
+    FrameCount = index + 1;
+    _cause.Frame(frame);
+    _bell.Next(frame);
+    _lamp.Next(frame);
+    const int32_t last = _scenario.Vehicle.BrakeNotches;
+    _emergencyBefore = _emergencyOn;
+    _emergencyOn = frame.Returned.Brake > last && frame.Driver.Brake <= last;
+    const bool overridden = frame.Returned.Brake != frame.Driver.Brake ||
+                            frame.Returned.Power != frame.Driver.Power ||
+                            frame.Returned.Reverser != frame.Driver.Reverser;
+    Track(_bellTrack, _bell.On, index, frame, point, false);
+    Track(_lampTrack, _lamp.On, index, frame, point, false);
+    Track(_emergencyTrack, _emergencyOn, index, frame, point, true);
+    Track(_overriddenTrack, overridden, index, frame, point, false);
+
+    if (frame.Speed > 0) {
+        _everMoved = true;
+        _standingSince.reset();
+    } else if (!_standingSince) {
+        _standingSince = index;
+        _standingAt = point;
+    }
+    for (const SlotChange& c : frame.PanelChanges)
+        Fold(_panelFolds[c.Index], false, c.Value, frame.Time);
+    for (const SlotChange& c : frame.SoundChanges) {
+        bool oneShotOver = _sound[c.Index] == AtsSoundControlInstruction::Play &&
+                           c.Value == AtsSoundControlInstruction::Continue;
+        _sound[c.Index] = c.Value;
+        SlotFold& slot = _soundFolds[c.Index];
+        slot.Final = c.Value;
+        if (!oneShotOver) Fold(slot, true, c.Value, frame.Time);
+    }
+}
+
+std::optional<WatchedSlot> RunSummary::Counted(const Watch& watch, bool watched) const {
+    return watched || Kind == PluginKind::Miravel ? watch.Slot : std::nullopt;
+}
+
+void RunSummary::Track(Tracker& t, bool on, size_t index, const FrameRecord& frame,
+                       const FramePoint& point, bool withCause) {
+    if (t.Open) {
+        // The driver's last action in the frames after the onset, to the one that ends it.
+        for (const std::string& call : frame.Calls) {
+            if (IsDriverAction(call)) {
+                t.LastAction =
+                    Messages::Text("summary.action_at",
+                                   {{"call", call}, {"time", NumberText::Seconds(frame.Time)}});
+            }
+        }
+    }
+    if (on && !t.Open) {
+        t.Open = true;
+        t.LastAction.clear();
+        ++t.Count;
+        t.KeptOpen = t.Count <= t.Limit;
+        if (t.KeptOpen) {
+            Interval in;
+            in.First = in.Last = index;
+            in.Begin = in.End = point;
+            if (withCause) in.Cause = _cause.OfLastFrame();
+            in.Difference = HandleDifference(frame);
+            t.Into->push_back(std::move(in));
+        }
+    } else if (on && t.KeptOpen) {
+        t.Into->back().Last = index;
+        t.Into->back().End = point;
+    } else if (!on && t.Open) {
+        t.Open = false;
+        if (t.KeptOpen) {
+            t.Into->back().After = point;
+            t.Into->back().EndingAction = t.LastAction;
+        }
+        t.KeptOpen = false;
+    }
+}
+
+void RunSummary::Item(SlotFold& slot, std::string item) {
+    if (slot.Items.size() < kShown) slot.Items.push_back(std::move(item));
+    ++slot.ItemCount;
+}
+
+// Decides the changes waiting in `slot`: a change starts a fold when the next two have its value
+// at one steady period; otherwise it is an item of its own.
+void RunSummary::Decide(SlotFold& slot, bool sound) {
+    auto& p = slot.Pending;
+    while (!slot.Folding && p.size() >= 2) {
+        if (p[1].Value == p[0].Value) {
+            if (p.size() < 3) return;
+            const int32_t period = p[1].Time - p[0].Time;
+            if (p[2].Value == p[0].Value && p[2].Time - p[1].Time == period) {
+                slot.Folding = true;
+                slot.FoldValue = p[0].Value;
+                slot.FoldStart = p[0].Time;
+                slot.Period = period;
+                slot.Folded = 3;
+                slot.LastTime = p[2].Time;
+                p.clear();
+                return;
+            }
+        }
+        Item(slot, ChangeAt(sound, p[0].Value, p[0].Time));
+        p.erase(p.begin());
+    }
+}
+
+void RunSummary::Fold(SlotFold& slot, bool sound, int32_t value, int32_t time) {
+    slot.Seen = true;
+    if (!sound) slot.Final = value;
+    if (slot.Folding) {
+        if (value == slot.FoldValue && time - slot.LastTime == slot.Period) {
+            ++slot.Folded;
+            slot.LastTime = time;
+            return;
+        }
+        Close(slot, sound);
+    }
+    slot.Pending.push_back({value, time});
+    Decide(slot, sound);
+}
+
+// Ends the fold in progress, if any.
+void RunSummary::Close(SlotFold& slot, bool sound) {
+    if (!slot.Folding) return;
+    slot.Folding = false;
+    Item(slot, Messages::Text("summary.change_run", {{"value", SlotValue(sound, slot.FoldValue)},
+                                                     {"count", std::to_string(slot.Folded)},
+                                                     {"period", std::to_string(slot.Period)},
+                                                     {"from", NumberText::Seconds(slot.FoldStart)},
+                                                     {"to", NumberText::Seconds(slot.LastTime)}}));
+}
+
+void RunSummary::Finished(const RunRecord&) {
+    BellSlot = Counted(_bell, _scenario.BellWatched);
+    RedLampSlot = Counted(_lamp, _scenario.RedLampWatched);
+    if (!BellSlot) Bell.clear();
+    if (!RedLampSlot) RedLamp.clear();
+    OverriddenCount = _overriddenTrack.Count;
+    if (_everMoved && FrameCount > 0 && LastFrame.Speed == 0 && _standingSince) {
+        StoppedFrame = *_standingSince;
+        StoppedAt = _standingAt;
+    }
+    auto drive = [&](SlotFold& slot, bool sound, int32_t index) {
+        Close(slot, sound);
+        for (const SlotFold::Change& c : slot.Pending) {
+            Item(slot, ChangeAt(sound, c.Value, c.Time));
+        }
+        slot.Pending.clear();
+        std::string text;
+        const std::string separator = Messages::Text("summary.separator");
+        for (const std::string& item : slot.Items) text += (text.empty() ? "" : separator) + item;
+        if (slot.ItemCount > kShown) {
+            text = Messages::Text(
+                "summary.more",
+                {{"list", text}, {"count", std::to_string(slot.ItemCount - kShown)}});
+        }
+        Driven.push_back({sound, index, text, slot.Final});
+    };
+    for (int32_t i = 0; i < AtsHostArrayLength; ++i) {
+        bool held = false;
+        for (const HeldPanelSlot& h : _scenario.HeldPanel) held = held || h.Index == i;
+        if (_panelFolds[i].Seen && !held) drive(_panelFolds[i], false, i);
+    }
+    for (int32_t i = 0; i < AtsHostArrayLength; ++i) {
+        if (_soundFolds[i].Seen) drive(_soundFolds[i], true, i);
+    }
+}
+
+std::string RunSummary::SlotLabel(bool sound, int32_t index) const {
     std::string name;
-    if (Kind == PluginKind::Miravel) name = SlotNames::NameOf(record.Names.Miravel, sound, index);
-    if (Kind == PluginKind::Korvane) name = SlotNames::NameOf(record.Names.Korvane, sound, index);
-    if (name.empty() && BellSlot && BellSlot->Sound == sound && BellSlot->Index == index) {
+    if (Kind == PluginKind::Miravel) name = SlotNames::NameOf(_names.Miravel, sound, index);
+    if (Kind == PluginKind::Korvane) name = SlotNames::NameOf(_names.Korvane, sound, index);
+    const std::optional<WatchedSlot> bell = Counted(_bell, _scenario.BellWatched);
+    const std::optional<WatchedSlot> lamp = Counted(_lamp, _scenario.RedLampWatched);
+    if (name.empty() && bell && bell->Sound == sound && bell->Index == index) {
         name = Messages::Text("summary.bell");
     }
-    if (name.empty() && RedLampSlot && RedLampSlot->Sound == sound && RedLampSlot->Index == index) {
+    if (name.empty() && lamp && lamp->Sound == sound && lamp->Index == index) {
         name = Messages::Text("summary.red_lamp");
     }
     const std::string slot = Messages::Text(sound ? "summary.sound_slot" : "summary.panel_slot",
@@ -248,23 +314,21 @@ std::string RunSummary::SlotLabel(const RunRecord& record, bool sound, int32_t i
                         : Messages::Text("summary.named_label", {{"slot", slot}, {"name", name}});
 }
 
-std::vector<std::string> RunSummary::Lines(const Scenario& scenario,
-                                           const RunRecord& record) const {
+std::vector<std::string> RunSummary::Lines() const {
     std::vector<std::string> lines;
-    const auto& frames = record.Frames;
-    if (frames.empty()) return lines;
+    if (FrameCount == 0) return lines;
     lines.push_back(Messages::Text(
         "summary.plugin",
-        {{"name", record.WrappedBy.empty()
-                      ? record.PluginFileName
-                      : Messages::Text("summary.plugin_through", {{"plugin", record.PluginFileName},
-                                                                  {"recorder", record.WrappedBy}})},
-         {"version", std::to_string(record.PluginVersion)}}));
+        {{"name", _wrappedBy.empty()
+                      ? _pluginFileName
+                      : Messages::Text("summary.plugin_through",
+                                       {{"plugin", _pluginFileName}, {"recorder", _wrappedBy}})},
+         {"version", std::to_string(_pluginVersion)}}));
     lines.push_back(
-        Messages::Text("summary.frames", {{"count", std::to_string(frames.size())},
-                                          {"step", std::to_string(scenario.Step)},
-                                          {"from", NumberText::Seconds(frames.front().Time)},
-                                          {"to", NumberText::Seconds(frames.back().Time)}}));
+        Messages::Text("summary.frames", {{"count", std::to_string(FrameCount)},
+                                          {"step", std::to_string(_scenario.Step)},
+                                          {"from", NumberText::Seconds(FirstFrame.Time)},
+                                          {"to", NumberText::Seconds(LastFrame.Time)}}));
 
     // Onsets and releases: "<what> on: <when>[: cause]", the log line under it, "<what> off".
     // `never`: the whole line when it never came on.
@@ -275,9 +339,8 @@ std::vector<std::string> RunSummary::Lines(const Scenario& scenario,
             return;
         }
         for (const Interval& in : intervals) {
-            const std::string at = At(frames[in.First]);
-            BrakeCause cause;
-            if (withCause) cause = BrakeCause::Of(record, in.First);
+            const std::string at = At(in.Begin);
+            const BrakeCause::Found cause = withCause ? in.Cause : BrakeCause::Found();
             lines.push_back(
                 cause.Text.empty()
                     ? Messages::Text("summary.on", {{"what", what}, {"at", at}})
@@ -285,16 +348,16 @@ std::vector<std::string> RunSummary::Lines(const Scenario& scenario,
                                      {{"what", what}, {"at", at}, {"cause", cause.Text}}));
             if (!cause.LogLine.empty())
                 lines.push_back(Messages::Text("summary.log", {{"line", cause.LogLine}}));
-            if (in.Last + 1 >= frames.size()) {
+            if (!in.After) {
                 lines.push_back(Messages::Text("summary.still_on", {{"what", what}}));
                 continue;
             }
-            const std::string off = At(frames[in.Last + 1]);
-            std::string action = LastAction(record, in.First, in.Last + 1);
+            const std::string off = At(*in.After);
             lines.push_back(
-                action.empty() ? Messages::Text("summary.off", {{"what", what}, {"at", off}})
-                               : Messages::Text("summary.off_after",
-                                                {{"what", what}, {"at", off}, {"action", action}}));
+                in.EndingAction.empty()
+                    ? Messages::Text("summary.off", {{"what", what}, {"at", off}})
+                    : Messages::Text("summary.off_after",
+                                     {{"what", what}, {"at", off}, {"action", in.EndingAction}}));
         }
     };
     onOff(EmergencyBrake, Messages::Text("summary.emergency_brake"),
@@ -318,34 +381,32 @@ std::vector<std::string> RunSummary::Lines(const Scenario& scenario,
         onOff(RedLamp, lamp, never(lamp), false);
     }
 
-    constexpr size_t kShown = 6;
-    for (size_t i = 0; i < Overridden.size() && i < kShown; ++i) {
-        const Interval& in = Overridden[i];
+    for (const Interval& in : Overridden) {
         size_t count = in.Last - in.First + 1;
         lines.push_back(Messages::Text(
-            in.Last + 1 >= frames.size() ? "summary.overridden_to_end" : "summary.overridden",
-            {{"from", NumberText::Seconds(frames[in.First].Time)},
-             {"to", NumberText::Seconds(frames[in.Last].Time)},
+            !in.After ? "summary.overridden_to_end" : "summary.overridden",
+            {{"from", NumberText::Seconds(in.Begin.Time)},
+             {"to", NumberText::Seconds(in.End.Time)},
              {"frames", Messages::Text(count == 1 ? "summary.one_frame" : "summary.frame_count",
                                        {{"count", std::to_string(count)}})},
-             {"difference", HandleDifference(frames[in.First])}}));
+             {"difference", in.Difference}}));
     }
-    if (Overridden.size() > kShown) {
+    if (OverriddenCount > kShown) {
         lines.push_back(Messages::Text("summary.overridden_more",
-                                       {{"count", std::to_string(Overridden.size() - kShown)}}));
+                                       {{"count", std::to_string(OverriddenCount - kShown)}}));
     }
-    if (Overridden.empty()) lines.push_back(Messages::Text("summary.handles_as_driver"));
+    if (OverriddenCount == 0) lines.push_back(Messages::Text("summary.handles_as_driver"));
 
     if (!Driven.empty()) lines.push_back(Messages::Text("summary.slots_driven"));
     for (const DrivenSlot& slot : Driven) {
         lines.push_back(
-            Messages::Text("summary.slot", {{"label", SlotLabel(record, slot.Sound, slot.Index)},
-                                            {"changes", Changes(record, slot, kShown)},
+            Messages::Text("summary.slot", {{"label", SlotLabel(slot.Sound, slot.Index)},
+                                            {"changes", slot.Changes},
                                             {"final", SlotValue(slot.Sound, slot.Final)}}));
     }
 
-    if (StoppedFrame) {
-        const FrameRecord& stop = frames[*StoppedFrame];
+    if (StoppedAt) {
+        const FramePoint& stop = *StoppedAt;
         const double gap = StopSignalLocation ? *StopSignalLocation - stop.Location : 0;
         lines.push_back(
             Messages::Text(!StopSignalLocation ? "summary.stopped"
@@ -356,13 +417,12 @@ std::vector<std::string> RunSummary::Lines(const Scenario& scenario,
                             {"gap", NumberText::Fixed(gap >= 0 ? gap : -gap, 1)},
                             {"signal", NumberText::Fixed(StopSignalLocation.value_or(0), 1)}}));
     } else {
-        const FrameRecord& last = frames.back();
-        const double gap = StopSignalLocation ? *StopSignalLocation - last.Location : 0;
+        const double gap = StopSignalLocation ? *StopSignalLocation - LastFrame.Location : 0;
         lines.push_back(Messages::Text(
             !StopSignalLocation ? "summary.not_stopped"
             : gap >= 0          ? "summary.not_stopped_before"
                                 : "summary.not_stopped_past",
-            {{"at", At(last)}, {"gap", NumberText::Fixed(gap >= 0 ? gap : -gap, 1)}}));
+            {{"at", At(LastFrame)}, {"gap", NumberText::Fixed(gap >= 0 ? gap : -gap, 1)}}));
     }
     return lines;
 }

@@ -37,7 +37,7 @@ struct Trip {
     void Emergency(size_t from, size_t to) {
         for (size_t i = from; i < to && i < R.Frames.size(); ++i) R.Frames[i].Returned.Brake = 9;
     }
-    std::vector<std::string> Lines() const { return RunSummary(S, R).Lines(S, R); }
+    std::vector<std::string> Lines() const { return RunSummary(S, R).Lines(); }
 };
 
 TEST(RunSummaryTest, EveryOnsetAndReleaseWithTheDriversActionThatEndedIt) {
@@ -134,7 +134,7 @@ TEST(RunSummaryTest, TheBellAndTheLampAreWhereTheSettingsInUsePutThem) {
     EXPECT_EQ(summary.Bell[0].First, 2u);
     EXPECT_EQ(summary.Bell[0].Last, 5u);
     ASSERT_EQ(summary.RedLamp.size(), 1u);
-    std::vector<std::string> lines = summary.Lines(run.S, run.R);
+    std::vector<std::string> lines = summary.Lines();
     EXPECT_THAT(lines, Contains("bell (sound 5) on: 0.200 s at 2.0 m, 36.0 km/h"));
     EXPECT_THAT(lines, Contains("red lamp (panel 30) off: 0.600 s at 6.0 m, 36.0 km/h"));
     EXPECT_THAT(lines, Contains("  sound 5 (bell): loop at 0.200 s, stop at 0.600 s; stop"));
@@ -152,7 +152,7 @@ TEST(RunSummaryTest, APluginThatIsNotMiravelGetsNoBellOrLampUnlessTheScenarioWat
     RunSummary summary(run.S, run.R);
     EXPECT_TRUE(summary.Bell.empty());
     EXPECT_TRUE(summary.RedLamp.empty());
-    std::vector<std::string> lines = summary.Lines(run.S, run.R);
+    std::vector<std::string> lines = summary.Lines();
     for (const std::string& line : lines) {
         EXPECT_THAT(line, Not(HasSubstr("bell"))) << line;
         EXPECT_THAT(line, Not(HasSubstr("lamp"))) << line;
@@ -163,7 +163,7 @@ TEST(RunSummaryTest, APluginThatIsNotMiravelGetsNoBellOrLampUnlessTheScenarioWat
     run.S.RedLampWatched = true;
     RunSummary watched(run.S, run.R);
     ASSERT_EQ(watched.RedLamp.size(), 1u);
-    EXPECT_THAT(watched.Lines(run.S, run.R), Contains("  panel 1 (red lamp): 7 at 0.100 s; 7"));
+    EXPECT_THAT(watched.Lines(), Contains("  panel 1 (red lamp): 7 at 0.100 s; 7"));
 }
 
 TEST(RunSummaryTest, KorvanesSlotsByItsSettingsAndPeriodicChangesFolded) {
@@ -179,7 +179,7 @@ TEST(RunSummaryTest, KorvanesSlotsByItsSettingsAndPeriodicChangesFolded) {
     }
     RunSummary summary(run.S, run.R);
     EXPECT_EQ(summary.Kind, RunSummary::PluginKind::Korvane);
-    std::vector<std::string> lines = summary.Lines(run.S, run.R);
+    std::vector<std::string> lines = summary.Lines();
     EXPECT_THAT(lines, Contains("  panel 10 (power notch): 3 at 0.300 s, 0 at 0.900 s; 0"));
     EXPECT_THAT(lines, Contains("  panel 11 (brake notch): 8 at 0.300 s; 8"));
     EXPECT_THAT(lines, Contains("  sound 21: play 6 times every 500 ms from 0.500 s to 3.000 s; "

@@ -2,6 +2,7 @@
 
 #include "host/messages/messages.h"
 #include "host/run/plugin_log_line.h"
+#include "host/run/run_recorder.h"
 
 namespace {
 
@@ -12,11 +13,37 @@ std::string Count(size_t n, const char* one, const char* many) {
 
 }  // namespace
 
+RunVerdict::RunVerdict(const Scenario& scenario, const RunSummary& summary)
+    : _summary(summary), _judge(scenario), _source(scenario.SourceName) {}
+
 RunVerdict::RunVerdict(const Scenario& scenario, const RunRecord& record, const RunSummary& summary)
-    : _source(scenario.SourceName),
-      _errors(PluginLogLine::Of(record, PluginLogLine::Level::Error)),
-      _warnings(PluginLogLine::Of(record, PluginLogLine::Level::Warning)),
-      _results(ExpectationJudge::Judge(scenario, record, summary, _errors)) {
+    : RunVerdict(scenario, summary) {
+    RunRecorder::Replay(record, *this);
+}
+
+void RunVerdict::Take(const std::vector<std::string>& log) {
+    for (const std::string& line : log) {
+        switch (PluginLogLine::Classify(line)) {
+            case PluginLogLine::Level::Error:
+                _errors.push_back(line);
+                break;
+            case PluginLogLine::Level::Warning:
+                _warnings.push_back(line);
+                break;
+            case PluginLogLine::Level::Information:
+                break;
+        }
+    }
+}
+
+void RunVerdict::Frame(size_t index, const FrameRecord& frame) {
+    Take(frame.Log);
+    _judge.Frame(index, frame);
+}
+
+void RunVerdict::Finished(const RunRecord& head) {
+    Take(head.FinalLog);
+    _results = _judge.Judge(_summary, _errors);
     bool unmet = false;
     for (const ExpectationJudge::Result& r : _results) unmet = unmet || !r.Met;
     _outcome = !_errors.empty() ? Outcome::PluginFailed

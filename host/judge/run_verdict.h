@@ -5,7 +5,10 @@
 // Warnings of the plug-in are shown but fail nothing. Each unmet expectation quotes its scenario
 // line; each error and warning is quoted as the plug-in wrote it.
 //
-// Computed once after a run by the command-line host and the tests; plain data afterwards.
+// A RunObserver: it keeps the plug-in's error and warning lines as the frames pass and judges the
+// expectations when the run finished, from the summary, which must be handed each frame (and the
+// end) before it. Plain data afterwards; the constructor from a whole RunRecord feeds it that
+// record at once. Borrows the scenario and the summary for its life.
 #pragma once
 
 #include <string>
@@ -13,14 +16,19 @@
 
 #include "host/judge/expectation_judge.h"
 #include "host/judge/run_summary.h"
+#include "host/run/run_observer.h"
 #include "host/run/run_record.h"
 #include "host/scenario/scenario.h"
 
-class RunVerdict {
+class RunVerdict : public RunObserver {
   public:
     enum class Outcome { Passed, PluginFailed, ExpectationNotMet };
 
+    RunVerdict(const Scenario& scenario, const RunSummary& summary);
     RunVerdict(const Scenario& scenario, const RunRecord& record, const RunSummary& summary);
+
+    void Frame(size_t index, const FrameRecord& frame) override;
+    void Finished(const RunRecord& head) override;
 
     // PluginFailed outranks ExpectationNotMet when both hold.
     Outcome Result() const { return _outcome; }
@@ -35,6 +43,10 @@ class RunVerdict {
     const std::vector<ExpectationJudge::Result>& Expectations() const { return _results; }
 
   private:
+    void Take(const std::vector<std::string>& log);
+
+    const RunSummary& _summary;
+    ExpectationJudge _judge;
     std::string _source;
     Outcome _outcome = Outcome::Passed;
     std::vector<std::string> _errors;

@@ -23,8 +23,9 @@ const std::vector<CatalogueEntry>& Catalogue::OutputTable() {
         {"timeline.emergency_off", "emergency brake off", "非常ブレーキ オフ"},
         {"timeline.slot_value", "{slot} = {value}", "{slot} = {value}"},
         {"timeline.log", "log: {line}", "ログ：{line}"},
-        {"timeline.folded", " ({count} times, every {period} ms, to {time} s)",
-         "（{count} 回、{period} ms ごと、{time} 秒まで）"},
+        // The line that closes a steady run as the run goes, led by the time of its last event.
+        {"timeline.folded_from", " ({count} times, every {period} ms, from {time} s)",
+         "（{time} 秒から {period} ms ごとに {count} 回）"},
         {"timeline.unknown_kind",
          "--only: '{word}' is no kind of event (kinds: calls, handles, panel, sound, log)",
          "--only：'{word}' "

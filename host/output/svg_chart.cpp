@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/messages/messages.h"
+#include "host/run/run_recorder.h"
 #include "host/text/number_text.h"
 #include "host/text/text_width.h"
 #include "protection/sf_ats_log_texts.h"
@@ -150,13 +151,132 @@ std::optional<double> StopPatternLimit(const std::string& line) {
 
 }  // namespace
 
+// Marks, labels and limits kept at most (beyond, the chart would be unreadable anyway).
+constexpr size_t kMostMarks = 4096;
+
+SvgChart::SvgChart(const Scenario& scenario, const RunSummary& summary, ChartAxis axis, Sink sink)
+    : _scenario(scenario),
+      _summary(summary),
+      _byDistance(axis == ChartAxis::Distance),
+      _sink(std::move(sink)) {
+    _nmax = std::max<int32_t>(
+        1, std::max(scenario.Vehicle.BrakeNotches + 1, scenario.Vehicle.PowerNotches));
+    _sound.fill(HostInitialSoundValue);
+}
+
+void SvgChart::Started(const RunRecord& head) {
+    _pluginFileName = head.PluginFileName;
+}
+
+void SvgChart::Frame(size_t index, const FrameRecord& f) {
+    const double at = _byDistance ? f.Location : f.Time / 1000.0;
+    if (index == 0) _first = at;
+    _last = at;
+    _frames = index + 1;
+    _vmax = std::max<double>(_vmax, f.Speed);
+    _nmax = std::max({_nmax, f.Returned.Brake, f.Returned.Power, f.Driver.Brake, f.Driver.Power});
+    _speed.Add(at, f.Speed);
+    _driverPower.Add(at, f.Driver.Power);
+    _driverBrake.Add(at, f.Driver.Brake);
+    _returnedPower.Add(at, f.Returned.Power);
+    _returnedBrake.Add(at, f.Returned.Brake);
+    // Stop-pattern limits, counted for Miravel only (the kind is known at the end).
+    for (const std::string& line : f.Log) {
+        std::optional<double> v = StopPatternLimit(line);
+        if (v && _limits.size() < kMostMarks) _limits.push_back({at, *v});
+    }
+    for (const PassedObject& p : f.Passed) {
+        if (_passed.size() < kMostMarks) _passed.push_back(p);
+    }
+    bool setup = index == 0;  // the handles reported before Initialize are the start, no action
+    for (const std::string& call : f.Calls) {
+        if (call.rfind("Initialize(", 0) == 0) setup = false;
+        if (setup) continue;
+        std::string label = ActionLabel(call, _scenario.Vehicle.BrakeNotches);
+        if (!label.empty() && _actions.size() < kMostMarks) _actions.push_back({at, label});
+    }
+    for (const SlotChange& c : f.PanelChanges) {
+        SlotLine& line = _slots[c.Index];
+        line.Changes.Add(at, c.Value);
+        line.Lo = std::min(line.Lo, c.Value);
+        line.Hi = std::max(line.Hi, c.Value);
+    }
+    for (const SlotChange& c : f.SoundChanges) {
+        // A one-shot sound's return from Play to Continue is no change of the lane.
+        bool oneShotOver = _sound[c.Index] == AtsSoundControlInstruction::Play &&
+                           c.Value == AtsSoundControlInstruction::Continue;
+        _sound[c.Index] = c.Value;
+        if (!oneShotOver) _slots[AtsHostArrayLength + c.Index].Changes.Add(at, c.Value);
+    }
+}
+
+void SvgChart::Finished(const RunRecord&) {
+    _sink(Render());
+}
+
 std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
                             const RunSummary& summary, ChartAxis axis) {
-    const auto& frames = record.Frames;
-    const bool byDistance = axis == ChartAxis::Distance;
-    auto along = [&](const FrameRecord& f) { return byDistance ? f.Location : f.Time / 1000.0; };
-    double x0 = frames.empty() ? 0 : along(frames.front());
-    double x1 = frames.empty() ? 1 : along(frames.back());
+    (void)summary;
+    RunSummary following(scenario);
+    std::string out;
+    SvgChart chart(scenario, following, axis, [&out](const std::string& bytes) { out += bytes; });
+    RunObservers both({&following, &chart});
+    RunRecorder::Replay(record, both);
+    return out;
+}
+
+// A slot's lane: its value as steps (sounds: sounding or not; panel slots: the value between the
+// lane's least and most), the panel values written where there is room.
+std::string SvgChart::SlotSteps(const RunSummary::DrivenSlot& slot, const char* colour, double ltop,
+                                const std::function<double(double)>& X) const {
+    auto found = _slots.find(slot.Sound ? AtsHostArrayLength + slot.Index : slot.Index);
+    if (found == _slots.end()) return "";
+    const SlotLine& line = found->second;
+    auto level = [&](double value) -> double {
+        if (slot.Sound) return value == AtsSoundControlInstruction::Stop ? 0 : 1;
+        return (value - line.Lo) / (line.Hi - line.Lo);
+    };
+    auto yOf = [&](double value) {
+        return ltop + kLaneHeight - 3 - level(value) * (kLaneHeight - 6);
+    };
+    const int32_t initial = slot.Sound ? HostInitialSoundValue : HostInitialPanelValue;
+    std::string points = N(kLeft) + "," + N(yOf(initial));
+    double lastY = yOf(initial);
+    std::string body;
+    if (line.Changes.IsExact()) {
+        double lastText = -1e9;
+        for (const ChartSeries::Point& c : line.Changes.Points()) {
+            double cx = X(c.X);
+            double cy = yOf(c.Y);
+            points += " " + N(cx) + "," + N(lastY) + " " + N(cx) + "," + N(cy);
+            lastY = cy;
+            std::string value = slot.Sound ? NumberText::SoundInstruction(int32_t(c.Y))
+                                           : std::to_string(int32_t(c.Y));
+            if (!slot.Sound && cx - lastText > 7 * value.size() + 6) {
+                body += Text(cx + 2, ltop + 10, value, "font-size=\"9\" fill=\"#555\"");
+                lastText = cx;
+            }
+        }
+    } else {
+        std::string reduced;
+        line.Changes.Reduced(
+            X, yOf, [](double x, double y) { return N(x) + "," + N(y); }, reduced);
+        points += " " + reduced;
+        size_t comma = reduced.rfind(',');
+        if (comma != std::string::npos) lastY = std::stod(reduced.substr(comma + 1));
+    }
+    points += " " + N(kRight) + "," + N(lastY);
+    return body + "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
+           "\" stroke-width=\"1.5\" points=\"" + points + "\"/>\n";
+}
+
+std::string SvgChart::Render() const {
+    const Scenario& scenario = _scenario;
+    const RunSummary& summary = _summary;
+    const bool byDistance = _byDistance;
+    const bool empty = _frames == 0;
+    double x0 = empty ? 0 : _first;
+    double x1 = empty ? 1 : _last;
     // Over the location, the stop signal ahead shows even when the train stopped short of it.
     std::optional<double> signalAhead;
     if (byDistance && summary.StopSignalLocation && *summary.StopSignalLocation > x1) {
@@ -164,24 +284,13 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         x1 = *signalAhead + (*signalAhead - x0) * 0.02;
     }
     if (x1 <= x0) x1 = x0 + 1;
-    double vmax = 10;
-    for (const FrameRecord& f : frames) vmax = std::max<double>(vmax, f.Speed);
+    double vmax = _vmax;
 
     // What the scenario shows besides the speed: stop-pattern limits raise the speed scale.
-    struct Limit {
-        double At;
-        double Speed;
-    };
     std::vector<Limit> limits;
     if (summary.Kind == RunSummary::PluginKind::Miravel) {
-        for (const FrameRecord& f : frames) {
-            for (const std::string& line : f.Log) {
-                if (std::optional<double> v = StopPatternLimit(line)) {
-                    limits.push_back({along(f), *v});
-                    vmax = std::max(vmax, *v);
-                }
-            }
-        }
+        limits = _limits;
+        for (const Limit& l : limits) vmax = std::max(vmax, l.Speed);
     }
     vmax = std::ceil(vmax / 10 + 0.5) * 10;
 
@@ -210,8 +319,7 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         constexpr size_t kMostSlots = 8;
         for (const RunSummary::DrivenSlot& slot : summary.Driven) {
             if (lanes.size() >= kMostSlots) break;
-            lanes.push_back(
-                {summary.SlotLabel(record, slot.Sound, slot.Index), nullptr, "#8c564b", &slot});
+            lanes.push_back({summary.SlotLabel(slot.Sound, slot.Index), nullptr, "#8c564b", &slot});
         }
     }
 
@@ -220,7 +328,7 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     std::string title = Messages::Text(
         "chart.title", {{"title", scenario.Title.empty() ? scenario.SourceName : scenario.Title}});
     std::vector<std::string> titleLines = Wrapped(title, 80);
-    std::vector<std::string> summaryLines = summary.Lines(scenario, record);
+    std::vector<std::string> summaryLines = summary.Lines();
     double y = 30;
     std::string body;
     for (const std::string& line : titleLines) {
@@ -228,8 +336,8 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         y += 22;
     }
     body += Text(kLeft, y,
-                 Messages::Text("chart.what_ran", {{"plugin", record.PluginFileName},
-                                                   {"scenario", scenario.SourceName}}),
+                 Messages::Text("chart.what_ran",
+                                {{"plugin", _pluginFileName}, {"scenario", scenario.SourceName}}),
                  "fill=\"#555\"");
     y += 18;
     if (!summaryLines.empty()) body += Text(kLeft, y, summaryLines.back(), "fill=\"#555\"");
@@ -239,19 +347,22 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     const double bottom = top + kSpeedHeight;
     auto X = [&](double value) { return kLeft + (value - x0) / (x1 - x0) * (kRight - kLeft); };
     auto Y = [&](double speed) { return bottom - speed / vmax * (bottom - top); };
-    auto frameLeft = [&](size_t i) { return X(along(frames[i])); };
-    auto frameRight = [&](size_t i) {
-        return i + 1 < frames.size()
-                   ? X(along(frames[i + 1]))
-                   : std::min(kRight, byDistance ? X(along(frames[i]))
-                                                 : X(along(frames[i]) + scenario.Step / 1000.0));
+    // A band from its first frame to the frame after its last (or one step past the end).
+    auto bandLeft = [&](const RunSummary::Interval& in) {
+        return X(byDistance ? in.Begin.Location : in.Begin.Time / 1000.0);
     };
-
+    auto endOf = [&](double at) {
+        return std::min(kRight, byDistance ? X(at) : X(at + scenario.Step / 1000.0));
+    };
+    auto bandRight = [&](const RunSummary::Interval& in) {
+        if (in.After) return X(byDistance ? in.After->Location : in.After->Time / 1000.0);
+        return endOf(byDistance ? in.End.Location : in.End.Time / 1000.0);
+    };
     // Emergency brake tint behind the curve.
     for (const RunSummary::Interval& band : summary.EmergencyBrake) {
-        body += Rect(frameLeft(band.First), top,
-                     std::max(1.0, frameRight(band.Last) - frameLeft(band.First)), bottom - top,
-                     "fill=\"" + std::string(kBrakeColour) + "\" fill-opacity=\"0.08\"");
+        body +=
+            Rect(bandLeft(band), top, std::max(1.0, bandRight(band) - bandLeft(band)), bottom - top,
+                 "fill=\"" + std::string(kBrakeColour) + "\" fill-opacity=\"0.08\"");
     }
     // Grid and axes.
     // The ticks are counted, not stepped to the end, so that no value the plug-in returned can
@@ -277,7 +388,7 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     // Beacons and signals where the train passed them; each label beside its mark, moved right
     // when it would touch the one before.
     double lastLabel = -1e9;
-    for (const PassedObject& p : record.Passed) {
+    for (const PassedObject& p : _passed) {
         double px = X(byDistance ? p.Location : p.Time / 1000.0);
         const char* colour = p.IsSignal ? kSignalColour : kBeaconColour;
         body += Line(px, top, px, bottom,
@@ -312,28 +423,33 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
                          "text-anchor=\"end\"");
     }
     // The speed curve and the stand.
-    if (!frames.empty()) {
+    auto point = [](double x, double y) { return N(x) + "," + N(y); };
+    if (!empty) {
         body += "<polyline fill=\"none\" stroke=\"" + std::string(kSpeedColour) +
                 "\" stroke-width=\"2\" points=\"";
-        for (size_t i = 0; i < frames.size(); ++i) {
-            body += (i == 0 ? "" : " ") + N(X(along(frames[i]))) + "," + N(Y(frames[i].Speed));
+        if (_speed.IsExact()) {
+            const auto& points = _speed.Points();
+            for (size_t i = 0; i < points.size(); ++i) {
+                body += (i == 0 ? "" : " ") + point(X(points[i].X), Y(points[i].Y));
+            }
+        } else {
+            std::string points;
+            _speed.Reduced(X, Y, point, points);
+            body += points;
         }
         body += "\"/>\n";
     }
-    if (summary.StoppedFrame) {
-        const FrameRecord& stop = frames[*summary.StoppedFrame];
-        body += "<circle cx=\"" + N(X(along(stop))) + "\" cy=\"" + N(Y(0)) + "\" r=\"5\" fill=\"" +
+    if (summary.StoppedAt) {
+        const RunSummary::FramePoint& stop = *summary.StoppedAt;
+        const double at = byDistance ? stop.Location : stop.Time / 1000.0;
+        body += "<circle cx=\"" + N(X(at)) + "\" cy=\"" + N(Y(0)) + "\" r=\"5\" fill=\"" +
                 kSpeedColour + "\"/>\n";
     }
 
     // The handles: notch steps, the driver's dashed under the returned ones.
     const double htop = bottom + 14;
     const double hbottom = htop + kHandlesHeight;
-    int32_t nmax = std::max<int32_t>(
-        1, std::max(scenario.Vehicle.BrakeNotches + 1, scenario.Vehicle.PowerNotches));
-    for (const FrameRecord& f : frames) {
-        nmax = std::max({nmax, f.Returned.Brake, f.Returned.Power, f.Driver.Brake, f.Driver.Power});
-    }
+    const int32_t nmax = _nmax;
     auto H = [&](double notch) { return hbottom - notch / nmax * (hbottom - htop - 6); };
     for (double t : ticks) body += Line(X(t), htop, X(t), hbottom, "stroke=\"#f0f0f0\"");
     body += Rect(kLeft, htop, kRight - kLeft, hbottom - htop, "fill=\"none\" stroke=\"#333\"");
@@ -348,56 +464,67 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
     body += "<text transform=\"translate(" + N(kLeft - 45) + " " + N((htop + hbottom) / 2) +
             ") rotate(-90)\" text-anchor=\"middle\">" +
             Escaped(Messages::Text("chart.notch_axis")) + "</text>\n";
-    auto steps = [&](auto value, const char* colour, const std::string& extra) {
-        if (frames.empty()) return;
+    auto steps = [&](const ChartSeries& series, const char* colour, const std::string& extra) {
+        if (empty) return;
         std::string points;
         double last = 0;
-        for (size_t i = 0; i < frames.size(); ++i) {
-            double v = H(value(frames[i]));
-            if (i > 0) points += " " + N(frameLeft(i)) + "," + N(last);
-            points += (i == 0 ? "" : " ") + N(frameLeft(i)) + "," + N(v);
-            last = v;
+        if (series.IsExact()) {
+            const auto& p = series.Points();
+            for (size_t i = 0; i < p.size(); ++i) {
+                double v = H(p[i].Y);
+                if (i > 0) points += " " + N(X(p[i].X)) + "," + N(last);
+                points += (i == 0 ? "" : " ") + N(X(p[i].X)) + "," + N(v);
+                last = v;
+            }
+        } else {
+            series.Reduced(X, H, point, points);
+            size_t comma = points.rfind(',');
+            last = comma == std::string::npos ? H(0) : std::stod(points.substr(comma + 1));
         }
-        points += " " + N(frameRight(frames.size() - 1)) + "," + N(last);
+        points += " " + N(endOf(_last)) + "," + N(last);
         body += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" " + extra +
                 " points=\"" + points + "\"/>\n";
     };
-    steps([](const FrameRecord& f) { return f.Driver.Power; }, kPowerColour,
-          "stroke-width=\"4\" stroke-opacity=\"0.35\"");
-    steps([](const FrameRecord& f) { return f.Driver.Brake; }, kBrakeColour,
-          "stroke-width=\"4\" stroke-opacity=\"0.35\"");
-    steps([](const FrameRecord& f) { return f.Returned.Power; }, kPowerColour,
-          "stroke-width=\"1.5\"");
-    steps([](const FrameRecord& f) { return f.Returned.Brake; }, kBrakeColour,
-          "stroke-width=\"1.5\"");
+    steps(_driverPower, kPowerColour, "stroke-width=\"4\" stroke-opacity=\"0.35\"");
+    steps(_driverBrake, kBrakeColour, "stroke-width=\"4\" stroke-opacity=\"0.35\"");
+    steps(_returnedPower, kPowerColour, "stroke-width=\"1.5\"");
+    steps(_returnedBrake, kBrakeColour, "stroke-width=\"1.5\"");
 
     // The driver's actions: a tick and a label, each label in the first row where it touches no
     // other.
     const double atop = hbottom + 8;
-    struct Mark {
+    struct Placed {
         double X;
         size_t Row;
         std::string Label;
     };
-    std::vector<Mark> marks;
+    std::vector<Placed> marks;
     std::vector<double> rowEnd;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        bool setup = i == 0;  // the handles reported before Initialize are the start, no action
-        for (const std::string& call : frames[i].Calls) {
-            if (call.rfind("Initialize(", 0) == 0) setup = false;
-            if (setup) continue;
-            std::string label = ActionLabel(call, scenario.Vehicle.BrakeNotches);
-            if (label.empty()) continue;
-            double ax = frameLeft(i);
-            size_t row = 0;
-            while (row < rowEnd.size() && rowEnd[row] > ax) ++row;
-            if (row == rowEnd.size()) rowEnd.push_back(0);
-            rowEnd[row] = ax + 6.5 * label.size() + 6;
-            marks.push_back({ax, row, label});
+    // A label goes into the first of a few rows where it touches no other; without room, the
+    // action shows as its tick alone, one tick to a pixel column.
+    constexpr size_t kMostRows = 6;
+    double lastTick = -1e9;
+    for (const Mark& action : _actions) {
+        double ax = X(action.At);
+        size_t row = 0;
+        while (row < rowEnd.size() && rowEnd[row] > ax) ++row;
+        if (row == kMostRows) {
+            if (std::floor(ax) != std::floor(lastTick)) marks.push_back({ax, kMostRows, ""});
+            lastTick = ax;
+            continue;
         }
+        if (row == rowEnd.size()) rowEnd.push_back(0);
+        rowEnd[row] = ax + 6.5 * action.Label.size() + 6;
+        marks.push_back({ax, row, action.Label});
+        lastTick = ax;
     }
     body += Text(kLeft - 6, atop + 11, Messages::Text("chart.driver_lane"), "text-anchor=\"end\"");
-    for (const Mark& m : marks) {
+    for (const Placed& m : marks) {
+        if (m.Label.empty()) {
+            body += Line(m.X, atop - 4, m.X, atop + 2,
+                         "stroke=\"" + std::string(kActionColour) + "\" stroke-width=\"1\"");
+            continue;
+        }
         double ay = atop + m.Row * kActionRow;
         body += Line(m.X, atop - 4, m.X, ay + 2,
                      "stroke=\"" + std::string(kActionColour) + "\" stroke-width=\"1\"");
@@ -421,42 +548,11 @@ std::string SvgChart::Write(const Scenario& scenario, const RunRecord& record,
         body += Rect(kLeft, ltop, kRight - kLeft, kLaneHeight, "fill=\"#f7f7f7\" stroke=\"#ccc\"");
         if (lane.Bands != nullptr) {
             for (const RunSummary::Interval& band : *lane.Bands) {
-                body += Rect(frameLeft(band.First), ltop,
-                             std::max(1.0, frameRight(band.Last) - frameLeft(band.First)),
+                body += Rect(bandLeft(band), ltop, std::max(1.0, bandRight(band) - bandLeft(band)),
                              kLaneHeight, "fill=\"" + std::string(lane.Colour) + "\"");
             }
-        } else if (lane.Slot != nullptr && !frames.empty()) {
-            // Sounds: sounding or not; panel slots: the value between the lane's least and most.
-            const auto& changes = lane.Slot->Changes;
-            auto level = [&](int32_t value) -> double {
-                if (lane.Slot->Sound) return value == AtsSoundControlInstruction::Stop ? 0 : 1;
-                int32_t lo = 0, hi = 1;
-                for (const auto& c : changes) {
-                    lo = std::min(lo, c.Value);
-                    hi = std::max(hi, c.Value);
-                }
-                return double(value - lo) / (hi - lo);
-            };
-            auto yOf = [&](double l) { return ltop + kLaneHeight - 3 - l * (kLaneHeight - 6); };
-            int32_t initial = lane.Slot->Sound ? HostInitialSoundValue : HostInitialPanelValue;
-            std::string points = N(kLeft) + "," + N(yOf(level(initial)));
-            double lastY = yOf(level(initial));
-            double lastText = -1e9;
-            for (const auto& c : changes) {
-                double cx = frameLeft(c.Frame);
-                double cy = yOf(level(c.Value));
-                points += " " + N(cx) + "," + N(lastY) + " " + N(cx) + "," + N(cy);
-                lastY = cy;
-                std::string value = lane.Slot->Sound ? NumberText::SoundInstruction(c.Value)
-                                                     : std::to_string(c.Value);
-                if (!lane.Slot->Sound && cx - lastText > 7 * value.size() + 6) {
-                    body += Text(cx + 2, ltop + 10, value, "font-size=\"9\" fill=\"#555\"");
-                    lastText = cx;
-                }
-            }
-            points += " " + N(kRight) + "," + N(lastY);
-            body += "<polyline fill=\"none\" stroke=\"" + std::string(lane.Colour) +
-                    "\" stroke-width=\"1.5\" points=\"" + points + "\"/>\n";
+        } else if (lane.Slot != nullptr && !empty) {
+            body += SlotSteps(*lane.Slot, lane.Colour, ltop, X);
         }
         ltop += kLaneHeight + kLaneGap;
     }

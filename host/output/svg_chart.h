@@ -9,22 +9,83 @@
 // bottom; labels that would overlap are moved aside.
 //
 // The SVG is UTF-8 and well-formed XML whatever the texts hold (markup characters escaped,
-// characters XML forbids left out). Called once after a run by the command-line host; pure
-// formatting, numbers by NumberText.
+// characters XML forbids left out). Numbers by NumberText.
+//
+// Of bounded size whatever the run's length: each line with more points than the plot has pixel
+// columns is reduced to the range of each column (ChartSeries); a short run draws every point.
+// Bands (the emergency brake, the bell, the red lamp) are drawn from the summary's intervals,
+// each edge at its frame. Marks and labels are kept up to a bound each.
+//
+// A RunObserver: it folds each frame as it passes and writes the chart to the sink when the run
+// finished. The summary (RunSummary) must be handed each frame and the end before it; it and the
+// scenario are borrowed for the chart's life.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/judge/run_summary.h"
+#include "host/output/chart_series.h"
+#include "host/run/run_observer.h"
 #include "host/run/run_record.h"
 #include "host/scenario/scenario.h"
 
 enum class ChartAxis { Time, Distance };
 
-class SvgChart {
+class SvgChart : public RunObserver {
   public:
+    using Sink = std::function<void(const std::string&)>;
+
+    SvgChart(const Scenario& scenario, const RunSummary& summary, ChartAxis axis, Sink sink);
+
+    void Started(const RunRecord& head) override;
+    void Frame(size_t index, const FrameRecord& frame) override;
+    void Finished(const RunRecord& head) override;
+
+    // The whole chart of a run kept in `record` (tests, short runs).
     static std::string Write(const Scenario& scenario, const RunRecord& record,
                              const RunSummary& summary, ChartAxis axis = ChartAxis::Time);
 
-    SvgChart() = delete;
+  private:
+    struct Limit {
+        double At;
+        double Speed;
+    };
+    struct Mark {
+        double At;
+        std::string Label;
+    };
+    struct SlotLine {
+        ChartSeries Changes{410};
+        int32_t Lo = 0;
+        int32_t Hi = 1;
+    };
+    std::string Render() const;
+    std::string SlotSteps(const RunSummary::DrivenSlot& slot, const char* colour, double ltop,
+                          const std::function<double(double)>& X) const;
+
+    const Scenario& _scenario;
+    const RunSummary& _summary;
+    bool _byDistance;
+    Sink _sink;
+    std::string _pluginFileName;
+    size_t _frames = 0;
+    double _first = 0;
+    double _last = 0;
+    double _vmax = 10;
+    int32_t _nmax = 1;
+    std::vector<Limit> _limits;
+    std::vector<PassedObject> _passed;
+    std::vector<Mark> _actions;
+    ChartSeries _speed{820};
+    ChartSeries _driverPower{410};
+    ChartSeries _driverBrake{410};
+    ChartSeries _returnedPower{410};
+    ChartSeries _returnedBrake{410};
+    std::map<int32_t, SlotLine> _slots;                // panel slots at N, sound slots at 256 + N
+    std::array<int32_t, AtsHostArrayLength> _sound{};  // panel slots at N, sound slots at 256 + N
 };

@@ -1,11 +1,12 @@
 #include "host/output/timeline_writer.h"
 
-#include <array>
-#include <map>
+#include <algorithm>
 
 #include "host/judge/brake_cause.h"
+#include "host/judge/run_summary.h"
 #include "host/messages/messages.h"
 #include "host/output/run_header.h"
+#include "host/run/run_recorder.h"
 #include "host/text/number_text.h"
 #include "host/text/text_width.h"
 #include "params/ats_name_hint.h"
@@ -50,130 +51,6 @@ std::string Header() {
            Messages::Text("timeline.what") + "\n";
 }
 
-// One event of the timeline. Events of one slot form one sequence (a run breaks when the slot
-// takes another value); any other event's sequence is that of its kind and text.
-struct Event {
-    size_t Frame = 0;  // frames.size(): after the last frame
-    TimelineOptions::Kind Kind = TimelineOptions::Calls;
-    std::string Text;
-    std::string Sequence;
-    bool Hidden = false;
-    std::string Note = {};
-};
-
-std::vector<Event> Events(const Scenario& scenario, const RunRecord& record,
-                          const RunSummary& summary) {
-    std::vector<Event> events;
-    const auto& frames = record.Frames;
-    auto add = [&](size_t frame, TimelineOptions::Kind kind, std::string text,
-                   std::string sequence = "") {
-        if (sequence.empty()) sequence = std::to_string(kind) + ":" + text;
-        events.push_back({frame, kind, std::move(text), std::move(sequence)});
-    };
-    std::array<int32_t, AtsHostArrayLength> sound;
-    sound.fill(HostInitialSoundValue);
-    AtsHandles last{};
-    const int32_t lastService = scenario.Vehicle.BrakeNotches;
-    for (size_t n = 0; n < frames.size(); ++n) {
-        const FrameRecord& f = frames[n];
-        for (const std::string& call : f.Calls) add(n, TimelineOptions::Calls, call);
-        const AtsHandles& h = f.Returned;
-        if (n == 0 || h.Brake != last.Brake || h.Power != last.Power ||
-            h.Reverser != last.Reverser || h.ConstantSpeed != last.ConstantSpeed) {
-            std::string text = Messages::Text("timeline.handles_returned",
-                                              {{"brake", std::to_string(h.Brake)},
-                                               {"power", std::to_string(h.Power)},
-                                               {"reverser", std::to_string(h.Reverser)},
-                                               {"constant", std::to_string(h.ConstantSpeed)}});
-            if (h.Brake != f.Driver.Brake || h.Power != f.Driver.Power ||
-                h.Reverser != f.Driver.Reverser) {
-                text = Messages::Text("timeline.handles_driver",
-                                      {{"returned", text},
-                                       {"brake", std::to_string(f.Driver.Brake)},
-                                       {"power", std::to_string(f.Driver.Power)},
-                                       {"reverser", std::to_string(f.Driver.Reverser)}});
-            }
-            add(n, TimelineOptions::Handles, text);
-        }
-        last = h;
-        bool on = summary.EmergencyOn[n];
-        bool before = n > 0 && summary.EmergencyOn[n - 1];
-        if (on && !before) {
-            std::string text = Messages::Text("timeline.emergency_on");
-            if (summary.Kind == RunSummary::PluginKind::Miravel) {
-                BrakeCause cause = BrakeCause::Of(record, n);
-                if (!cause.Text.empty()) {
-                    text = Messages::Text("timeline.emergency_on_because", {{"cause", cause.Text}});
-                }
-            }
-            add(n, TimelineOptions::Handles, text);
-        } else if (!on && before && f.Driver.Brake <= lastService) {
-            add(n, TimelineOptions::Handles, Messages::Text("timeline.emergency_off"));
-        }
-        for (const SlotChange& c : f.PanelChanges) {
-            std::string slot = summary.SlotLabel(record, false, c.Index);
-            add(n, TimelineOptions::Panel,
-                Messages::Text("timeline.slot_value",
-                               {{"slot", slot}, {"value", std::to_string(c.Value)}}),
-                slot);
-        }
-        for (const SlotChange& c : f.SoundChanges) {
-            bool oneShotOver = sound[c.Index] == AtsSoundControlInstruction::Play &&
-                               c.Value == AtsSoundControlInstruction::Continue;
-            sound[c.Index] = c.Value;
-            if (oneShotOver) continue;
-            std::string slot = summary.SlotLabel(record, true, c.Index);
-            // The sound's word ("play") is the scenario language's, the same in every language.
-            add(n, TimelineOptions::Sound,
-                Messages::Text("timeline.slot_value",
-                               {{"slot", slot}, {"value", NumberText::SoundInstruction(c.Value)}}),
-                slot);
-        }
-        for (const std::string& line : f.Log) {
-            add(n, TimelineOptions::Log, Messages::Text("timeline.log", {{"line", line}}));
-        }
-    }
-    for (const std::string& call : record.FinalCalls) {
-        add(frames.size(), TimelineOptions::Calls, call);
-    }
-    for (const std::string& line : record.FinalLog) {
-        add(frames.size(), TimelineOptions::Log, Messages::Text("timeline.log", {{"line", line}}));
-    }
-    return events;
-}
-
-// Folds every run of three or more equal events of one sequence at a steady period into its
-// first event.
-void Fold(std::vector<Event>& events, const RunRecord& record) {
-    const auto& frames = record.Frames;
-    auto time = [&](const Event& e) {
-        return frames[e.Frame < frames.size() ? e.Frame : frames.size() - 1].Time;
-    };
-    std::map<std::string, std::vector<size_t>> sequences;
-    for (size_t i = 0; i < events.size(); ++i) sequences[events[i].Sequence].push_back(i);
-    for (const auto& [key, at] : sequences) {
-        for (size_t i = 0; i < at.size();) {
-            const Event& head = events[at[i]];
-            size_t j = i + 1;
-            int32_t period = j < at.size() ? time(events[at[j]]) - time(head) : 0;
-            while (period > 0 && j < at.size() && events[at[j]].Text == head.Text &&
-                   time(events[at[j]]) - time(events[at[j - 1]]) == period) {
-                ++j;
-            }
-            if (j - i < 3) {
-                ++i;
-                continue;
-            }
-            events[at[i]].Note = Messages::Text(
-                "timeline.folded", {{"count", std::to_string(j - i)},
-                                    {"period", std::to_string(period)},
-                                    {"time", NumberText::Seconds(time(events[at[j - 1]]))}});
-            for (size_t k = i + 1; k < j; ++k) events[at[k]].Hidden = true;
-            i = j;
-        }
-    }
-}
-
 }  // namespace
 
 std::optional<unsigned> TimelineOptions::ParseKinds(const std::string& list, std::string& problem) {
@@ -204,44 +81,199 @@ std::optional<unsigned> TimelineOptions::ParseKinds(const std::string& list, std
     return kinds;
 }
 
+TimelineWriter::TimelineWriter(const Scenario& scenario, const RunSummary& summary,
+                               VerdictLines verdict, bool withTimeline,
+                               const TimelineOptions& options, Sink sink)
+    : _scenario(scenario),
+      _summary(summary),
+      _verdict(std::move(verdict)),
+      _withTimeline(withTimeline),
+      _options(options),
+      _sink(std::move(sink)) {
+    _sound.fill(HostInitialSoundValue);
+}
+
+void TimelineWriter::Started(const RunRecord& head) {
+    std::string out =
+        Messages::Text(_scenario.Title.empty() ? "timeline.scenario" : "timeline.scenario_titled",
+                       {{"name", _scenario.SourceName}, {"title", _scenario.Title}}) +
+        "\n";
+    for (const std::string& line : RunHeader::Lines(head)) out += line + "\n";
+    Line(out);
+}
+
+// One event: shown at once (the slot changes of one frame share a line, `slotLine`, as they
+// happen together), or counted as part of a steady run of its sequence.
+void TimelineWriter::Event(TimelineOptions::Kind kind, const std::string& text,
+                           const std::string& key, int32_t time, const std::string& prefix,
+                           std::string& slotLine) {
+    bool visible = true;
+    if (!_options.AllEvents) {
+        Sequence& q = _sequences[key];
+        const bool continues = q.Count > 0 && q.Text == text &&
+                               (q.Count == 1 ? time - q.Last > 0 : time - q.Last == q.Period);
+        if (continues) {
+            if (q.Count == 1) q.Period = time - q.Last;
+            ++q.Count;
+            q.Last = time;
+            visible = q.Count <= 2;
+            if (!visible) q.LastPrefix = prefix;
+        } else if (q.Count == 2 && q.Text == text && time - q.Last > 0) {
+            // The second event may start a steady run of its own.
+            q.First = q.Last;
+            q.Period = time - q.Last;
+            q.Last = time;
+        } else {
+            Close(q);
+            q = Sequence{text, 1, time, time, 0, std::string(), kind};
+        }
+    }
+    if (!visible || !(_options.Kinds & kind)) return;
+    if (kind == TimelineOptions::Panel || kind == TimelineOptions::Sound) {
+        slotLine += (slotLine.empty() ? "" : Messages::Text("summary.separator")) + text;
+    } else {
+        Line(prefix + text + "\n");
+    }
+}
+
+// The line of a steady run that ended, if the sequence was one.
+void TimelineWriter::Close(Sequence& q) {
+    if (q.Count >= 3 && (_options.Kinds & q.Kind)) {
+        Line(q.LastPrefix + q.Text +
+             Messages::Text("timeline.folded_from", {{"count", std::to_string(q.Count)},
+                                                     {"period", std::to_string(q.Period)},
+                                                     {"time", NumberText::Seconds(q.First)}}) +
+             "\n");
+    }
+    q.Count = 0;
+}
+
+void TimelineWriter::Frame(size_t index, const FrameRecord& f) {
+    _frames = index + 1;
+    if (!_withTimeline) return;
+    if (!_headerWritten) {
+        Line(Header());
+        _headerWritten = true;
+    }
+    const std::string prefix = Prefix(f);
+    _lastPrefix = prefix;
+    _lastTime = f.Time;
+    std::string slots;
+    auto add = [&](TimelineOptions::Kind kind, const std::string& text) {
+        Event(kind, text, std::to_string(kind) + ":" + text, f.Time, prefix, slots);
+    };
+    for (const std::string& call : f.Calls) add(TimelineOptions::Calls, call);
+    const AtsHandles& h = f.Returned;
+    if (index == 0 || h.Brake != _last.Brake || h.Power != _last.Power ||
+        h.Reverser != _last.Reverser || h.ConstantSpeed != _last.ConstantSpeed) {
+        std::string text = Messages::Text("timeline.handles_returned",
+                                          {{"brake", std::to_string(h.Brake)},
+                                           {"power", std::to_string(h.Power)},
+                                           {"reverser", std::to_string(h.Reverser)},
+                                           {"constant", std::to_string(h.ConstantSpeed)}});
+        if (h.Brake != f.Driver.Brake || h.Power != f.Driver.Power ||
+            h.Reverser != f.Driver.Reverser) {
+            text = Messages::Text("timeline.handles_driver",
+                                  {{"returned", text},
+                                   {"brake", std::to_string(f.Driver.Brake)},
+                                   {"power", std::to_string(f.Driver.Power)},
+                                   {"reverser", std::to_string(f.Driver.Reverser)}});
+        }
+        add(TimelineOptions::Handles, text);
+    }
+    _last = h;
+    const bool on = _summary.EmergencyIsOn();
+    const bool before = _summary.EmergencyWasOn();
+    if (on && !before) {
+        std::string text = Messages::Text("timeline.emergency_on");
+        if (_summary.Kind == RunSummary::PluginKind::Miravel) {
+            BrakeCause::Found cause = _summary.LastCause();
+            if (!cause.Text.empty()) {
+                text = Messages::Text("timeline.emergency_on_because", {{"cause", cause.Text}});
+            }
+        }
+        add(TimelineOptions::Handles, text);
+    } else if (!on && before && f.Driver.Brake <= _scenario.Vehicle.BrakeNotches) {
+        add(TimelineOptions::Handles, Messages::Text("timeline.emergency_off"));
+    }
+    for (const SlotChange& c : f.PanelChanges) {
+        std::string slot = _summary.SlotLabel(false, c.Index);
+        Event(TimelineOptions::Panel,
+              Messages::Text("timeline.slot_value",
+                             {{"slot", slot}, {"value", std::to_string(c.Value)}}),
+              slot, f.Time, prefix, slots);
+    }
+    for (const SlotChange& c : f.SoundChanges) {
+        bool oneShotOver = _sound[c.Index] == AtsSoundControlInstruction::Play &&
+                           c.Value == AtsSoundControlInstruction::Continue;
+        _sound[c.Index] = c.Value;
+        if (oneShotOver) continue;
+        std::string slot = _summary.SlotLabel(true, c.Index);
+        // The sound's word ("play") is the scenario language's, the same in every language.
+        Event(TimelineOptions::Sound,
+              Messages::Text("timeline.slot_value",
+                             {{"slot", slot}, {"value", NumberText::SoundInstruction(c.Value)}}),
+              slot, f.Time, prefix, slots);
+    }
+    if (!slots.empty()) Line(prefix + slots + "\n");
+    for (const std::string& line : f.Log) {
+        add(TimelineOptions::Log, Messages::Text("timeline.log", {{"line", line}}));
+    }
+    // Sequences that cannot fold any more are forgotten, so a log line that differs from frame to
+    // frame does not fill the memory.
+    constexpr size_t kMostSequences = 4096;
+    if (_sequences.size() > kMostSequences) {
+        for (auto it = _sequences.begin(); it != _sequences.end();) {
+            it = it->second.Count < 3 ? _sequences.erase(it) : std::next(it);
+        }
+    }
+}
+
+void TimelineWriter::Finished(const RunRecord& head) {
+    if (_withTimeline && _frames > 0) {
+        std::string none;
+        for (const std::string& call : head.FinalCalls) {
+            Event(TimelineOptions::Calls, call, std::to_string(TimelineOptions::Calls) + ":" + call,
+                  _lastTime, _lastPrefix, none);
+        }
+        for (const std::string& line : head.FinalLog) {
+            std::string text = Messages::Text("timeline.log", {{"line", line}});
+            Event(TimelineOptions::Log, text, std::to_string(TimelineOptions::Log) + ":" + text,
+                  _lastTime, _lastPrefix, none);
+        }
+        // The steady runs still going at the end, in the order they began.
+        std::vector<Sequence*> open;
+        for (auto& [key, q] : _sequences) {
+            if (q.Count >= 3) open.push_back(&q);
+        }
+        std::sort(open.begin(), open.end(),
+                  [](const Sequence* a, const Sequence* b) { return a->First < b->First; });
+        for (Sequence* q : open) Close(*q);
+    }
+    Summary(head);
+}
+
+void TimelineWriter::Summary(const RunRecord& head) {
+    std::string out = Messages::Text("summary.heading") + "\n";
+    for (const std::string& line : _verdict ? _verdict(head) : std::vector<std::string>()) {
+        out += "  " + line + "\n";
+    }
+    for (const std::string& line : _summary.Lines()) out += "  " + line + "\n";
+    Line(out);
+}
+
 std::string TimelineWriter::Write(const Scenario& scenario, const RunRecord& record,
                                   const RunSummary& summary, bool withTimeline,
                                   const std::vector<std::string>& verdict,
                                   const TimelineOptions& options) {
+    // The summary is fed again beside the writer, so that its state follows the frames.
+    (void)summary;
+    RunSummary following(scenario);
     std::string out;
-    out += Messages::Text(scenario.Title.empty() ? "timeline.scenario" : "timeline.scenario_titled",
-                          {{"name", scenario.SourceName}, {"title", scenario.Title}}) +
-           "\n";
-    for (const std::string& line : RunHeader::Lines(record)) out += line + "\n";
-    if (withTimeline && !record.Frames.empty()) {
-        out += Header();
-        std::vector<Event> events = Events(scenario, record, summary);
-        if (!options.AllEvents) Fold(events, record);
-        const auto& frames = record.Frames;
-        // The slot changes of one frame share a line, as they happen together.
-        for (size_t i = 0; i < events.size();) {
-            const Event& e = events[i];
-            const std::string prefix = Prefix(frames[std::min(e.Frame, frames.size() - 1)]);
-            bool slot = e.Kind == TimelineOptions::Panel || e.Kind == TimelineOptions::Sound;
-            if (!slot) {
-                if (!e.Hidden && (options.Kinds & e.Kind)) out += prefix + e.Text + e.Note + "\n";
-                ++i;
-                continue;
-            }
-            std::string line;
-            for (; i < events.size() && events[i].Frame == e.Frame &&
-                   (events[i].Kind == TimelineOptions::Panel ||
-                    events[i].Kind == TimelineOptions::Sound);
-                 ++i) {
-                if (events[i].Hidden || !(options.Kinds & events[i].Kind)) continue;
-                line += (line.empty() ? "" : Messages::Text("summary.separator")) + events[i].Text +
-                        events[i].Note;
-            }
-            if (!line.empty()) out += prefix + line + "\n";
-        }
-    }
-    out += Messages::Text("summary.heading") + "\n";
-    for (const std::string& line : verdict) out += "  " + line + "\n";
-    for (const std::string& line : summary.Lines(scenario, record)) out += "  " + line + "\n";
+    TimelineWriter writer(
+        scenario, following, [&verdict](const RunRecord&) { return verdict; }, withTimeline,
+        options, [&out](const std::string& text) { out += text; });
+    RunObservers both({&following, &writer});
+    RunRecorder::Replay(record, both);
     return out;
 }

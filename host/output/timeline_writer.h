@@ -7,18 +7,25 @@
 // Continue is left out, so a one-shot sound shows once.
 //
 // A run of three or more identical events at a steady period (a chime stroke every 520 ms, a
-// line logged every frame) shows once, with its count, period and last time, unless
-// `AllEvents`; `Kinds` keeps only some kinds of event. Nothing is folded or left out of the CSV.
-// The summary follows.
+// line logged every frame) is folded unless `AllEvents`: its first two show as they come, the
+// rest are counted, and one line when the run ends (or the run of frames does) gives its count,
+// period and first time, led by the time of its last event. `Kinds` keeps only some kinds of
+// event. Nothing is folded or left out of the CSV. The summary follows.
 //
-// Called once after a run by the command-line host; pure formatting.
+// A RunObserver: each line is written to the sink as soon as it is known, so the timeline
+// appears as the run goes and memory stays flat. The summary (RunSummary) must be handed each
+// frame before it, and the verdict (RunVerdict) the end; both are borrowed, with the scenario,
+// for the writer's life.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/judge/run_summary.h"
+#include "host/run/run_observer.h"
 #include "host/run/run_record.h"
 #include "host/scenario/scenario.h"
 
@@ -32,14 +39,58 @@ struct TimelineOptions {
     static std::optional<unsigned> ParseKinds(const std::string& list, std::string& problem);
 };
 
-class TimelineWriter {
+class RunSummary;
+
+class TimelineWriter : public RunObserver {
   public:
-    // The header (RunHeader), the timeline and the summary (`withTimeline` false: header and
-    // summary only); `verdict` (RunVerdict) leads the summary.
+    using Sink = std::function<void(const std::string&)>;
+
+    // The lines that lead the summary (the verdict), asked for when the run finished.
+    using VerdictLines = std::function<std::vector<std::string>(const RunRecord& head)>;
+
+    // The header (RunHeader), the timeline (`withTimeline` false: none) and at the end the
+    // summary, led by the verdict's lines, into `sink`.
+    TimelineWriter(const Scenario& scenario, const RunSummary& summary, VerdictLines verdict,
+                   bool withTimeline, const TimelineOptions& options, Sink sink);
+
+    void Started(const RunRecord& head) override;
+    void Frame(size_t index, const FrameRecord& frame) override;
+    void Finished(const RunRecord& head) override;
+
+    // The whole text for a run kept in `record` (tests, short runs); `verdict` leads the summary.
     static std::string Write(const Scenario& scenario, const RunRecord& record,
                              const RunSummary& summary, bool withTimeline,
                              const std::vector<std::string>& verdict = {},
                              const TimelineOptions& options = TimelineOptions());
 
-    TimelineWriter() = delete;
+  private:
+    // A sequence of events that may fold: the events of one slot, or those of one kind and text.
+    struct Sequence {
+        std::string Text;
+        size_t Count = 0;
+        int32_t First = 0;
+        int32_t Last = 0;
+        int32_t Period = 0;
+        std::string LastPrefix;  // the lead of the last event, once folding
+        TimelineOptions::Kind Kind = TimelineOptions::Calls;
+    };
+    void Event(TimelineOptions::Kind kind, const std::string& text, const std::string& key,
+               int32_t time, const std::string& prefix, std::string& slotLine);
+    void Close(Sequence& sequence);
+    void Line(const std::string& text) { _sink(text); }
+    void Summary(const RunRecord& head);
+
+    const Scenario& _scenario;
+    const RunSummary& _summary;
+    VerdictLines _verdict;
+    bool _withTimeline;
+    TimelineOptions _options;
+    Sink _sink;
+    bool _headerWritten = false;
+    std::string _lastPrefix;
+    int32_t _lastTime = 0;
+    size_t _frames = 0;
+    AtsHandles _last{};
+    std::array<int32_t, AtsHostArrayLength> _sound;
+    std::map<std::string, Sequence> _sequences;
 };

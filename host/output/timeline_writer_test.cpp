@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/judge/run_summary.h"
+
 namespace {
 
 using testing::HasSubstr;
@@ -51,11 +53,15 @@ size_t Count(const std::string& text, const std::string& what) {
 TEST(TimelineWriterTest, PeriodicEventsFoldIntoOneLineUnlessAllEventsAreAsked) {
     Fixture x;
     std::string folded = x.Timeline();
-    EXPECT_THAT(folded, HasSubstr("sound 21 (chime left) = play (4 times, every 260 ms, to "
-                                  "0.800 s)\n"));
-    EXPECT_EQ(Count(folded, "= play"), 1u);
-    EXPECT_THAT(folded, HasSubstr("log: tick (60 times, every 20 ms, to 1.180 s)\n"));
-    EXPECT_EQ(Count(folded, "log: tick"), 1u);
+    // The first two show as they come; the fold's line, when the run ends, is led by its last
+    // event's time.
+    EXPECT_THAT(folded, HasSubstr("    0.800 s    4000.00 m  120.00 km/h  B 0 P 0 R 0  sound 21 "
+                                  "(chime left) = play (4 times, every 260 ms, from 0.020 s)\n"));
+    EXPECT_EQ(Count(folded, "= play\n"), 2u);
+    EXPECT_THAT(folded, HasSubstr("log: tick (60 times, every 20 ms, from 0.000 s)\n"));
+    EXPECT_EQ(Count(folded, "log: tick"), 3u);
+    // The fold's line comes before what follows it in time.
+    EXPECT_LT(folded.find("= play (4 times"), folded.find("= stop"));
     // What changes once is kept: the stop, the call, the handle change.
     EXPECT_THAT(folded, HasSubstr("sound 21 (chime left) = stop\n"));
     EXPECT_THAT(folded, HasSubstr("KeyDown(S)\n"));
@@ -72,8 +78,8 @@ TEST(TimelineWriterTest, AnIrregularRunIsNotFolded) {
     Fixture x;
     x.R.Frames[2].Log.clear();  // one frame without the line breaks the steady period
     std::string folded = x.Timeline();
-    EXPECT_THAT(folded, HasSubstr("log: tick (57 times, every 20 ms, to 1.180 s)\n"));
-    EXPECT_EQ(Count(folded, "log: tick\n"), 2u);  // frames 0 and 1, two are no run
+    EXPECT_THAT(folded, HasSubstr("log: tick (57 times, every 20 ms, from 0.060 s)\n"));
+    EXPECT_EQ(Count(folded, "log: tick\n"), 4u);  // frames 0 and 1 (no run), then 3 and 4
     EXPECT_THAT(folded, Not(HasSubstr("log: tick (2 times")));
 }
 

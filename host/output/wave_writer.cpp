@@ -13,14 +13,14 @@ void PutLittleEndian(std::string& bytes, uint32_t value, int width) {
 
 }  // namespace
 
-int64_t WaveWriter::RunMilliseconds(const Scenario& scenario, const RunRecord& record) {
-    if (record.Frames.empty()) return 0;
-    return static_cast<int64_t>(record.Frames.back().Time) - record.Frames.front().Time +
-           scenario.Step;
+int64_t WaveWriter::RunMilliseconds(const Scenario& scenario, const RunSummary& summary) {
+    if (summary.FrameCount == 0) return 0;
+    return static_cast<int64_t>(summary.LastFrame.Time) - summary.FirstFrame.Time + scenario.Step;
 }
 
-std::string WaveWriter::Write(const Scenario& scenario, const RunRecord& record) {
-    const uint64_t frames = static_cast<uint64_t>(RunMilliseconds(scenario, record)) *
+std::string WaveWriter::Write(const Scenario& scenario, const RunSummary& summary,
+                              const std::string& audio) {
+    const uint64_t frames = static_cast<uint64_t>(RunMilliseconds(scenario, summary)) *
                             PlatformAudioCapture::SampleRate / 1000;
     const auto dataBytes = static_cast<uint32_t>(frames * kBlockAlign);
     std::string bytes;
@@ -37,7 +37,6 @@ std::string WaveWriter::Write(const Scenario& scenario, const RunRecord& record)
     PutLittleEndian(bytes, PlatformAudioCapture::BitsPerSample, 2);
     bytes += "data";
     PutLittleEndian(bytes, dataBytes, 4);
-    const std::string& audio = record.Audio;
     const size_t captured = audio.size() - audio.size() % kBlockAlign;
     bytes.append(audio, 0, std::min<size_t>(captured, dataBytes));
     bytes.resize(44 + static_cast<size_t>(dataBytes), '\0');

@@ -21,3 +21,9 @@ void RunRecorder::Finished(const RunRecord& head) {
         if (audio) _record.Audio = std::move(*audio);
     }
 }
+
+void RunRecorder::Replay(const RunRecord& record, RunObserver& observer) {
+    observer.Started(record);
+    for (size_t n = 0; n < record.Frames.size(); ++n) observer.Frame(n, record.Frames[n]);
+    observer.Finished(record);
+}

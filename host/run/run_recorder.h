@@ -12,6 +12,9 @@ class RunRecorder : public RunObserver {
     void Frame(size_t index, const FrameRecord& frame) override;
     void Finished(const RunRecord& head) override;
 
+    // Hands a kept run to `observer` as the runner would have: start, every frame, end.
+    static void Replay(const RunRecord& record, RunObserver& observer);
+
     const RunRecord& Record() const { return _record; }
     RunRecord& Record() { return _record; }
 

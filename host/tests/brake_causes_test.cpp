@@ -94,6 +94,13 @@ TEST(BrakeCausesTest, EveryCauseThroughTheRealPluginWithItsOwnLine) {
     EXPECT_THAT(onset[1], testing::StartsWith("      log: SetBeaconData: "));
 }
 
+// The cause of an onset in frame `onset`, the frames fed one by one as a run passes them.
+BrakeCause::Found CauseAt(const RunRecord& record, size_t onset) {
+    BrakeCause cause;
+    for (size_t i = 0; i <= onset; ++i) cause.Frame(record.Frames[i]);
+    return cause.OfLastFrame();
+}
+
 // A cause's line is read from the onset's frame, else from the frame just before it (a line the
 // previous frame's Elapse wrote); one two frames back belongs to something else.
 TEST(BrakeCausesTest, TheLineComesFromTheOnsetFrameOrTheOneBefore) {
@@ -105,7 +112,7 @@ TEST(BrakeCausesTest, TheLineComesFromTheOnsetFrameOrTheOneBefore) {
         record.Frames[4 - back].Calls = {
             "SetBeaconData(type 1, signal 0, distance 70.0, optional 0) at 130.0 m"};
         record.Frames[4 - back].Log = {line};
-        BrakeCause cause = BrakeCause::Of(record, 4);
+        BrakeCause::Found cause = CauseAt(record, 4);
         EXPECT_EQ(cause.LogLine, back < 2 ? line : "");
         EXPECT_EQ(cause.Text, back < 2 ? "ATS-SN short beacon at 130.0 m" : "");
     }
@@ -114,7 +121,7 @@ TEST(BrakeCausesTest, TheLineComesFromTheOnsetFrameOrTheOneBefore) {
     record.Frames.resize(3);
     record.Frames[1].Log = {line};
     record.Frames[2].Log = {"TypeSController: URTimer: 5000, EmR=true"};
-    EXPECT_EQ(BrakeCause::Of(record, 2).LogLine, "TypeSController: URTimer: 5000, EmR=true");
+    EXPECT_EQ(CauseAt(record, 2).LogLine, "TypeSController: URTimer: 5000, EmR=true");
 }
 
 }  // namespace

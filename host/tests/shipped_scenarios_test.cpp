@@ -45,10 +45,6 @@ size_t FrameOfCall(const RunRecord& r, const std::string& call) {
     return r.Frames.size();
 }
 
-size_t FirstOn(const std::vector<bool>& on) {
-    return static_cast<size_t>(std::find(on.begin(), on.end(), true) - on.begin());
-}
-
 // Every shipped scenario states its outcome with `expect`, and meets it with its plug-in.
 TEST(ShippedScenarioTest, EachPassesItsOwnExpectations) {
     int run = 0;
@@ -89,8 +85,10 @@ TEST_F(MiravelScenarioTest, DefaultWarnsAfterTheLongBeaconBrakesFiveSecondsLater
     const auto& frames = o.Record.Frames;
     size_t beacon = FrameOfCall(o.Record, "SetBeaconData(type 0,");
     // The warning shows in the first Elapse after the beacon's report, and not before.
-    EXPECT_EQ(FirstOn(o.Summary.BellOn), beacon);
-    EXPECT_EQ(FirstOn(o.Summary.RedLampOn), beacon);
+    ASSERT_FALSE(o.Summary.Bell.empty());
+    EXPECT_EQ(o.Summary.Bell[0].First, beacon);
+    ASSERT_FALSE(o.Summary.RedLamp.empty());
+    EXPECT_EQ(o.Summary.RedLamp[0].First, beacon);
     EXPECT_THAT(frames[beacon].Log, Contains("TypeSController: Called: ReceiveLong()"));
     // Unconfirmed: the emergency brake 5000 ms plus at most one frame later, held to the end.
     ASSERT_EQ(o.Summary.EmergencyBrake.size(), 1u);
@@ -209,7 +207,7 @@ TEST_F(MiravelScenarioTest, TheSummaryNamesTheCauseOfEachBrakeOnset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Scenario);
         Outcome o = Run(ScenarioSource::FromFile(SampleScenario(c.Scenario)));
-        std::vector<std::string> lines = o.Summary.Lines(o.Setup, o.Record);
+        std::vector<std::string> lines = o.Summary.Lines();
         std::vector<std::string> onsets;
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].rfind("emergency brake on: ", 0) != 0) continue;
@@ -233,7 +231,7 @@ TEST(KorvaneScenarioTest, TheSummaryShowsItsThreeSlotsByName) {
     Outcome o = RunWith(HostTestPaths::Local(HOST_KORVANE_PLUGIN),
                         ScenarioSource::FromFile(SampleScenario("korvane-notches.txt")));
     EXPECT_EQ(o.Summary.Kind, RunSummary::PluginKind::Korvane);
-    std::vector<std::string> lines = o.Summary.Lines(o.Setup, o.Record);
+    std::vector<std::string> lines = o.Summary.Lines();
     EXPECT_THAT(lines, Contains("  panel 10 (power notch): 3 at 2.500 s, 0 at 6.300 s; 0"));
     EXPECT_THAT(lines,
                 Contains("  panel 11 (brake notch): 8 at 0.020 s, 0 at 1.800 s, 4 at 7.300 s; 4"));
