@@ -116,6 +116,7 @@ void TimelineWriter::Event(TimelineOptions::Kind kind, const std::string& text,
             if (q.Count == 1) q.Period = time - q.Last;
             ++q.Count;
             q.Last = time;
+            if (q.Count == 3) _folding.push_back(&q);
             visible = q.Count <= 2;
             if (!visible) q.LastPrefix = prefix;
         } else if (q.Count == 2 && q.Text == text && time - q.Last > 0) {
@@ -138,6 +139,7 @@ void TimelineWriter::Event(TimelineOptions::Kind kind, const std::string& text,
 
 // The line of a steady run that ended, if the sequence was one.
 void TimelineWriter::Close(Sequence& q) {
+    if (q.Count >= 3) _folding.erase(std::find(_folding.begin(), _folding.end(), &q));
     if (q.Count >= 3 && (_options.Kinds & q.Kind)) {
         Line(q.LastPrefix + q.Text +
              Messages::Text("timeline.folded_from", {{"count", std::to_string(q.Count)},
@@ -155,6 +157,7 @@ void TimelineWriter::Frame(size_t index, const FrameRecord& f) {
         Line(Header());
         _headerWritten = true;
     }
+    CloseOverdue(f.Time);
     const std::string prefix = Prefix(f);
     _lastPrefix = prefix;
     _lastTime = f.Time;
@@ -229,8 +232,23 @@ void TimelineWriter::Frame(size_t index, const FrameRecord& f) {
     }
 }
 
+// The steady runs whose next event did not come at its time (all of them when `time` is
+// nothing: the run ended), in the order of their last events, so that the lines' times go on
+// rising.
+void TimelineWriter::CloseOverdue(std::optional<int32_t> time) {
+    if (_folding.empty()) return;
+    std::vector<Sequence*> overdue;
+    for (Sequence* q : _folding) {
+        if (!time || *time - q->Last > q->Period) overdue.push_back(q);
+    }
+    std::sort(overdue.begin(), overdue.end(),
+              [](const Sequence* a, const Sequence* b) { return a->Last < b->Last; });
+    for (Sequence* q : overdue) Close(*q);
+}
+
 void TimelineWriter::Finished(const RunRecord& head) {
     if (_withTimeline && _frames > 0) {
+        CloseOverdue(std::nullopt);
         std::string none;
         for (const std::string& call : head.FinalCalls) {
             Event(TimelineOptions::Calls, call, std::to_string(TimelineOptions::Calls) + ":" + call,
@@ -241,14 +259,7 @@ void TimelineWriter::Finished(const RunRecord& head) {
             Event(TimelineOptions::Log, text, std::to_string(TimelineOptions::Log) + ":" + text,
                   _lastTime, _lastPrefix, none);
         }
-        // The steady runs still going at the end, in the order they began.
-        std::vector<Sequence*> open;
-        for (auto& [key, q] : _sequences) {
-            if (q.Count >= 3) open.push_back(&q);
-        }
-        std::sort(open.begin(), open.end(),
-                  [](const Sequence* a, const Sequence* b) { return a->First < b->First; });
-        for (Sequence* q : open) Close(*q);
+        CloseOverdue(std::nullopt);
     }
     Summary(head);
 }

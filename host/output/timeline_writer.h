@@ -8,9 +8,9 @@
 //
 // A run of three or more identical events at a steady period (a chime stroke every 520 ms, a
 // line logged every frame) is folded unless `AllEvents`: its first two show as they come, the
-// rest are counted, and one line when the run ends (or the run of frames does) gives its count,
-// period and first time, led by the time of its last event. `Kinds` keeps only some kinds of
-// event. Nothing is folded or left out of the CSV. The summary follows.
+// rest are counted, and one line gives its count, period and first time, led by the time of its
+// last event, as soon as the next event fails to come at its time (or the run ends). `Kinds` keeps
+// only some kinds of event. Nothing is folded or left out of the CSV. The summary follows.
 //
 // A RunObserver: each line is written to the sink as soon as it is known, so the timeline
 // appears as the run goes and memory stays flat. The summary (RunSummary) must be handed each
@@ -77,6 +77,7 @@ class TimelineWriter : public RunObserver {
     void Event(TimelineOptions::Kind kind, const std::string& text, const std::string& key,
                int32_t time, const std::string& prefix, std::string& slotLine);
     void Close(Sequence& sequence);
+    void CloseOverdue(std::optional<int32_t> time);
     void Line(const std::string& text) { _sink(text); }
     void Summary(const RunRecord& head);
 
@@ -93,4 +94,5 @@ class TimelineWriter : public RunObserver {
     AtsHandles _last{};
     std::array<int32_t, AtsHostArrayLength> _sound;
     std::map<std::string, Sequence> _sequences;
+    std::vector<Sequence*> _folding;  // the sequences of `_sequences` with three or more events
 };

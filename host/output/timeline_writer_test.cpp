@@ -74,6 +74,22 @@ TEST(TimelineWriterTest, PeriodicEventsFoldIntoOneLineUnlessAllEventsAreAsked) {
     EXPECT_EQ(Count(every, "log: tick\n"), 60u);
 }
 
+TEST(TimelineWriterTest, AFoldEndsAsSoonAsItsNextEventIsLate) {
+    Fixture x;
+    x.R.Frames[45].SoundChanges.clear();     // the chime's last stroke is at 0.800 s, every 260 ms
+    x.R.Frames[53].Calls = {"KeyUp(S)"};     // 1.060 s: the next stroke could still come now
+    x.R.Frames[54].Calls = {"KeyDown(A1)"};  // 1.080 s: it is late
+    std::string folded = x.Timeline();
+    const size_t fold = folded.find("= play (4 times, every 260 ms, from 0.020 s)\n");
+    ASSERT_NE(fold, std::string::npos);
+    EXPECT_LT(folded.find("KeyUp(S)"), fold);
+    EXPECT_LT(fold, folded.find("KeyDown(A1)"));
+    // The folds still open at the end come in the order of their last events, before the end.
+    x.R.FinalCalls = {"Dispose()"};
+    folded = x.Timeline();
+    EXPECT_LT(folded.find("log: tick (60 times"), folded.find("Dispose()"));
+}
+
 TEST(TimelineWriterTest, AnIrregularRunIsNotFolded) {
     Fixture x;
     x.R.Frames[2].Log.clear();  // one frame without the line breaks the steady period

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The outputs of every shipped scenario against files kept under the tests: the timeline with
 # --all-events, the summary (-q), the CSV and the chart, in the language LANG (en or ja; the CSV
-# is the same in both). The chart may differ only in the points of its lines (a line with more
-# points than the plot has pixel columns is drawn reduced to each column's range); everything
-# else in it is compared byte for byte. `make` writes the files (run once with the build before a
+# is the same in both), as the runner made them before it streamed; and the folded timeline as it
+# has been since (a fold's line comes as soon as the fold ends, saying when it began). The chart
+# may differ only in the points of its lines (a line with more points than the plot has pixel
+# columns is drawn reduced to each column's range); everything else in it is compared byte for
+# byte. `make` writes the files (run once with the build before a
 # change to the run's outputs), `check` compares a build's outputs with them byte for byte.
 #   golden_outputs_test.sh make|check LANG FIXTURES SOURCE_DIR ATSHOST MIRAVEL [KORVANE]
 #                          [MOTOR_SOUND]
@@ -33,6 +35,7 @@ for scenario in samples/scenarios/*.txt; do
   if [ -z "$plugin" ]; then echo "$name: its plug-in is not built, not compared"; continue; fi
   folder=$(cd "$(dirname "$plugin")" && pwd)
   "$atshost" run "$plugin" "$scenario" --all-events >"$out/$name.timeline.txt" 2>&1 || true
+  "$atshost" run "$plugin" "$scenario" >"$out/$name.folded.txt" 2>&1 || true
   "$atshost" run "$plugin" "$scenario" -q >"$out/$name.summary.txt" 2>&1 || true
   "$atshost" run "$plugin" "$scenario" -q --csv "$out/$name.csv" --svg "$out/$name.svg" \
     >/dev/null 2>&1 || true
@@ -40,7 +43,7 @@ for scenario in samples/scenarios/*.txt; do
     FROM=$folder TO='<plugin-folder>' replace "$file"
     FROM=$plugin TO="<plugin-folder>/$(basename "$plugin")" replace "$file"
   done
-  for kind in timeline.txt summary.txt csv svg; do
+  for kind in timeline.txt folded.txt summary.txt csv svg; do
     kept=$fixtures/$name.$kind now=$out/$name.$kind
     if [ "$mode" = make ]; then
       cp "$now" "$kept"
