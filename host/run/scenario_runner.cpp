@@ -75,7 +75,8 @@ class Drive {
           _model(scenario),
           _motion{scenario.StartLocation, scenario.StartSpeed},
           _driver{scenario.StartBrake, scenario.StartPower, scenario.StartReverser, 0},
-          _done(scenario.Actions.size(), false) {
+          _byTime(Order(scenario, false)),
+          _byLocation(Order(scenario, true)) {
         _panel.fill(HostInitialPanelValue);
         _sound.fill(HostInitialSoundValue);
         _lastPanel = _panel;
@@ -229,12 +230,32 @@ class Drive {
         }
     }
 
-    // The driver's actions that fell due, in file order, each once.
+    // The actions at a time (`atLocation` false) or at a location, in the order they fall due
+    // (by their point, then by file order).
+    static std::vector<size_t> Order(const Scenario& s, bool atLocation) {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < s.Actions.size(); ++i) {
+            if (s.Actions[i].AtLocation == atLocation) order.push_back(i);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&s](size_t a, size_t b) { return s.Actions[a].At < s.Actions[b].At; });
+        return order;
+    }
+
+    // The driver's actions that fell due, in file order, each once. Each list is looked at only up
+    // to its first action not yet due, so a long list costs nothing a frame.
     HOST_CALLS_PLUGIN void DoActions(int32_t time) {
-        for (size_t i = 0; i < _s.Actions.size(); ++i) {
+        _due.clear();
+        while (_nextByTime < _byTime.size() && _s.Actions[_byTime[_nextByTime]].At <= time) {
+            _due.push_back(_byTime[_nextByTime++]);
+        }
+        while (_nextByLocation < _byLocation.size() &&
+               !(_motion.Location < _s.Actions[_byLocation[_nextByLocation]].At)) {
+            _due.push_back(_byLocation[_nextByLocation++]);
+        }
+        std::sort(_due.begin(), _due.end());
+        for (size_t i : _due) {
             const DriverAction& a = _s.Actions[i];
-            if (_done[i] || (a.AtLocation ? _motion.Location < a.At : time < a.At)) continue;
-            _done[i] = true;
             bool made = true;
             // Calls `function` with `value` when the plug-in exports it.
             auto call = [&made](auto function, auto... value) {
@@ -295,7 +316,11 @@ class Drive {
     TrainModel _model;
     TrainModel::Motion _motion;
     AtsHandles _driver;
-    std::vector<bool> _done;
+    std::vector<size_t> _byTime;      // Order(): the actions at a time
+    std::vector<size_t> _byLocation;  // and those at a location
+    size_t _nextByTime = 0;           // the first of _byTime not done
+    size_t _nextByLocation = 0;
+    std::vector<size_t> _due;  // this frame's, reused
     size_t _nextSignal = 0;
     size_t _nextBeacon = 0;
     HostArray _panel;
