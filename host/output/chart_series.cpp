@@ -72,34 +72,58 @@ void ChartSeries::Widen() {
 
 void ChartSeries::Reduced(const std::function<double(double)>& toX,
                           const std::function<double(double)>& toY,
-                          const std::function<std::string(double, double)>& point,
-                          std::string& out) const {
+                          const std::function<std::string(double, double)>& point, bool steps,
+                          std::string& out, std::optional<Point> start) const {
+    std::vector<Point> drawn;
+    if (start) drawn.push_back(*start);
+    Bucket column;
+    double at = 0;
     bool open = false;
-    double column = 0;
-    Bucket c;
     auto flush = [&]() {
         if (!open) return;
-        const double x = column + 0.5;
+        const double x = at + 0.5;
+        // A step line holds its last value up to the column where it changes.
+        if (steps && !drawn.empty()) drawn.push_back({x, drawn.back().Y});
         // The range in the order it was drawn: from the first value to the last.
-        const bool rising = c.Last >= c.First;
-        for (double y : {c.First, rising ? c.Min : c.Max, rising ? c.Max : c.Min, c.Last}) {
-            out += (out.empty() ? "" : " ") + point(x, toY(y));
+        const bool rising = column.Last >= column.First;
+        for (double y : {column.First, rising ? column.Min : column.Max,
+                         rising ? column.Max : column.Min, column.Last}) {
+            drawn.push_back({x, toY(y)});
         }
     };
     for (size_t i = 0; i < kBuckets; ++i) {
         const Bucket& b = _buckets[i];
         if (!b.Used) continue;
         const double px = std::floor(toX(_origin + (i + 0.5) * _width));
-        if (!open || px != column) {
+        if (!open || px != at) {
             flush();
             open = true;
-            column = px;
-            c = b;
+            at = px;
+            column = b;
             continue;
         }
-        c.Min = std::min(c.Min, b.Min);
-        c.Max = std::max(c.Max, b.Max);
-        c.Last = b.Last;
+        column.Min = std::min(column.Min, b.Min);
+        column.Max = std::max(column.Max, b.Max);
+        column.Last = b.Last;
     }
     flush();
+    for (const Point& p : Simplified(drawn)) {
+        out += (out.empty() ? "" : " ") + point(p.X, p.Y);
+    }
+}
+
+// The same polyline without the points that draw nothing: a repeat of the point before it, and
+// the inner points of a level stretch.
+std::vector<ChartSeries::Point> ChartSeries::Simplified(const std::vector<Point>& drawn) {
+    std::vector<Point> kept;
+    for (const Point& p : drawn) {
+        if (!kept.empty() && kept.back().X == p.X && kept.back().Y == p.Y) continue;
+        const size_t n = kept.size();
+        if (n >= 2 && kept[n - 2].Y == p.Y && kept[n - 1].Y == p.Y) {
+            kept.back() = p;
+            continue;
+        }
+        kept.push_back(p);
+    }
+    return kept;
 }

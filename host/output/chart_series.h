@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ class ChartSeries {
     const std::vector<Point>& Points() const { return _points; }
 
     // The reduced line in chart units: for each pixel column (at whole units of `toX`) with
-    // values, its first, least, greatest and last value through `toY`, as "x,y" pairs.
+    // values, its first, least, greatest and last value through `toY`, as "x,y" pairs, without
+    // repeated points or the inner points of a level stretch. A line of `steps` (the values are
+    // changes) holds each value up to the column of the next; `start`, in chart units, leads it.
     void Reduced(const std::function<double(double)>& toX, const std::function<double(double)>& toY,
-                 const std::function<std::string(double, double)>& point, std::string& out) const;
+                 const std::function<std::string(double, double)>& point, bool steps,
+                 std::string& out, std::optional<Point> start = std::nullopt) const;
 
   private:
     struct Bucket {
@@ -43,6 +47,7 @@ class ChartSeries {
         double Last = 0;
     };
     void Reduce();
+    static std::vector<Point> Simplified(const std::vector<Point>& drawn);
     void Into(Bucket& b, double y);
     void Widen();
 

@@ -260,8 +260,9 @@ std::string SvgChart::SlotSteps(const RunSummary::DrivenSlot& slot, const char* 
     } else {
         std::string reduced;
         line.Changes.Reduced(
-            X, yOf, [](double x, double y) { return N(x) + "," + N(y); }, reduced);
-        points += " " + reduced;
+            X, yOf, [](double x, double y) { return N(x) + "," + N(y); }, true, reduced,
+            ChartSeries::Point{kLeft, lastY});
+        points = reduced;
         size_t comma = reduced.rfind(',');
         if (comma != std::string::npos) lastY = std::stod(reduced.substr(comma + 1));
     }
@@ -434,7 +435,7 @@ std::string SvgChart::Render() const {
             }
         } else {
             std::string points;
-            _speed.Reduced(X, Y, point, points);
+            _speed.Reduced(X, Y, point, false, points);
             body += points;
         }
         body += "\"/>\n";
@@ -477,7 +478,7 @@ std::string SvgChart::Render() const {
                 last = v;
             }
         } else {
-            series.Reduced(X, H, point, points);
+            series.Reduced(X, H, point, true, points);
             size_t comma = points.rfind(',');
             last = comma == std::string::npos ? H(0) : std::stod(points.substr(comma + 1));
         }
