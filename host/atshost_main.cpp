@@ -18,7 +18,12 @@ int main(int argc, char** argv) {
         [](const std::string& line) { PlatformConsole::Write(true, VisibleText::Of(line) + "\n"); },
         [&outputFailed](const std::string& text) {
             if (!PlatformConsole::Write(false, VisibleText::Lines(text))) outputFailed = true;
-        });
+        },
+        // The progress line of a long run, on a terminal only; its own text is the catalogue's.
+        PlatformConsole::IsTerminal(true) ? HostCommand::ProgressSink([](const std::string& text) {
+            PlatformConsole::Write(true, text);
+        })
+                                          : HostCommand::ProgressSink());
     out = VisibleText::Lines(out);
     // A report that does not reach standard output (a full disk, a closed stream) is a failure
     // of its own, status 4, unless the command failed already.

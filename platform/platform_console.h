@@ -22,6 +22,9 @@ class PlatformConsole {
     // on POSIX.
     static bool IsOwnWindow();
 
+    // Whether standard error (or standard output) is a terminal, not a file or a pipe.
+    static bool IsTerminal(bool error);
+
     // Waits until the user presses Enter (or standard input ends).
     static void WaitForEnter();
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -11,6 +13,10 @@ void PlatformConsole::UseBinaryOutput() {}
 
 bool PlatformConsole::IsOwnWindow() {
     return false;
+}
+
+bool PlatformConsole::IsTerminal(bool error) {
+    return isatty(error ? STDERR_FILENO : STDOUT_FILENO) == 1;
 }
 
 void PlatformConsole::WaitForEnter() {

@@ -32,6 +32,12 @@ bool PlatformConsole::IsOwnWindow() {
     return GetConsoleProcessList(processes, 2) == 1;
 }
 
+bool PlatformConsole::IsTerminal(bool error) {
+    HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
 void PlatformConsole::WaitForEnter() {
     for (int c = getchar(); c != EOF && c != '\n'; c = getchar()) {
     }

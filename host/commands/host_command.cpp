@@ -7,6 +7,7 @@
 #include "host/commands/builtin_samples.h"
 #include "host/commands/command_line.h"
 #include "host/commands/replay_command.h"
+#include "host/commands/run_progress_line.h"
 #include "host/commands/scenario_source.h"
 #include "host/judge/run_summary.h"
 #include "host/judge/run_verdict.h"
@@ -278,60 +279,76 @@ int CheckPlugin(const CommandLine& line, std::string& out, std::string& err,
     return Check(line.Operands()[0], line.Has("strict"), out, err);
 }
 
-int RunScenario(const CommandLine& line, std::string& out, std::string& err,
-                const HostCommand::Sinks& sinks) {
-    const std::vector<std::string>& operands = line.Operands();
-    // Output paths are taken from the working directory of the call, not the vehicle folder's.
-    std::optional<std::string> csvPath = line.Value("csv");
-    std::optional<std::string> svgPath = line.Value("svg");
-    std::optional<std::string> audioPath = line.Value("audio");
-    ChartAxis axis = ChartAxis::Time;
+// What `atshost run` was asked for, from its options; output paths are made absolute from the
+// working directory of the call, not the vehicle folder's.
+struct RunRequest {
+    std::optional<std::string> CsvPath;
+    std::optional<std::string> SvgPath;
+    std::optional<std::string> AudioPath;
+    ChartAxis Axis = ChartAxis::Time;
+    TimelineOptions Timeline;
+    bool Quiet = false;
+    bool CsvBom = false;
+};
+
+// The request in `line`; a status other than Ok, with the message in `err`, when an option is
+// wrong.
+int ReadRequest(const CommandLine& line, RunRequest& r, std::string& err) {
+    r.CsvPath = line.Value("csv");
+    r.SvgPath = line.Value("svg");
+    r.AudioPath = line.Value("audio");
+    r.Quiet = line.Has("quiet");
     if (std::optional<std::string> x = line.Value("x")) {
         if (*x == "distance") {
-            axis = ChartAxis::Distance;
+            r.Axis = ChartAxis::Distance;
         } else if (*x != "time") {
             return Usage(err, "atshost run", Messages::Text("usage.x_axis", {{"found", *x}}),
                          CommandLine::Usage(Find("run")->Syntax));
         }
     }
-    TimelineOptions timeline;
-    timeline.AllEvents = line.Has("all-events");
+    r.Timeline.AllEvents = line.Has("all-events");
+    r.CsvBom = line.Has("csv-bom");
     if (std::optional<std::string> only = line.Value("only")) {
         std::string problem;
         std::optional<unsigned> kinds = TimelineOptions::ParseKinds(*only, problem);
         if (!kinds)
             return Usage(err, "atshost run", problem, CommandLine::Usage(Find("run")->Syntax));
-        timeline.Kinds = *kinds;
+        r.Timeline.Kinds = *kinds;
     }
-    if (line.Has("csv-bom") && !csvPath) {
+    if (r.CsvBom && !r.CsvPath) {
         return Usage(err, "atshost run", Messages::Text("usage.csv_bom"),
                      CommandLine::Usage(Find("run")->Syntax));
     }
-    if (csvPath) csvPath = PlatformFolder::Absolute(*csvPath);
-    if (svgPath) svgPath = PlatformFolder::Absolute(*svgPath);
-    if (audioPath) {
+    if (r.CsvPath) r.CsvPath = PlatformFolder::Absolute(*r.CsvPath);
+    if (r.SvgPath) r.SvgPath = PlatformFolder::Absolute(*r.SvgPath);
+    if (r.AudioPath) {
 #ifdef _WIN32
         err += ErrorLine(Messages::Text("run.audio_windows"));
         return HostCommand::UsageError;
 #else
-        audioPath = PlatformFolder::Absolute(*audioPath);
+        r.AudioPath = PlatformFolder::Absolute(*r.AudioPath);
 #endif
     }
+    return HostCommand::Ok;
+}
 
-    // Outputs are opened before the run, so that a long run does not end in a refusal.
+// The output files asked for, opened before the run, so that a long run does not end in a
+// refusal; nothing, with the refusals in `err`, when any is refused.
+std::optional<RunOutputs> OpenOutputs(const RunRequest& r, std::string& err) {
     std::vector<RunOutputs::Named> named;
-    if (csvPath) named.push_back({"csv", *csvPath});
-    if (svgPath) named.push_back({"svg", *svgPath});
-    if (audioPath) named.push_back({"audio", *audioPath});
+    if (r.CsvPath) named.push_back({"csv", *r.CsvPath});
+    if (r.SvgPath) named.push_back({"svg", *r.SvgPath});
+    if (r.AudioPath) named.push_back({"audio", *r.AudioPath});
     std::string refused;
     std::optional<RunOutputs> outputs = RunOutputs::Open(named, refused);
-    if (!outputs) {
-        err += refused;
-        return HostCommand::OutputError;
-    }
+    if (!outputs) err += refused;
+    return outputs;
+}
 
-    Scenario scenario;
-    std::vector<VehicleFile> files;
+// The scenario the operands name (the built-in default without one) and the files it puts into
+// the vehicle folder; ScenarioError, with the message in `err`, when it does not parse.
+int ReadScenario(const std::vector<std::string>& operands, Scenario& scenario,
+                 std::vector<VehicleFile>& files, std::string& err) {
     try {
         ScenarioSource source = operands.size() == 2
                                     ? ScenarioSource::FromFile(operands[1])
@@ -342,103 +359,176 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         err += ErrorLine(e.what());
         return HostCommand::ScenarioError;
     }
+    return HostCommand::Ok;
+}
 
-    RenderProgress render(scenario, sinks.Progress);
-    RunOptions options;
-    options.CaptureAudio = audioPath.has_value();
-    options.TracesFolder = PlatformFolder::Absolute(line.Value("traces").value_or("traces"));
-    if (audioPath) options.FrameDone = [&render](int32_t time) { render.FrameDone(time); };
+// The outputs of one run, each folding the frames as they pass: the summary and the verdict
+// always, the timeline (as the run goes, the progress line erased before each piece), the CSV,
+// the chart and the audio when asked for, into their output files (RunOutputs). Lives on
+// RunScenario's stack for the run.
+class RunFolds {
+  public:
+    RunFolds(const Scenario& scenario, const RunRequest& request, RunOutputs& files,
+             std::string& out, const HostCommand::Sinks& sinks)
+        : _scenario(scenario),
+          _request(request),
+          _files(files),
+          _out(out),
+          _summary(scenario),
+          _verdict(scenario, _summary),
+          _timeline(
+              scenario, _summary, [this](const RunRecord& head) { return VerdictLines(head); },
+              !request.Quiet, request.Timeline,
+              [this, &sinks](const std::string& text) {
+                  if (_progress) _progress->Erase();
+                  if (sinks.Output) {
+                      sinks.Output(text);
+                  } else {
+                      _out += text;
+                  }
+              }),
+          _wave(_audio, _audioCaptured) {
+        _observers.Add(_summary);
+        _observers.Add(_verdict);
+        // The CSV and the chart go to their files block by block as the writers hand them over.
+        if (OutputFile* csv = files.Of("csv")) {
+            // Excel reads a CSV as UTF-8 only after a byte order mark.
+            if (request.CsvBom) csv->Write("\xEF\xBB\xBF");
+            _csv.emplace(scenario, _summary,
+                         [csv](const std::string& bytes) { csv->Write(bytes); });
+            _observers.Add(*_csv);
+        }
+        if (OutputFile* svg = files.Of("svg")) {
+            _chart.emplace(scenario, _summary, request.Axis,
+                           [svg](const std::string& bytes) { svg->Write(bytes); });
+            _observers.Add(*_chart);
+        }
+        if (request.AudioPath) _observers.Add(_wave);
+        _observers.Add(_timeline);
+        // On a terminal, a line that says how far the run is, unless quiet (or rendering audio,
+        // which has lines of its own).
+        if (sinks.Status && !request.Quiet && !request.AudioPath) {
+            _progress.emplace(scenario.StartTime, scenario.EndTime, sinks.Status);
+        }
+    }
 
-    // Each output folds the frames as they pass; the timeline goes out as the run goes.
-    std::string audio;
-    bool audioCaptured = false;
-    RunSummary summary(scenario);
-    RunVerdict verdict(scenario, summary);
+    RunObserver& Observer() { return _observers; }
+    void FrameDone(int32_t time) {
+        if (_progress) _progress->FrameDone(time);
+    }
+    void Erase() {
+        if (_progress) _progress->Erase();
+    }
+
+    // The status the verdict gives (OutputError when an output could not be written, unless the
+    // run failed: 5 and 6 say more); the files written are named in `out`, the failures in `err`.
+    int Write(const RunRecord& head, std::string& err) {
+        Erase();
+        if (!head.FolderLeft.empty())
+            err += ErrorLine(Messages::Text("run.folder_left", {{"problem", head.FolderLeft}}));
+        int status = _verdict.Result() == RunVerdict::Outcome::PluginFailed
+                         ? HostCommand::PluginFailed
+                     : _verdict.Result() == RunVerdict::Outcome::ExpectationNotMet
+                         ? HostCommand::ExpectationNotMet
+                         : HostCommand::Ok;
+        if (OutputFile* wave = _files.Of("audio")) {
+            wave->Write(WaveWriter::Write(_scenario, _summary, _audio));
+            if (_audio.find_first_not_of('\0') == std::string::npos) {
+                err +=
+                    ErrorLine(Messages::Text("run.audio_silent", {{"path", *_request.AudioPath}}));
+            }
+        }
+        // Ctrl-C while the outputs are completed discards them all: no target gets a part.
+        PlatformInterrupt::Scope interruptible;
+        if (PlatformInterrupt::Requested()) {
+            err += ErrorLine(Messages::Text("run.outputs_interrupted"));
+            return HostCommand::Interrupted;
+        }
+        if (!_files.Commit(_out, err) && status == HostCommand::Ok)
+            status = HostCommand::OutputError;
+        for (const std::string& trace : head.Traces) {
+            _out += Messages::Text("run.wrote_trace", {{"path", VisibleText::Of(trace)}}) + "\n";
+        }
+        if (!head.TracesProblem.empty()) {
+            err += "atshost: " + head.TracesProblem + "\n";
+            if (status == HostCommand::Ok) status = HostCommand::OutputError;
+        }
+        return status;
+    }
+
+  private:
     // Under the verdict, the mistakes in the settings that change what the plug-in does (they
     // leave the verdict as it is).
-    auto verdictLines = [&](const RunRecord& head) {
-        std::vector<std::string> lines = verdict.Lines();
-        if (summary.Kind != RunSummary::PluginKind::Other) {
-            const bool miravel = summary.Kind == RunSummary::PluginKind::Miravel;
+    std::vector<std::string> VerdictLines(const RunRecord& head) const {
+        std::vector<std::string> lines = _verdict.Lines();
+        if (_summary.Kind != RunSummary::PluginKind::Other) {
+            const bool miravel = _summary.Kind == RunSummary::PluginKind::Miravel;
             for (std::string& settingsLine : PluginCheck::SettingsErrors(
                      miravel ? head.MiravelSettings : head.KorvaneSettings, head.PluginFileName)) {
                 lines.push_back(std::move(settingsLine));
             }
         }
         return lines;
+    }
+
+    const Scenario& _scenario;
+    const RunRequest& _request;
+    RunOutputs& _files;
+    std::string& _out;
+    RunSummary _summary;
+    RunVerdict _verdict;
+    TimelineWriter _timeline;
+    std::optional<CsvWriter> _csv;
+    std::optional<SvgChart> _chart;
+    std::string _audio;
+    bool _audioCaptured = false;
+    WaveCapture _wave;
+    std::optional<RunProgressLine> _progress;
+    RunObservers _observers;
+};
+
+int RunScenario(const CommandLine& line, std::string& out, std::string& err,
+                const HostCommand::Sinks& sinks) {
+    RunRequest request;
+    if (int status = ReadRequest(line, request, err); status != HostCommand::Ok) return status;
+    std::optional<RunOutputs> files = OpenOutputs(request, err);
+    if (!files) return HostCommand::OutputError;
+    Scenario scenario;
+    std::vector<VehicleFile> vehicleFiles;
+    if (int status = ReadScenario(line.Operands(), scenario, vehicleFiles, err);
+        status != HostCommand::Ok) {
+        return status;
+    }
+    RunFolds outputs(scenario, request, *files, out, sinks);
+    RenderProgress render(scenario, sinks.Progress);
+    RunOptions options;
+    options.CaptureAudio = request.AudioPath.has_value();
+    options.TracesFolder = PlatformFolder::Absolute(line.Value("traces").value_or("traces"));
+    options.FrameDone = [&](int32_t time) {
+        if (request.AudioPath) render.FrameDone(time);
+        outputs.FrameDone(time);
     };
-    TimelineWriter timelineWriter(scenario, summary, verdictLines, !line.Has("quiet"), timeline,
-                                  [&](const std::string& text) {
-                                      if (sinks.Output) {
-                                          sinks.Output(text);
-                                      } else {
-                                          out += text;
-                                      }
-                                  });
-    RunObservers observers({&summary, &verdict});
-    std::optional<CsvWriter> csvWriter;
-    std::optional<SvgChart> chart;
-    // The CSV goes to its output block by block as the writer hands it over at the end.
-    if (OutputFile* csv = outputs->Of("csv")) {
-        // Excel reads a CSV as UTF-8 only after a byte order mark.
-        if (line.Has("csv-bom")) csv->Write("\xEF\xBB\xBF");
-        csvWriter.emplace(scenario, summary,
-                          [csv](const std::string& bytes) { csv->Write(bytes); });
-        observers.Add(*csvWriter);
-    }
-    if (OutputFile* svg = outputs->Of("svg")) {
-        chart.emplace(scenario, summary, axis,
-                      [svg](const std::string& bytes) { svg->Write(bytes); });
-        observers.Add(*chart);
-    }
-    WaveCapture wave(audio, audioCaptured);
-    if (audioPath) observers.Add(wave);
-    observers.Add(timelineWriter);
-    RunRecord record;  // the run's head: no frames
+    RunRecord head;  // the run's head: no frames
     try {
         // Ctrl-C during the run stops it between frames, prints the summary of the frames so far
         // and removes the vehicle folder.
         PlatformInterrupt::Scope interruptible;
-        record = ScenarioRunner::Run(operands[0], scenario, files, observers, options);
+        head = ScenarioRunner::Run(line.Operands()[0], scenario, vehicleFiles, outputs.Observer(),
+                                   options);
     } catch (const HostRunInterrupted& e) {
+        outputs.Erase();
         err += ErrorLine(e.what());
         return HostCommand::Interrupted;
     } catch (const HostPluginLoadError& e) {
+        outputs.Erase();
         err += ErrorLine(e.what());
         return HostCommand::PluginError;
     } catch (const AtsError& e) {
+        outputs.Erase();
         err += ErrorLine(e.what());
         return HostCommand::OutputError;
     }
-    if (!record.FolderLeft.empty())
-        err += ErrorLine(Messages::Text("run.folder_left", {{"problem", record.FolderLeft}}));
-    int status = verdict.Result() == RunVerdict::Outcome::PluginFailed ? HostCommand::PluginFailed
-                 : verdict.Result() == RunVerdict::Outcome::ExpectationNotMet
-                     ? HostCommand::ExpectationNotMet
-                     : HostCommand::Ok;
-    if (OutputFile* wave = outputs->Of("audio")) {
-        wave->Write(WaveWriter::Write(scenario, summary, audio));
-        if (audio.find_first_not_of('\0') == std::string::npos) {
-            err += ErrorLine(Messages::Text("run.audio_silent", {{"path", *audioPath}}));
-        }
-    }
-    // Ctrl-C while the outputs are completed discards them all: no target gets a part.
-    PlatformInterrupt::Scope interruptible;
-    if (PlatformInterrupt::Requested()) {
-        err += ErrorLine(Messages::Text("run.outputs_interrupted"));
-        return HostCommand::Interrupted;
-    }
-    // An output that fails is status 4, unless the run itself failed (5 and 6 say more).
-    if (!outputs->Commit(out, err) && status == HostCommand::Ok) status = HostCommand::OutputError;
-    for (const std::string& trace : record.Traces) {
-        out += Messages::Text("run.wrote_trace", {{"path", VisibleText::Of(trace)}}) + "\n";
-    }
-    if (!record.TracesProblem.empty()) {
-        err += "atshost: " + record.TracesProblem + "\n";
-        if (status == HostCommand::Ok) status = HostCommand::OutputError;
-    }
-    (void)audioCaptured;
-    return status;
+    return outputs.Write(head, err);
 }
 
 }  // namespace
@@ -489,14 +579,15 @@ std::optional<MessageLanguage> HostCommand::ChosenLanguage(std::vector<std::stri
 }
 
 int HostCommand::Run(const std::vector<std::string>& given, std::string& out, std::string& err,
-                     const ProgressSink& progress, const ProgressSink& output) {
+                     const ProgressSink& progress, const ProgressSink& output,
+                     const ProgressSink& status) {
     std::vector<std::string> arguments = given;
     std::string problem;
     std::optional<MessageLanguage> language = ChosenLanguage(arguments, problem);
     // The language of the messages about the language option itself is the environment's.
     Messages::Scope speaking(language ? *language : Messages::FromEnvironment());
     if (!language) return Usage(err, "atshost", problem, GeneralHelp());
-    return RunIn(arguments, out, err, Sinks{progress, output});
+    return RunIn(arguments, out, err, Sinks{progress, output, status});
 }
 
 int HostCommand::RunIn(const std::vector<std::string>& arguments, std::string& out,

@@ -33,13 +33,17 @@ class HostCommand {
     using ProgressSink = std::function<void(const std::string&)>;
 
     // `output`, when given, receives a run's timeline and summary as they come, instead of `out`.
+    // `status`, given when standard error is a terminal, receives the progress line of a long run
+    // as it is drawn and erased (RunProgressLine), bytes to write as they are.
     static int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err,
                    const ProgressSink& progress = ProgressSink(),
-                   const ProgressSink& output = ProgressSink());
+                   const ProgressSink& output = ProgressSink(),
+                   const ProgressSink& status = ProgressSink());
 
     struct Sinks {
         ProgressSink Progress;
         ProgressSink Output;
+        ProgressSink Status;
     };
 
     // The language the arguments choose (--lang en|ja, which is taken out of them), else the

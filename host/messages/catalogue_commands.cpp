@@ -130,6 +130,9 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "  build/native/host/atshost run PLUGIN.so SCENARIO --audio FILE.wav"},
         {"run.audio_progress", "audio: rendered {done} s of at most {total} s",
          "音声：{done} 秒分を書き出しました（最長 {total} 秒）"},
+        // The line on a terminal while a long run goes, rewritten in place.
+        {"run.progress", "simulated {done} s of {total} s, {fps} frames/s, done in about {left} s",
+         "{total} 秒中 {done} 秒まで、毎秒 {fps} フレーム、あと約 {left} 秒"},
         {"run.audio_silent",
          "note: {path} is silent: the plug-in played no sound through the software audio device",
          "お知らせ：{path} "
