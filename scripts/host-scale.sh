@@ -73,6 +73,7 @@ measure() {
   read -r kb wall <"$out/$name.time"
   echo "$kb $wall"
 }
+# "vs 10 min": against the 10-minute run with the same outputs (none, or --csv --svg).
 printf '%-34s %12s %10s %12s %10s\n' run "peak RSS" wall "vs 10 min" target
 row() {
   local label=$1 kb=$2 wall=$3 base=$4
@@ -84,7 +85,7 @@ row "10 min --quiet" "$quiet10m" "$wall" "$quiet10m"
 read -r kb wall <<<"$(measure q10h "$miravel" 10h.txt)"
 row "10 h --quiet" "$kb" "$wall" "$quiet10m"
 read -r files10m wall <<<"$(measure f10m "$miravel" 10min.txt --csv "$out/10min.csv" --svg "$out/10min.svg")"
-row "10 min --csv --svg" "$files10m" "$wall" "$quiet10m"
+row "10 min --csv --svg" "$files10m" "$wall" "$files10m"
 read -r kb wall <<<"$(measure f10h "$miravel" 10h.txt --csv "$out/10h.csv" --svg "$out/10h.svg")"
 row "10 h --csv --svg" "$kb" "$wall" "$files10m"
 read -r kb wall <<<"$(measure e10h "$miravel" events-10h.txt --csv "$out/events.csv" --svg "$out/events.svg")"
