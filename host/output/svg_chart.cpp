@@ -387,7 +387,9 @@ std::string SvgChart::Render() const {
             Escaped(Messages::Text("chart.speed_axis")) + "</text>\n";
 
     // Beacons and signals where the train passed them; each label beside its mark, moved right
-    // when it would touch the one before.
+    // when it would touch the one before. Where the marks stand denser than their labels (a
+    // beacon every kilometre of a 10-hour run), a label that would stand more than two labels
+    // away from its mark, or past the plot, is left out: the mark alone shows.
     double lastLabel = -1e9;
     for (const PassedObject& p : _passed) {
         double px = X(byDistance ? p.Location : p.Time / 1000.0);
@@ -395,6 +397,7 @@ std::string SvgChart::Render() const {
         body += Line(px, top, px, bottom,
                      "stroke=\"" + std::string(colour) + "\" stroke-dasharray=\"4 3\"");
         double lx = std::max(px + 12, lastLabel + 13);
+        if (lx > px + 12 + 2 * 13 || lx > kRight) continue;
         lastLabel = lx;
         body += "<text transform=\"translate(" + N(lx) + " " + N(bottom - 6) +
                 ") rotate(-90)\" fill=\"" + colour + "\" font-size=\"11\">" +
