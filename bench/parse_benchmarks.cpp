@@ -2,6 +2,7 @@
 // inih library on the same bytes, and generated tables of 10k, 100k and 1M rows.
 #include <benchmark/benchmark.h>
 #include <ini.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <optional>
@@ -111,6 +112,10 @@ void Table(benchmark::State& state) {
         benchmark::DoNotOptimize(table->Length());
         state.PauseTiming();
         table.reset();
+        // Every parse starts as a Load in a fresh process does, its memory not yet mapped: the
+        // allocator would otherwise keep a small table's memory between runs (in its heap) but
+        // return a large one's to the system, and the ratio of the sizes would measure that.
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int32_t i = 0; i < track.Length(); ++i) {
                 const AtsTable::Track::Pair& pair = track[i];
                 if (pair.second.empty()) Fail("empty value in track " + std::to_string(t));
-                if (!keys.insert(pair.first).second) Fail("repeated key " + pair.first);
+                if (!keys.insert(std::string(pair.first)).second)
+                    Fail("repeated key " + std::string(pair.first));
                 if (track[std::string_view(pair.first)] != pair.second) Fail("lookup by key");
             }
         }

@@ -55,8 +55,8 @@ AtsMotorNoiseTable::AtsMotorNoiseTable(const AtsTable& table) {
         for (size_t i = 0; i < cells.Pairs().size(); ++i) {
             const AtsTable::Track::Pair& cell = cells.Pairs()[i];
             auto where = [&] {
-                return AtsParametricBase::WithLine(fileName, cells.LineOf(i)) + ": " + cell.first +
-                       ": ";
+                return AtsParametricBase::WithLine(fileName, cells.LineOf(i)) + ": " +
+                       std::string(cell.first) + ": ";
             };
             float key = AtsNumberText::WithContext(
                 where, [&] { return AtsNumberText::ToFp32(cell.first); });

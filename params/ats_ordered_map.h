@@ -4,7 +4,9 @@
 // linear in the size of its file, also for tables of a million rows.
 //
 // Keys compare exactly; callers lower-case them first where letter case must not matter. Values
-// are owned by the map; pointers returned by Find stay valid until the next Add or Reserve.
+// are owned by the map; pointers returned by Find stay valid until the next Add or Reserve. Keys
+// are strings the map owns, or, with Key = std::string_view, views of text that the caller keeps
+// in place for the map's whole life (the table builder's one buffer).
 #pragma once
 
 #include <cstddef>
@@ -15,13 +17,13 @@
 #include <utility>
 #include <vector>
 
-template <class Value>
+template <class Value, class Key = std::string>
 class AtsOrderedMap {
   public:
-    using Entry = std::pair<std::string, Value>;
+    using Entry = std::pair<Key, Value>;
 
     // Adds `key` with `value` at the end; returns false (and changes nothing) when `key` is there.
-    bool Add(std::string key, Value value) {
+    bool Add(Key key, Value value) {
         size_t hash = Hash(key);
         if (Slot(key, hash) != kNone) return false;
         Append(std::move(key), std::move(value), hash);
@@ -46,7 +48,7 @@ class AtsOrderedMap {
     std::pair<Value*, bool> FindOrAdd(std::string_view key, size_t hash, Make&& make) {
         size_t position = Slot(key, hash);
         if (position != kNone) return {&_entries[position].second, false};
-        Append(std::string(key), make(), hash);
+        Append(Key(key), make(), hash);
         return {&_entries.back().second, true};
     }
 
@@ -101,7 +103,7 @@ class AtsOrderedMap {
         return static_cast<uint8_t>((hash >> (sizeof(size_t) * 8 - 8)) | 1);
     }
 
-    void Append(std::string key, Value value, size_t hash) {
+    void Append(Key key, Value value, size_t hash) {
         if ((_entries.size() + 1) * 2 > _tags.size()) Rehash((_entries.size() + 1) * 2);
         _entries.emplace_back(std::move(key), std::move(value));
         Place(_entries.size() - 1, hash);

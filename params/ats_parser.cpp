@@ -8,6 +8,7 @@
 #include "params/ats_ini.h"
 #include "params/ats_ordered_map.h"
 #include "params/ats_table.h"
+#include "params/ats_table_builder.h"
 #include "runtime/ats_errors.h"
 
 namespace {
@@ -230,134 +231,10 @@ AtsTable AtsParser::ParseTable(const std::string& path, const ReadFunction& read
 
 AtsTable AtsParser::ParseTable(std::string_view body, const std::string& path,
                                uint32_t firstLineNumber) {
-    // A row is a run of cells in one store shared by all rows, so that a row costs no allocation
-    // of its own; a repeated key only shortens its row or fills its empty cells, in place.
-    struct Row {
-        size_t First;
-        size_t Count;
-    };
-    // Every LF, and every CR that no LF follows, ends a line.
-    size_t lineBreaks = 0;
-    size_t commas = 0;
-    const size_t size = body.size();
-    for (size_t i = 0; i < size; ++i) {
-        const char c = body[i];
-        lineBreaks += c == '\n' || (c == '\r' && (i + 1 == size || body[i + 1] != '\n'));
-        commas += c == ',';
-    }
-    AtsOrderedMap<Row> rows;
-    rows.Reserve(lineBreaks + 1);
-    std::vector<std::string> cellStore;
-    cellStore.reserve(commas);
-    std::vector<uint32_t> cellLines;  // the line each cell came from, beside cellStore
-    cellLines.reserve(commas);
-
-    // Lines wait in a short queue before their key is looked up, so that the index slot the key
-    // hashes to arrives from memory meanwhile (a large table's index fits in no cache). Keys are
-    // still looked up and added in file order.
-    struct PendingLine {
-        std::string Key;
-        size_t Hash = 0;
-        uint32_t Line = 0;
-        std::vector<std::string> Cells;
-    };
-    constexpr size_t QueueLength = 16;
-    std::vector<PendingLine> queue(QueueLength);
-    size_t queued = 0;
-
-    // Kept up to date row by row, so that the tracks are sized without another pass over the
-    // rows: the number of rows of each length, and the number of non-empty cells of each column.
-    std::vector<size_t> rowsOfLength;
-    std::vector<size_t> trackLengths;
-    auto countRow = [&](size_t length) {
-        if (rowsOfLength.size() <= length) rowsOfLength.resize(length + 1, 0);
-        ++rowsOfLength[length];
-        if (trackLengths.size() < length) trackLengths.resize(length, 0);
-    };
-
-    auto addRow = [&](PendingLine& line) {
-        auto [row, added] = rows.FindOrAdd(line.Key, line.Hash, [&] {
-            return Row{cellStore.size(), line.Cells.size()};
-        });
-        if (added) {
-            countRow(line.Cells.size());
-            for (size_t i = 0; i < line.Cells.size(); ++i) {
-                if (!line.Cells[i].empty()) ++trackLengths[i];
-                cellStore.push_back(std::move(line.Cells[i]));
-                cellLines.push_back(line.Line);
-            }
-            return;
-        }
-        // A repeated key fills the earlier row's empty cells and cuts it to the shorter row.
-        if (line.Cells.size() < row->Count) {
-            for (size_t i = line.Cells.size(); i < row->Count; ++i) {
-                if (!cellStore[row->First + i].empty()) --trackLengths[i];
-            }
-            --rowsOfLength[row->Count];
-            row->Count = line.Cells.size();
-            countRow(row->Count);
-        }
-        for (size_t i = 0; i < row->Count; ++i) {
-            std::string& earlier = cellStore[row->First + i];
-            if (earlier.empty() && !line.Cells[i].empty()) {
-                earlier = std::move(line.Cells[i]);
-                cellLines[row->First + i] = line.Line;
-                ++trackLengths[i];
-            }
-        }
-    };
-
+    AtsTableBuilder builder(body);
     Parse(
         body,
-        [&](std::string_view text, uint32_t lineNumber) {
-            if (text[0] == ',') return;
-            PendingLine& line = queue[queued % QueueLength];
-            if (queued >= QueueLength) addRow(line);  // the line queued QueueLength lines ago
-            ++queued;
-            size_t comma = text.find(',');
-            line.Key.assign(text.substr(0, comma));
-            line.Line = lineNumber;
-            line.Cells.clear();
-            while (comma != std::string_view::npos) {
-                size_t start = comma + 1;
-                comma = text.find(',', start);
-                line.Cells.emplace_back(text.substr(start, comma == std::string_view::npos
-                                                               ? std::string_view::npos
-                                                               : comma - start));
-            }
-            line.Hash = AtsOrderedMap<Row>::HashOf(line.Key);
-            rows.Prefetch(line.Hash);
-        },
+        [&](std::string_view line, uint32_t lineNumber) { builder.AddLine(line, lineNumber); },
         firstLineNumber);
-    for (size_t i = queued > QueueLength ? queued - QueueLength : 0; i < queued; ++i) {
-        addRow(queue[i % QueueLength]);
-    }
-
-    if (rows.Empty()) {
-        throw AtsInputError(AtsParametricBase::FileNameOf(path) + ": The table has no rows.");
-    }
-    size_t trackCount = rowsOfLength.size() - 1;
-    while (trackCount > 0 && rowsOfLength[trackCount] == 0) --trackCount;
-    // Each track sized first, so that filling it copies no pair twice; then one pass over the
-    // rows in map order: each row's cells join the tracks of their columns.
-    std::vector<std::vector<AtsTable::Track::Pair>> pairs(trackCount);
-    std::vector<std::vector<uint32_t>> lines(trackCount);
-    for (size_t column = 0; column < trackCount; ++column) {
-        pairs[column].reserve(trackLengths[column]);
-        lines[column].reserve(trackLengths[column]);
-    }
-    for (const auto& row : rows) {
-        for (size_t column = 0; column < row.second.Count; ++column) {
-            std::string& cell = cellStore[row.second.First + column];
-            if (cell.empty()) continue;
-            pairs[column].emplace_back(row.first, std::move(cell));
-            lines[column].push_back(cellLines[row.second.First + column]);
-        }
-    }
-    std::vector<AtsTable::Track> tracks;
-    tracks.reserve(trackCount);
-    for (size_t column = 0; column < trackCount; ++column) {
-        tracks.emplace_back(std::move(pairs[column]), std::move(lines[column]));
-    }
-    return AtsTable(std::move(tracks), path);
+    return builder.Finish(path);
 }

@@ -256,11 +256,13 @@ TEST(AtsIniTest, ReadFunctionErrorsPropagateUnchanged) {
     EXPECT_EQ(AtsParser::ParseIni(std::string("d/x.txt"), reader).Path(), "d/x.txt");
 }
 
-std::vector<AtsTable::Track::Pair> PairsOf(const AtsTable& table, int32_t track) {
-    return table[track].Pairs();
-}
+// The pairs of a track as owned strings, to compare with expected pairs that own theirs.
+using TablePairs = std::vector<std::pair<std::string, std::string>>;
 
-using TablePairs = std::vector<AtsTable::Track::Pair>;
+TablePairs PairsOf(const AtsTable& table, int32_t track) {
+    const auto& pairs = table[track].Pairs();
+    return TablePairs(pairs.begin(), pairs.end());
+}
 
 TEST(AtsTableTest, ColumnsBecomeTracksInRowOrder) {
     AtsTable table = AtsParser::ParseTable(std::string_view("0, 45, 1\n100,40\n50,,2\n"), "t.csv");

@@ -4,6 +4,10 @@
 #include <ctime>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "params/ats_parser.h"
 #include "params/ats_table.h"
 
@@ -32,6 +36,12 @@ std::string GeneratedTable(int rows, const std::string& lineBreak = "\n") {
 // holds the processor, the clock runs on but this process's processor time does not, so a busy
 // machine slows neither figure.
 double SecondsToParse(const std::string& body, int32_t& tracks) {
+#if defined(__GLIBC__)
+    // Every parse starts with its memory not yet mapped, as a Load in a fresh process does: the
+    // allocator would otherwise keep the memory of a small table from the run before (in its
+    // heap) but hand a large one's back to the system, and the ratio would measure that.
+    malloc_trim(0);
+#endif
     std::clock_t start = std::clock();
     AtsTable table = AtsParser::ParseTable(std::string_view(body));
     tracks = table[0].Length();
