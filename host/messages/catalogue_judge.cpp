@@ -147,7 +147,7 @@ const std::vector<CatalogueEntry>& Catalogue::JudgeTable() {
         {"cause.pattern", "stop pattern at {at}, {distance} m before the signal: {limit}",
          "{at} の停止パターン照査（信号の {distance} m 手前）：{limit}"},
         {"cause.limit", "{actual} km/h where {limit} km/h is allowed",
-         "許容 {limit} km/h のところ {actual} km/h"},
+         "速度 {actual} km/h が照査速度 {limit} km/h 以上"},
         {"cause.illegal_departure",
          "illegal departure: the check beacon at {at} came {time} ms after the timer started, "
          "{allowed} ms allowed",

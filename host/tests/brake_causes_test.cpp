@@ -40,10 +40,13 @@ class MiravelRun {
     std::string Path(const std::string& name) const { return HostTestPaths::Join(_root, name); }
 
     // The summary's first "emergency brake on:" line and the line under it.
-    std::vector<std::string> FirstOnset(const std::string& beacons) const {
+    std::vector<std::string> FirstOnset(const std::string& beacons,
+                                        const std::string& language = "en") const {
         EXPECT_TRUE(PlatformFolder::WriteFile(Path("s.txt"), std::string(kHead) + beacons));
-        HostTestCommand r = HostTestCommand::Run({"run", Path("Miravel.dll"), Path("s.txt"), "-q"});
-        const size_t at = r.Out.find("  emergency brake on: ");
+        HostTestCommand r = HostTestCommand::Run(
+            {"run", Path("Miravel.dll"), Path("s.txt"), "-q", "--lang=" + language});
+        const size_t at =
+            r.Out.find(language == "ja" ? "  非常ブレーキ オン：" : "  emergency brake on: ");
         if (at == std::string::npos) return {"no onset: " + r.Out};
         const size_t end = r.Out.find('\n', at);
         const size_t next = r.Out.find('\n', end + 1);
@@ -99,6 +102,28 @@ BrakeCause::Found CauseAt(const RunRecord& record, size_t onset) {
     BrakeCause cause;
     for (size_t i = 0; i <= onset; ++i) cause.Frame(record.Frames[i]);
     return cause.OfLastFrame();
+}
+
+// In Japanese, a check that acts at exactly its speed says so: the check acts at or above it.
+TEST(BrakeCausesTest, AJapaneseCauseAtExactlyTheLimitReadsAsAtOrAbove) {
+    struct Case {
+        const char* Beacons;
+        const char* Cause;
+    } cases[] = {
+        {"beacon at=100 type=55 optional=72\n",
+         "100.0 m の即時速度照査：速度 72 km/h が照査速度 72 km/h 以上"},
+        {"beacon at=100 type=56 optional=72\n",
+         "（100.0 m の警報付き速度照査：速度 72 km/h が照査速度 72 km/h 以上）"},
+        {"beacon at=100 type=50\n",
+         "100.0 m の停止パターン照査（信号の 150.0 m 手前）：速度 72 km/h が照査速度 72 km/h 以上"},
+    };
+    MiravelRun miravel("0,0\n50,25\n100,45\n200,72\n400,95\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Beacons);
+        std::vector<std::string> onset = miravel.FirstOnset(c.Beacons, "ja");
+        ASSERT_EQ(onset.size(), 2u) << onset[0];
+        EXPECT_THAT(onset[0], HasSubstr(c.Cause));
+    }
 }
 
 // A cause's line is read from the onset's frame, else from the frame just before it (a line the
