@@ -277,6 +277,13 @@ const std::vector<CatalogueEntry>& Catalogue::SettingsTable() {
          "(the brake wins over the power, the reverser over both); give each its own slot",
          "{key} は {other}（{line} 行目）と同じパネル {index} です。表示されるのは 1 つだけで、"
          "力行よりブレーキ、その両方よりレバーサが優先されます。別々の番号にしてください"},
+        {"settings.korvane_bom_section",
+         "the file begins with a byte order mark right before [{section}]: Windows reads the mark "
+         "as part of the line, so Korvane finds no [{section}] and keeps its defaults; put a "
+         "comment line above it, or save the file without the mark",
+         "ファイルの先頭の BOM のすぐ後に [{section}] があります。Windows は BOM を行の一部として"
+         "読むので、Korvane は [{section}] を見つけられず、既定値のままになります。その上に"
+         "コメントの行を入れるか、BOM なしで保存してください"},
         {"settings.korvane_no_section",
          "has no section [DATA]; Korvane reads its five keys only there",
          "セクション [DATA] がありません。Korvane は 5 つのキーをここからしか読みません"},

@@ -153,6 +153,13 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
     bool found = false;
     DataSection data(*file, findings);
     for (const SettingsLine& line : file->Lines()) {
+        // Windows reads a byte order mark as part of the first line: a section line there is
+        // not found, and Korvane keeps its defaults for every key of it.
+        if (line.IsSection && line.Number == 1 && file->HasByteOrderMark()) {
+            findings.push_back(file->Finding(
+                true, 1,
+                Messages::Text("settings.korvane_bom_section", {{"section", line.Section}})));
+        }
         if (line.IsSection) {
             inside = SettingsFile::Lower(line.Section) == "data";
             found = found || inside;

@@ -127,6 +127,7 @@ std::optional<SettingsFile> SettingsFile::Read(const std::string& path, const st
     SettingsFile file;
     file._name = name;
     file._headerLine = decoded.HeaderLine;
+    file._byteOrderMark = decoded.ByteOrderMark;
     std::vector<std::string> lines = LinesOf(decoded.Text);
     // Bytes that are no UTF-8 in a file read as UTF-8: Shift_JIS as Japanese editors save it,
     // shown decoded, each line's bytes kept for telling what the plug-in makes of them.

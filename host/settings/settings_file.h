@@ -66,6 +66,9 @@ class SettingsFile {
     bool ShiftJisRead() const { return _shiftJis; }
     // The first line was a header line (so the fix is to name the set there).
     bool HasHeaderLine() const { return _headerLine; }
+    // Whether the file begins with a byte order mark (which the ANSI profile functions of Windows
+    // do not skip).
+    bool HasByteOrderMark() const { return _byteOrderMark; }
     // ShiftJisRead: the lines whose Shift_JIS bytes stand only in comments.
     const std::vector<int>& ShiftJisCommentLines() const { return _shiftJisComments; }
 
@@ -90,5 +93,6 @@ class SettingsFile {
     std::vector<SettingsLine> _lines;
     bool _shiftJis = false;
     bool _headerLine = false;
+    bool _byteOrderMark = false;
     std::vector<int> _shiftJisComments;
 };

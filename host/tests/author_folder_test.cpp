@@ -220,6 +220,11 @@ TEST(AuthorFolderTest, CheckFindsTheMistakesOfKorvanesSettings) {
         {"[DATA]\nPowerPanel=10\nBrakePanel=10\n", 1,
          "Korvane.ini:3: error: 'BrakePanel' uses panel slot 10, as 'PowerPanel' (line 2) does"},
         {"", 0, "Korvane.ini: warning: not in the plug-in's folder; Korvane creates it"},
+        // A byte order mark right before [DATA] hides the section from Windows; one line lower
+        // it hides nothing (the samples' Korvane.ini has its comments above [DATA]).
+        {"\xEF\xBB\xBF[DATA]\nPowerPanel=10\n", 1,
+         "Korvane.ini:1: error: the file begins with a byte order mark right before [DATA]"},
+        {"\xEF\xBB\xBF; notch indicator\n[DATA]\nPowerPanel=10\n", 0, "result: clean"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Finding);
