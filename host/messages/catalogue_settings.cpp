@@ -58,7 +58,7 @@ const std::vector<CatalogueEntry>& Catalogue::SettingsTable() {
         {"settings.shift_jis_comment_line", "line {lines}", "{lines} 行目"},
         {"settings.shift_jis_comment_lines", "lines {lines}", "{lines} 行目"},
         {"settings.line_list", "{list}, {number}", "{list}、{number}"},
-        {"settings.line_list_more", "{list} and more", "{list} ほか"},
+        {"settings.shift_jis_comment_lines_more", "lines {lines} and more", "{lines} 行目ほか"},
         {"settings.shift_jis_comments",
          "the comments ({lines}) are Shift_JIS text, and nothing names the file's character set; "
          "{reader} reads the file as UTF-8 and skips comments, so this changes nothing, but "

@@ -187,12 +187,10 @@ std::optional<SettingsFinding> SettingsFile::EncodingNote(const std::string& rea
                     ? number
                     : Messages::Text("settings.line_list", {{"list", where}, {"number", number}});
     }
-    if (_shiftJisComments.size() > 5) {
-        where = Messages::Text("settings.line_list_more", {{"list", where}});
-    }
     const std::string lines =
-        Messages::Text(_shiftJisComments.size() > 1 ? "settings.shift_jis_comment_lines"
-                                                    : "settings.shift_jis_comment_line",
+        Messages::Text(_shiftJisComments.size() > 5   ? "settings.shift_jis_comment_lines_more"
+                       : _shiftJisComments.size() > 1 ? "settings.shift_jis_comment_lines"
+                                                      : "settings.shift_jis_comment_line",
                        {{"lines", where}});
     SettingsFinding note = Finding(
         false, _shiftJisComments.front(),
