@@ -32,9 +32,10 @@ int main(int argc, char** argv) {
         if (status == HostCommand::Ok) status = HostCommand::OutputError;
     }
     PlatformConsole::Write(true, VisibleText::Lines(err));
-    // A DLL dropped on atshost.exe opens a console window of its own, which would close before
-    // the user could read the check.
-    if (HostCommand::IsDroppedFile(arguments) && PlatformConsole::IsOwnWindow()) {
+    // A DLL or a folder dropped on atshost.exe, and a double-click on it (no arguments), open a
+    // console window of its own, which would close before the user could read what it says.
+    if ((arguments.empty() || HostCommand::IsDroppedFile(arguments)) &&
+        PlatformConsole::IsOwnWindow()) {
         std::vector<std::string> rest = arguments;
         std::string problem;
         Messages::Use(

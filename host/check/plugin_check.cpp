@@ -1,5 +1,6 @@
 #include "host/check/plugin_check.h"
 
+#include "host/check/plugin_identity.h"
 #include "host/messages/messages.h"
 #include "host/output/run_header.h"
 #include "host/run/plugin_log_line.h"
@@ -29,20 +30,6 @@ std::string Slashed(std::string text) {
         if (c == '\\') c = '/';
     }
     return text;
-}
-
-bool ReadsMiravelSettings(const RunRecord& record) {
-    for (const FrameRecord& frame : record.Frames) {
-        for (const std::string& line : frame.Log) {
-            // "AtsStorage: ReadText: Load: <vehicle>/PluginParameters.txt", or the warning that it
-            // is not there.
-            if (line.find(MiravelSettingsCheck::FileName) != std::string::npos &&
-                line.find("AtsStorage: ") != std::string::npos) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // Whether the plug-in's `line` is about the same fault as `finding`.
@@ -84,19 +71,16 @@ void AddRunLines(const std::string& pluginPath, const RunRecord& record,
                         {"version", std::to_string(record.PluginVersion)}}));
 }
 
-// The plug-in's settings checked as Miravel's or Korvane's, told by the files in its folder and
-// by what it read; none for another plug-in.
+// The plug-in's settings checked as Miravel's or Korvane's, told by what the plug-in is
+// (PluginIdentity), never by the files beside it; none for another plug-in.
 std::vector<SettingsFinding> SettingsFindings(const RunRecord& record,
                                               PluginCheck::Report& report) {
     const std::string folder = record.PluginFolder;
     const std::string fileName = record.PluginFileName;
-    const char sep = PlatformFolder::Separator();
-    std::string lowerName = SettingsFile::Lower(fileName);
-    bool miravel = PlatformFolder::IsFile(folder + sep + MiravelSettingsCheck::FileName) ||
-                   ReadsMiravelSettings(record);
-    bool korvane =
-        lowerName.rfind("korvane", 0) == 0 ||
-        PlatformFolder::IsFile(folder + sep + KorvaneSettingsCheck::FileNameFor(fileName));
+    // Which plug-in it is, by what it is (never by the files beside it).
+    const PluginIdentity::Kind kind = PluginIdentity::Of(record.PluginPath, record).Is;
+    const bool miravel = kind == PluginIdentity::Kind::Miravel;
+    const bool korvane = kind == PluginIdentity::Kind::Korvane;
     if (miravel) {
         report.Lines.push_back(
             Messages::Text("check.as_miravel", {{"file", MiravelSettingsCheck::FileName}}));

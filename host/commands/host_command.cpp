@@ -1,5 +1,7 @@
 #include "host/commands/host_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <optional>
 
@@ -274,9 +276,69 @@ int Check(const std::string& plugin, bool strict, std::string& out, std::string&
     return failed ? HostCommand::CheckFailed : HostCommand::Ok;
 }
 
+#if defined(_WIN32)
+constexpr bool kWindowsBuild = true;
+#else
+constexpr bool kWindowsBuild = false;
+#endif
+
+// The plug-in libraries in `folder`, by name: ".dll" files (and, natively, ".so").
+std::vector<std::string> LibrariesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const PlatformFolder::Entry& entry :
+         PlatformFolder::List(folder).value_or(std::vector<PlatformFolder::Entry>())) {
+        if (entry.IsFolder) continue;
+        std::string lower = entry.Name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        auto endsWith = [&](const char* end) {
+            const std::string e(end);
+            return lower.size() > e.size() &&
+                   lower.compare(lower.size() - e.size(), e.size(), e) == 0;
+        };
+        if (endsWith(".dll") || (!kWindowsBuild && endsWith(".so"))) names.push_back(entry.Name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// `atshost check FOLDER`, and a folder dropped on atshost.exe: every plug-in in it, each under
+// its own heading; libraries of another width or without Elapse are listed and skipped. The
+// status is the worst: 3 (a plug-in that cannot be loaded) over 1 (errors found) over 0.
+int CheckFolder(const std::string& folder, bool strict, std::string& out, std::string& err) {
+    const std::vector<std::string> names = LibrariesIn(folder);
+    if (names.empty()) {
+        err += ErrorLine(Messages::Text("check.folder_empty", {{"folder", folder}}));
+        return HostCommand::PluginError;
+    }
+    int worst = HostCommand::Ok;
+    for (const std::string& name : names) {
+        const std::string path = folder + PlatformFolder::Separator() + name;
+        out += (&name == &names.front() ? "" : "\n") +
+               Messages::Text("check.folder_heading", {{"name", name}}) + "\n";
+        try {
+            PluginCheck::Report report = PluginCheck::Check(path);
+            for (const std::string& line : report.Lines) out += line + "\n";
+            if (report.Errors > 0 || (strict && report.Warnings > 0)) {
+                worst = std::max(worst, HostCommand::CheckFailed);
+            }
+        } catch (const HostPluginLoadError& e) {
+            out += Messages::Text(e.NotForThisHost ? "check.folder_skipped" : "check.folder_failed",
+                                  {{"reason", e.what()}}) +
+                   "\n";
+            if (!e.NotForThisHost) worst = HostCommand::PluginError;
+        } catch (const AtsError& e) {
+            err += ErrorLine(e.what());
+            return HostCommand::OutputError;
+        }
+    }
+    return worst;
+}
+
 int CheckPlugin(const CommandLine& line, std::string& out, std::string& err,
                 const HostCommand::Sinks&) {
-    return Check(line.Operands()[0], line.Has("strict"), out, err);
+    const std::string& path = line.Operands()[0];
+    if (PlatformFolder::IsFolder(path)) return CheckFolder(path, line.Has("strict"), out, err);
+    return Check(path, line.Has("strict"), out, err);
 }
 
 // What `atshost run` was asked for, from its options; output paths are made absolute from the
@@ -539,7 +601,8 @@ bool HostCommand::IsDroppedFile(const std::vector<std::string>& given) {
     if (!ChosenLanguage(arguments, problem)) return false;
     if (arguments.size() != 1 || arguments[0] == "help") return false;
     if (Find(arguments[0]) != nullptr) return false;
-    return arguments[0].rfind("-", 0) != 0 && PlatformFolder::IsFile(arguments[0]);
+    return arguments[0].rfind("-", 0) != 0 &&
+           (PlatformFolder::IsFile(arguments[0]) || PlatformFolder::IsFolder(arguments[0]));
 }
 
 std::optional<MessageLanguage> HostCommand::ChosenLanguage(std::vector<std::string>& arguments,
@@ -614,7 +677,10 @@ int HostCommand::RunIn(const std::vector<std::string>& arguments, std::string& o
         out += CommandLine::Usage(command->Syntax);
         return Ok;
     }
-    if (IsDroppedFile(arguments)) return Check(name, false, out, err);
+    if (IsDroppedFile(arguments)) {
+        return PlatformFolder::IsFolder(name) ? CheckFolder(name, false, out, err)
+                                              : Check(name, false, out, err);
+    }
     const Command* command = Find(name);
     if (command == nullptr) {
         std::optional<std::string> nearest = CommandLine::Nearest(name, CommandNames());

@@ -91,6 +91,15 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
         {"check.finding_error", "{position}error: {text}", "{position}エラー：{text}"},
         {"check.finding_warning", "{position}warning: {text}", "{position}警告：{text}"},
         {"check.finding_note", "{position}note: {text}", "{position}注意：{text}"},
+        // A folder checked in one go.
+        {"check.folder_heading", "== {name} ==", "== {name} =="},
+        {"check.folder_skipped", "skipped: {reason}", "チェックしませんでした：{reason}"},
+        {"check.folder_failed", "error: {reason}", "エラー：{reason}"},
+        {"check.folder_empty",
+         "{folder} holds no plug-in (.dll file): give the folder that holds the plug-ins, or one "
+         "plug-in's .dll",
+         "{folder} にはプラグイン（.dll ファイル）がありません。プラグインのあるフォルダか、"
+         "プラグインの .dll を指定してください"},
         // Under a run's verdict: the settings mistakes that change what the plug-in does.
         {"check.run_settings_one",
          "settings: 1 mistake changes what the plug-in does (run 'atshost check' on {plugin} for "

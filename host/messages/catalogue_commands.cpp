@@ -183,18 +183,20 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "PLUGIN をシミュレータと同じように読み込み、設定をチェックします"},
         {"check.description",
          "Loads PLUGIN from a copy of its folder as the simulator would, runs a few frames and "
-         "reports what the plug-in reports; for Miravel and Korvane it also checks their settings "
-         "files and names file, line, cause and what to do. Exit status 0 when clean, 1 on errors "
-         "(with --strict on warnings too), 3 when PLUGIN cannot be loaded. 'atshost PLUGIN' (as "
-         "when a DLL is dropped on atshost.exe) is the same.",
-         "PLUGIN "
-         "をフォルダのコピーからシミュレータと同じように読み込み、数フレーム動かして、プラグインが"
-         "報告したことを示します。Miravel と Korvane "
-         "については設定ファイルも調べ、ファイル名、行番号、"
-         "原因、直し方を示します。終了コードは、問題がなければ 0、誤りがあれば 1（--strict "
-         "のときは警告"
-         "でも 1）、PLUGIN を読み込めなければ 3 です。'atshost PLUGIN'（DLL を atshost.exe "
-         "にドロップ"
+         "reports what the plug-in reports; for Miravel and Korvane, told apart by what the "
+         "plug-in is (its version resource, else what it does), it also checks their settings "
+         "files and names file, line, cause and what to do. PLUGIN may be a folder: every plug-in "
+         "in it is checked under its own heading. Exit status 0 when clean, 1 on errors (with "
+         "--strict on warnings too), 3 when PLUGIN cannot be loaded; for a folder the worst of "
+         "them. 'atshost PLUGIN' (as when a DLL or a folder is dropped on atshost.exe) is the "
+         "same.",
+         "PLUGIN をフォルダのコピーからシミュレータと同じように読み込み、数フレーム動かして、"
+         "プラグインが報告したことを示します。Miravel と Korvane については（どちらであるかは"
+         "ファイルのバージョン情報、なければ動作から判断します）設定ファイルも調べ、ファイル名、"
+         "行番号、原因、直し方を示します。PLUGIN にはフォルダも指定でき、その中のプラグインを"
+         "一つずつ見出しを付けてチェックします。終了コードは、問題がなければ 0、誤りがあれば 1"
+         "（--strict のときは警告でも 1）、PLUGIN を読み込めなければ 3 で、フォルダのときは"
+         "その中で最も悪いものです。'atshost PLUGIN'（DLL やフォルダを atshost.exe にドロップ"
          "したとき）も同じです。"},
         {"check.option.strict", "fails on warnings too", "警告があっても不合格にします"},
 

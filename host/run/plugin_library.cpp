@@ -103,7 +103,7 @@ HostPluginLibrary::HostPluginLibrary(const std::string& path, const std::string&
     // The header decides the messages that the loader would give only as an error number.
     std::string head = PlatformFolder::ReadFile(path).value_or(std::string()).substr(0, 4096);
     std::string wrong = WrongKindMessage(KindOf(head), givenPath);
-    if (!wrong.empty()) throw HostPluginLoadError(wrong);
+    if (!wrong.empty()) throw HostPluginLoadError(wrong, true);
 
     std::string reason;
     _library = PlatformLibrary::Open(path, reason);
@@ -121,7 +121,7 @@ HostPluginLibrary::HostPluginLibrary(const std::string& path, const std::string&
     auto refuse = [this](const std::string& message) {
         PlatformLibrary::Close(_library);
         _library = nullptr;
-        throw HostPluginLoadError(message);
+        throw HostPluginLoadError(message, true);
     };
     if (_missing.size() == ExportNames().size()) {
         refuse(Messages::Text("plugin.no_exports", {{"path", givenPath}}));

@@ -29,9 +29,13 @@
 #endif
 
 // A plug-in that cannot be loaded, or that lacks Elapse or all sixteen entry points.
+// NotForThisHost: the file is a library of another platform or width, or no plug-in of this
+// interface at all (no Elapse), so a folder's check lists it and goes on.
 class HostPluginLoadError : public AtsError {
   public:
-    using AtsError::AtsError;
+    explicit HostPluginLoadError(const std::string& message, bool notForThisHost = false)
+        : AtsError(message), NotForThisHost(notForThisHost) {}
+    bool NotForThisHost;
 };
 
 class HostPluginLibrary {

@@ -243,3 +243,84 @@ TEST(AuthorFolderTest, CheckFindsTheMistakesOfKorvanesSettings) {
 #endif
 
 }  // namespace
+
+#if defined(HOST_KORVANE_PLUGIN) && defined(HOST_MOTOR_SOUND_PLUGIN)
+// The readme's layout: Korvane beside Miravel (and a peer plug-in), one shared folder.
+class SharedFolder {
+  public:
+    SharedFolder() : _root(HostTestPaths::NewFolder()) {
+        Copy(HOST_MIRAVEL_PLUGIN, "Miravel.dll");
+        Copy(HOST_KORVANE_PLUGIN, "Korvane.dll");
+        Copy(HOST_MOTOR_SOUND_PLUGIN, "MotorSound.dll");
+        Write("PluginParameters.txt",
+              "[Miravel.dll]\r\nStStopPatternTablePath = pattern.csv\r\n[ats.dll]\r\n"
+              "StStopPatternTablePath = pattern.csv\r\n");
+        Write("pattern.csv", "0,0\r\n100,45\r\n");
+        Write("Korvane.ini", "[DATA]\r\nPowerPanel=10\r\nBrakePanel=11\r\nNotchLag=forty\r\n");
+    }
+    ~SharedFolder() { PlatformFolder::RemoveTree(_root); }
+
+    void Copy(const char* from, const std::string& name) {
+        EXPECT_TRUE(PlatformFolder::Copy(HostTestPaths::Local(from), Path(name)));
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        EXPECT_TRUE(PlatformFolder::WriteFile(Path(name), bytes));
+    }
+    std::string Path(const std::string& name) const { return HostTestPaths::Join(_root, name); }
+    const std::string& Root() const { return _root; }
+
+  private:
+    std::string _root;
+};
+
+TEST(AuthorFolderTest, EachPluginIsCheckedByWhatItIsNotByTheFilesBesideIt) {
+    SharedFolder folder;
+    // Korvane beside Miravel's settings: Korvane's file is checked, Miravel's is not judged.
+    HostTestCommand r = Atshost({"check", folder.Path("Korvane.dll")});
+    EXPECT_EQ(r.Status, HostCommand::CheckFailed) << r.Out;
+    EXPECT_THAT(r.Out, HasSubstr("\nsettings checked as Korvane's: Korvane.ini\n"));
+    EXPECT_THAT(r.Out, HasSubstr("\nKorvane.ini:4: error: 'NotchLag=forty' is not a whole number"));
+    EXPECT_THAT(r.Out, testing::Not(HasSubstr("[Korvane.dll]")));
+    // Miravel beside Korvane.ini, and Miravel renamed: Miravel's check, in its own section.
+    r = Atshost({"check", folder.Path("Miravel.dll")});
+    EXPECT_EQ(r.Status, HostCommand::Ok) << r.Out;
+    EXPECT_THAT(r.Out, HasSubstr("\nsettings checked as Miravel's: "));
+    folder.Copy(HOST_MIRAVEL_PLUGIN, "ats.dll");
+    r = Atshost({"check", folder.Path("ats.dll")});
+    EXPECT_EQ(r.Status, HostCommand::Ok) << r.Out;
+    EXPECT_THAT(r.Out, HasSubstr("\nsettings checked as Miravel's: "));
+    // A peer plug-in beside both gets the load check only.
+    r = Atshost({"check", folder.Path("MotorSound.dll")});
+    EXPECT_THAT(r.Out, HasSubstr("\nsettings not checked: "));
+    EXPECT_THAT(r.Out, testing::Not(HasSubstr("PluginParameters.txt: error")));
+}
+
+TEST(AuthorFolderTest, AFolderIsCheckedPluginByPluginWithTheWorstStatus) {
+    SharedFolder folder;
+    folder.Copy(HOST_NO_ELAPSE_PLUGIN, "NoElapse.dll");
+    HostTestCommand r = Atshost({"check", folder.Root()});
+    EXPECT_EQ(r.Status, HostCommand::CheckFailed) << r.Out << r.Err;
+    // Each under its own heading, in name order, by its own rules.
+    for (const char* heading : {"== Korvane.dll ==\n", "== Miravel.dll ==\n",
+                                "== MotorSound.dll ==\n", "== NoElapse.dll ==\nskipped: "}) {
+        EXPECT_THAT(r.Out, HasSubstr(heading));
+    }
+    EXPECT_LT(r.Out.find("== Korvane.dll =="), r.Out.find("== Miravel.dll =="));
+    EXPECT_THAT(r.Out, HasSubstr("settings checked as Korvane's: Korvane.ini"));
+    EXPECT_THAT(r.Out, HasSubstr("settings checked as Miravel's: "));
+    // Dropped on atshost.exe, the same.
+    EXPECT_TRUE(HostCommand::IsDroppedFile({folder.Root()}));
+    EXPECT_EQ(Atshost({folder.Root()}).Out, r.Out);
+    // A file that is no library at all is listed and skipped too.
+    folder.Write("Broken.dll", "this is no library");
+    r = Atshost({"check", folder.Root()});
+    EXPECT_EQ(r.Status, HostCommand::CheckFailed);
+    EXPECT_THAT(r.Out, HasSubstr("== Broken.dll ==\nskipped: "));
+    // A folder without plug-ins says so.
+    std::string empty = HostTestPaths::NewFolder();
+    r = Atshost({"check", empty});
+    EXPECT_EQ(r.Status, HostCommand::PluginError);
+    EXPECT_THAT(r.Err, HasSubstr("holds no plug-in (.dll file)"));
+    PlatformFolder::RemoveTree(empty);
+}
+#endif
