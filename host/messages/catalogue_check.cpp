@@ -43,6 +43,16 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
          "{path} は {bits} ビットの Windows DLL です。この atshost が読み込むのはネイティブの"
          "ライブラリ（.so）です。Windows か Wine で {bits} ビットの atshost.exe（tools\\win{bits}）"
          "を使ってください"},
+        {"folder.too_big",
+         "The plug-in's folder {path} holds more than {bytes} or {files} files to copy. atshost "
+         "runs a copy of the folder's own files, of the subfolders its settings files name and of "
+         "the files they name outside it; put the plug-in and its settings into a folder of their "
+         "own (the vehicle's folder) and run it from there",
+         "プラグインのフォルダ {path} のコピーするファイルが {bytes} または {files} "
+         "個を超えています。"
+         "atshost は、フォルダ自身のファイル、設定ファイルが指すサブフォルダ、設定ファイルが指す"
+         "フォルダ外のファイルをコピーして実行します。プラグインとその設定ファイルを専用のフォルダ"
+         "（車両のフォルダ）に入れ、そこから実行してください"},
         {"plugin.other_width",
          "{path} is a {bits}-bit DLL; use the {bits}-bit atshost.exe "
          "(tools\\win{bits})",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/messages/messages.h"
 #include "host/run/plugin_library.h"
 #include "platform/platform_folder.h"
 #include "runtime/ats_errors.h"
@@ -145,12 +146,9 @@ void FolderCopy::Count(uint64_t bytes) {
     _bytes += bytes;
     if (_files.size() > _limits.MaxFiles || _bytes > _limits.MaxBytes) {
         throw HostPluginLoadError(
-            "The plug-in's folder " + _plugin.Text() + " holds more than " + Mb(_limits.MaxBytes) +
-            " or " + std::to_string(_limits.MaxFiles) +
-            " files to copy. atshost runs a copy of the folder's own files, of the subfolders "
-            "its settings files name and of the files they name outside it; put the plug-in "
-            "and its settings into a folder of their own (the vehicle's folder) and run it from "
-            "there");
+            Messages::Text("folder.too_big", {{"path", _plugin.Text()},
+                                              {"bytes", Mb(_limits.MaxBytes)},
+                                              {"files", std::to_string(_limits.MaxFiles)}}));
     }
 }
 

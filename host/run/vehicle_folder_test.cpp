@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/messages/messages.h"
 #include "host/run/plugin_library.h"
 #include "host/tests/host_test_paths.h"
 #include "platform/platform_folder.h"
@@ -124,6 +125,22 @@ TEST(VehicleFolderTest, TheBoundsIncludeTheirNumberAndThePluginCountsTowardsNeit
             EXPECT_FALSE(c.Copied) << e.what();
             EXPECT_THAT(e.what(), testing::HasSubstr("holds more than"));
         }
+    }
+}
+
+// The refusal is told in the author's language, with the bounds it was held to.
+TEST(VehicleFolderTest, TheRefusalOfAFolderBeyondTheBoundIsInTheAuthorsLanguage) {
+    SourceFolder source;
+    FolderCopy::Limits limits;
+    limits.MaxFiles = 2;
+    Messages::Scope japanese(MessageLanguage::Japanese);
+    try {
+        VehicleFolder folder(source.Path("Plugin.dll"), {}, limits);
+        ADD_FAILURE() << "copied";
+    } catch (const HostPluginLoadError& e) {
+        EXPECT_THAT(e.what(),
+                    testing::HasSubstr("コピーするファイルが 256 MB または 2 個を超えています"));
+        EXPECT_THAT(e.what(), testing::HasSubstr("専用のフォルダ"));
     }
 }
 
