@@ -1,6 +1,7 @@
 #include "recorder/recorder_settings.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/platform_file.h"
 #include "platform/platform_text_decoder.h"
@@ -70,6 +71,32 @@ std::string Nearest(const std::string& typed) {
     return std::string();
 }
 
+// The first full-width form (U+FF01 to U+FF5E) or ideographic space (U+3000) in `text`, with its
+// code point ("'＝' (U+FF1D)"), or empty. A Japanese input method types them for = [ ] and
+// letters, and they look like the half-width ones.
+std::string StrayWide(const std::string& text) {
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        const auto b1 = static_cast<unsigned char>(text[i + 1]);
+        const auto b2 = static_cast<unsigned char>(text[i + 2]);
+        if (b0 != 0xE3 && b0 != 0xEF) continue;
+        const unsigned code = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+        if (code == 0x3000 || (code >= 0xFF01 && code <= 0xFF5E)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%04X", code);
+            return "'" + text.substr(i, 3) + "' (U+" + hex + ")";
+        }
+    }
+    return std::string();
+}
+
+// The error for a full-width character where only half-width ones are read.
+std::string WideError(const std::string& at, const std::string& line, const std::string& wide) {
+    return at + "'" + line + "' holds the full-width character " + wide +
+           ", which is read as no setting; write it with half-width characters, for example "
+           "[Recorder] and Plugin = Miravel.dll";
+}
+
 std::string Unquoted(const std::string& value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         return value.substr(1, value.size() - 2);
@@ -97,12 +124,20 @@ std::optional<RecorderSettings> RecorderSettings::Parse(const std::string& bytes
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             const std::string section = Trim(line.substr(1, line.find(']') - 1));
+            if (const std::string wide = StrayWide(section); !wide.empty()) {
+                errors.push_back(WideError(at, line, wide));
+            }
             inSection = Lower(section) == "recorder";
             sawSection = sawSection || inSection;
             continue;
         }
         if (!inSection) continue;
         const size_t equals = line.find('=');
+        const std::string wide = StrayWide(line.substr(0, equals));
+        if (!wide.empty()) {
+            errors.push_back(WideError(at, line, wide));
+            continue;
+        }
         if (equals == std::string::npos) {
             warnings.push_back(at + "'" + line + "' is no setting (KEY = VALUE); it is ignored");
             continue;

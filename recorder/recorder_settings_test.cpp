@@ -62,6 +62,22 @@ const std::vector<Case>& Cases() {
         {"no Plugin", "[Recorder]\nTraces = t\n", nullptr, "", 0, "has no Plugin line"},
         {"empty Plugin", "[Recorder]\nPlugin =\n", nullptr, "", 0,
          "Recorder.ini:2: Plugin is empty"},
+        // Typed with a Japanese input method: ＝ (EF BC 9D), Ｐ (EF BC B0), Ｒ (EF BC B2).
+        {"a full-width equals sign", "[Recorder]\nPlugin \xef\xbc\x9d Miravel.dll\n", nullptr, "",
+         0,
+         "Recorder.ini:2: 'Plugin \xef\xbc\x9d Miravel.dll' holds the full-width character "
+         "'\xef\xbc\x9d' (U+FF1D)"},
+        {"a full-width letter in the key", "[Recorder]\n\xef\xbc\xb0lugin = Miravel.dll\n", nullptr,
+         "", 0, "(U+FF30), which is read as no setting; write it with half-width"},
+        {"a full-width letter in the section",
+         "[\xef\xbc\xb2"
+         "ecorder]\nPlugin = Miravel.dll\n",
+         nullptr, "", 0,
+         "Recorder.ini:1: '[\xef\xbc\xb2"
+         "ecorder]' holds the full-width character"},
+        {"a Japanese folder name in a value is no stray character",
+         "[Recorder]\nPlugin = Miravel.dll\nTraces = \xef\xbc\xa1\xef\xbc\xb4\xef\xbc\xb3\n",
+         "Miravel.dll", "\xef\xbc\xa1\xef\xbc\xb4\xef\xbc\xb3", 1024, ""},
         {"a slip of a key", "[Recorder]\nPlugin = a.dll\nMaxMegabyte = 5\n", "a.dll", "traces",
          1024,
          "Recorder.ini:3: unknown key 'MaxMegabyte'; it is ignored; did you mean "

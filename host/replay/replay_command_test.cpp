@@ -224,7 +224,7 @@ TEST(RecorderInARunTest, OnlyARecorderIsRecognisedAndOneThatWouldRefuseIsALoadEr
         const char* Said;
     };
     for (const Refusal& r :
-         {Refusal{"[Recorder]\r\nPlugin \xEF\xBC\x9D Miravel.dll\r\n", "has no Plugin line"},
+         {Refusal{"[Recorder]\r\nPlugin \xEF\xBC\x9D Miravel.dll\r\n", "(U+FF1D)"},
           Refusal{"[Recorder]\r\nPlugin = Missing.dll\r\n",
                   "Recorder.ini:2: Plugin = Missing.dll: there is no such plug-in in"}}) {
         PlatformFolder::WriteFile(HostTestPaths::Join(folder, "Recorder.ini"), r.Ini);
