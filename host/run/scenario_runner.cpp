@@ -405,9 +405,10 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
     directory.reset();
     folder.Remove(record.FolderLeft);
     if (interrupted) {
-        throw HostRunInterrupted(record.FolderLeft.empty()
-                                     ? "interrupted; the run's temporary folder is removed"
-                                     : "interrupted; " + record.FolderLeft);
+        throw HostRunInterrupted(
+            record.FolderLeft.empty()
+                ? Messages::Text("run.interrupted")
+                : Messages::Text("run.interrupted_folder_left", {{"problem", record.FolderLeft}}));
     }
     return record;
 }
