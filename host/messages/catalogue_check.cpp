@@ -17,6 +17,8 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
         {"header.settings", "settings: {name}{padding}{origin}",
          "設定ファイル：{name}{padding}{origin}"},
         {"header.from_plugin_folder", "from the plug-in's folder", "プラグインのフォルダから"},
+        {"header.from_beside_folder", "from outside the plug-in's folder, named by a setting",
+         "プラグインのフォルダの外から（設定が指すファイル）"},
         {"header.from_scenario", "from the scenario, {detail}", "シナリオから（{detail}）"},
         {"header.scenario_line", "line {line}: {path}", "{line} 行目：{path}"},
         {"header.builtin_sample", "built-in sample (the plug-in's folder has none)",

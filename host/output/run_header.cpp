@@ -7,7 +7,9 @@
 std::string RunHeader::OriginText(const VehicleFileNote& note) {
     switch (note.Origin) {
         case VehicleFileOrigin::PluginFolder:
-            return Messages::Text("header.from_plugin_folder");
+            // A file a setting names outside the folder ("../共通/pattern.csv").
+            return Messages::Text(note.Name.rfind("../", 0) == 0 ? "header.from_beside_folder"
+                                                                 : "header.from_plugin_folder");
         case VehicleFileOrigin::Scenario:
             return Messages::Text("header.from_scenario",
                                   {{"detail", VisibleText::Of(note.Detail)}});

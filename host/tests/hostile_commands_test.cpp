@@ -62,6 +62,23 @@ TEST(HostileCommandsTest, NamesWithLineBreaksAndEscapesShowAsCodesInTheReport) {
 }
 #endif
 
+TEST(HostileCommandsTest, AFileNamedOutsideThePluginsFolderIsShownAsSuch) {
+    HostSandbox box;
+    box.Write("veh/Train/PluginParameters.txt",
+              "[Plugin.dll]\nStStopPatternTablePath = ..\\shared\\t.csv\n");
+    box.Write("veh/shared/t.csv", "0,0\n100,45\n");
+    PlatformFolder::Copy(kPlugin, box.Path("veh/Train/Plugin.dll"));
+    const std::string before = HostSandbox::Listing(box.Root());
+    std::string out;
+    std::string err;
+    EXPECT_EQ(HostCommand::Run({"check", box.Path("veh/Train/Plugin.dll")}, out, err), 0) << err;
+    EXPECT_THAT(out, HasSubstr("settings: ../shared/t.csv       from outside the plug-in's folder, "
+                               "named by a setting"));
+    EXPECT_THAT(out, HasSubstr("settings: PluginParameters.txt  from the plug-in's folder"));
+    EXPECT_EQ(HostSandbox::Listing(box.Temp()), "");
+    EXPECT_EQ(HostSandbox::Listing(box.Root()), before);
+}
+
 TEST(HostileCommandsTest, TwoOutputsOnOneFileAreStatusFourWithNothingRun) {
     HostSandbox box;
     const std::string before = HostSandbox::Listing(box.Root());
