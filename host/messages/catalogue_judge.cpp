@@ -40,7 +40,7 @@ const std::vector<CatalogueEntry>& Catalogue::JudgeTable() {
         {"expect.not_before_signal", "not before {location} m (the stop signal)",
          "{location} m（停止信号）より手前ではありません"},
         {"expect.never", "{what} never", "{what}は一度もありませんでした"},
-        {"expect.from", "{what} from {at}", "{what}：{at} から"},
+        {"expect.from", "{what} from {at}", "{what}：{at}から"},
         {"expect.because", "{what}, {why}", "{what}、{why}"},
         {"expect.not_stopped", "the train did not stop", "列車は停止しませんでした"},
         {"expect.not_stopped_at", "the train did not stop: {speed} km/h at {location} m at the end",

@@ -92,6 +92,31 @@ TEST(WorkbenchEdges, FromAndToIncludeTheirBoundBeforeExcludesIt) {
     }
 }
 
+// The same bounds told in Japanese: each unmet bound names the onset's time and place and the
+// bound it missed.
+TEST(WorkbenchEdges, TheUnmetBoundsReadTheSameInJapanese) {
+    struct Case {
+        const char* Expect;
+        const char* What;
+    } cases[] = {
+        {"expect emergency-brake from=2001",
+         "非常ブレーキの指令：2.000 秒、20.0 m 地点から、2.001 秒より前です"},
+        {"expect emergency-brake to=1999",
+         "非常ブレーキの指令：2.000 秒、20.0 m 地点から、1.999 秒より後です"},
+        {"expect emergency-brake before=20",
+         "非常ブレーキの指令：2.000 秒、20.0 m 地点から、20.0 m より手前ではありません"},
+    };
+    Workbench bench;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expect);
+        HostTestCommand r =
+            bench.Run(kTestPlugin, std::string(kHead) + "beacon at=20 type=7\n" + c.Expect + "\n",
+                      {"--lang=ja"});
+        EXPECT_EQ(r.Status, 6) << r.Out << r.Err;
+        EXPECT_THAT(r.Out, testing::HasSubstr(std::string(c.Expect) + "：" + c.What + "\n"));
+    }
+}
+
 // The emergency brake counts as the plug-in's when it returns more than the last service notch
 // while the driver's brake is not already there: a driver at brake 8 of 8 (the last service notch)
 // still sees the plug-in's demand, from 2.000 s and not before (the last service notch returned
