@@ -23,7 +23,9 @@ std::vector<CommandOption> OptionsOf(const CommandSyntax& syntax) {
 std::string Unknown(const std::string& typed, const std::string& name,
                     const std::vector<CommandOption>& options) {
     std::vector<std::string> names;
-    for (const CommandOption& o : options) names.push_back(o.Name);
+    for (const CommandOption& o : options) {
+        if (!o.Unlisted) names.push_back(o.Name);
+    }
     std::optional<std::string> nearest = CommandLine::Nearest(name, names);
     const std::string problem = Messages::Text("usage.unknown_option", {{"name", typed}});
     return nearest ? Messages::Text("usage.did_you_mean",
@@ -183,7 +185,10 @@ std::string CommandLine::Usage(const CommandSyntax& syntax) {
     std::string out = Messages::Text("usage.synopsis", {{"command", command}}) + "\n\n" +
                       TextWidth::Wrap(Messages::Text(syntax.Description), 0, kTextWidth) + "\n\n" +
                       Messages::Text("usage.options") + "\n";
-    const std::vector<CommandOption> options = OptionsOf(syntax);
+    std::vector<CommandOption> options;
+    for (const CommandOption& o : OptionsOf(syntax)) {
+        if (!o.Unlisted) options.push_back(o);
+    }
     std::vector<std::string> forms;
     size_t widest = 0;
     for (const CommandOption& o : options) {

@@ -19,12 +19,14 @@
 #include <vector>
 
 // One option of a command: `--Name` (and `-Short` when Short is not 0), taking a value named
-// `Value` in the usage, or a switch when Value is null.
+// `Value` in the usage, or a switch when Value is null. An unlisted option is read (so the
+// command can say why it does not work here) but not shown in the usage.
 struct CommandOption {
     const char* Name = "";
     char Short = 0;
     const char* Value = nullptr;
     const char* Help = "";  // a catalogue key (host/messages/catalogue.h)
+    bool Unlisted = false;
 };
 
 // A command: its name, its operands as the usage shows them, how many it takes, what it does in

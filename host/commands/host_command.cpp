@@ -47,6 +47,12 @@ int CheckPlugin(const CommandLine& line, std::string& out, std::string& err,
 int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
                  const HostCommand::Sinks& sinks);
 
+#if defined(_WIN32)
+constexpr bool kWindowsBuild = true;
+#else
+constexpr bool kWindowsBuild = false;
+#endif
+
 const std::vector<Command>& Commands() {
     // Summaries, descriptions and option helps are catalogue keys.
     static const std::vector<Command> commands = {
@@ -60,7 +66,8 @@ const std::vector<Command>& Commands() {
               {"csv", 0, "FILE", "run.option.csv"},
               {"csv-bom", 0, nullptr, "run.option.csv_bom"},
               {"svg", 0, "FILE", "run.option.svg"},
-              {"audio", 0, "FILE", "run.option.audio"},
+              // The Windows atshost plays through DirectSound: it refuses --audio and says why.
+              {"audio", 0, "FILE", "run.option.audio", kWindowsBuild},
               {"quiet", 'q', nullptr, "run.option.quiet"},
               {"x", 0, "time|distance", "run.option.x"},
               {"all-events", 0, nullptr, "run.option.all_events"},
@@ -275,12 +282,6 @@ int Check(const std::string& plugin, bool strict, std::string& out, std::string&
     bool failed = report.Errors > 0 || (strict && report.Warnings > 0);
     return failed ? HostCommand::CheckFailed : HostCommand::Ok;
 }
-
-#if defined(_WIN32)
-constexpr bool kWindowsBuild = true;
-#else
-constexpr bool kWindowsBuild = false;
-#endif
 
 // The plug-in libraries in `folder`, by name: ".dll" files (and, natively, ".so").
 std::vector<std::string> LibrariesIn(const std::string& folder) {
