@@ -271,128 +271,180 @@ std::string SvgChart::SlotSteps(const RunSummary::DrivenSlot& slot, const char* 
            "\" stroke-width=\"1.5\" points=\"" + points + "\"/>\n";
 }
 
+// Where the chart's values stand on the page: the run's extent along the axis (time or
+// location), the speed scale, the speed panel's top and bottom, and the ticks of the axis.
+struct SvgChart::Scale {
+    bool ByDistance = false;
+    bool Empty = true;
+    double X0 = 0;
+    double X1 = 1;
+    double VMax = 10;
+    double Top = 0;
+    double Bottom = 0;
+    double StepSeconds = 0;
+    double XStep = 1;
+    std::vector<double> Ticks;
+
+    double X(double value) const { return kLeft + (value - X0) / (X1 - X0) * (kRight - kLeft); }
+    double Y(double speed) const { return Bottom - speed / VMax * (Bottom - Top); }
+    double At(const RunSummary::FramePoint& p) const {
+        return ByDistance ? p.Location : p.Time / 1000.0;
+    }
+    // One step past `at` over time (a frame lasts until the next), `at` itself over location.
+    double EndOf(double at) const {
+        return std::min(kRight, ByDistance ? X(at) : X(at + StepSeconds));
+    }
+    // A band from its first frame to the frame after its last (or one step past the end).
+    double BandLeft(const RunSummary::Interval& in) const { return X(At(in.Begin)); }
+    double BandRight(const RunSummary::Interval& in) const {
+        if (in.After) return X(At(*in.After));
+        return EndOf(At(in.End));
+    }
+    std::string Band(const RunSummary::Interval& in, double top, double height,
+                     const std::string& attributes) const {
+        return Rect(BandLeft(in), top, std::max(1.0, BandRight(in) - BandLeft(in)), height,
+                    attributes);
+    }
+};
+
 std::string SvgChart::Render() const {
-    const Scenario& scenario = _scenario;
-    const RunSummary& summary = _summary;
-    const bool byDistance = _byDistance;
-    const bool empty = _frames == 0;
-    double x0 = empty ? 0 : _first;
-    double x1 = empty ? 1 : _last;
+    Scale scale = MakeScale();
+    double y = 30;
+    std::string body = TitleLines(y);
+    scale.Top = y + 10;
+    scale.Bottom = scale.Top + kSpeedHeight;
+    body += SpeedPanel(scale);
+    const double hbottom = scale.Bottom + 14 + kHandlesHeight;
+    body += HandlesPanel(scale);
+    double ltop = 0;
+    body += ActionsRow(scale, hbottom + 8, ltop);
+
+    // The time or location axis under the action rows.
+    for (double t : scale.Ticks) {
+        body += Text(scale.X(t), ltop, NumberText::Fixed(t, scale.XStep < 1 ? 1 : 0),
+                     "text-anchor=\"middle\"");
+    }
+    body += Text((kLeft + kRight) / 2, ltop + 16,
+                 Messages::Text(scale.ByDistance ? "chart.location_axis" : "chart.time_axis"),
+                 "text-anchor=\"middle\"");
+    ltop += 28;
+    body += LanesDrawn(scale, ltop);
+    double height = 0;
+    body += Legend(HasLimits(), ltop, height);
+
+    std::string s;
+    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(kWidth) + "\" height=\"" +
+         N(height) + "\" viewBox=\"0 0 " + N(kWidth) + " " + N(height) + "\" font-family=\"" +
+         Escaped(Messages::Text("chart.font_family")) + "\" font-size=\"12\">\n";
+    s += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    s += body;
+    s += "</svg>\n";
+    return s;
+}
+
+bool SvgChart::HasLimits() const {
+    return _summary.Kind == RunSummary::PluginKind::Miravel && !_limits.empty();
+}
+
+std::optional<double> SvgChart::SignalAhead() const {
     // Over the location, the stop signal ahead shows even when the train stopped short of it.
-    std::optional<double> signalAhead;
-    if (byDistance && summary.StopSignalLocation && *summary.StopSignalLocation > x1) {
-        signalAhead = *summary.StopSignalLocation;
-        x1 = *signalAhead + (*signalAhead - x0) * 0.02;
+    const double x1 = _frames == 0 ? 1 : _last;
+    if (_byDistance && _summary.StopSignalLocation && *_summary.StopSignalLocation > x1) {
+        return *_summary.StopSignalLocation;
     }
-    if (x1 <= x0) x1 = x0 + 1;
+    return std::nullopt;
+}
+
+SvgChart::Scale SvgChart::MakeScale() const {
+    Scale scale;
+    scale.ByDistance = _byDistance;
+    scale.Empty = _frames == 0;
+    scale.StepSeconds = _scenario.Step / 1000.0;
+    scale.X0 = scale.Empty ? 0 : _first;
+    scale.X1 = scale.Empty ? 1 : _last;
+    if (std::optional<double> signal = SignalAhead()) {
+        scale.X1 = *signal + (*signal - scale.X0) * 0.02;
+    }
+    if (scale.X1 <= scale.X0) scale.X1 = scale.X0 + 1;
+    // Stop-pattern limits raise the speed scale.
     double vmax = _vmax;
-
-    // What the scenario shows besides the speed: stop-pattern limits raise the speed scale.
-    std::vector<Limit> limits;
-    if (summary.Kind == RunSummary::PluginKind::Miravel) {
-        limits = _limits;
-        for (const Limit& l : limits) vmax = std::max(vmax, l.Speed);
+    if (HasLimits()) {
+        for (const Limit& l : _limits) vmax = std::max(vmax, l.Speed);
     }
-    vmax = std::ceil(vmax / 10 + 0.5) * 10;
-
-    // Lanes: bands for Miravel, the slots it drove as steps for any other plug-in.
-    struct Lane {
-        std::string Name;
-        const std::vector<RunSummary::Interval>* Bands = nullptr;
-        const char* Colour = "";
-        const RunSummary::DrivenSlot* Slot = nullptr;
-    };
-    std::vector<Lane> lanes;
-    if (summary.Kind == RunSummary::PluginKind::Miravel) {
-        if (summary.BellSlot)
-            lanes.push_back({Messages::Text("chart.bell"), &summary.Bell, "#ff7f0e"});
-        if (summary.RedLampSlot) {
-            lanes.push_back({Messages::Text("chart.red_lamp"), &summary.RedLamp, "#e377c2"});
-        }
-        lanes.push_back(
-            {Messages::Text("chart.emergency_brake"), &summary.EmergencyBrake, kBrakeColour});
-    } else {
-        if (summary.BellSlot)
-            lanes.push_back({Messages::Text("chart.bell"), &summary.Bell, "#ff7f0e"});
-        if (summary.RedLampSlot) {
-            lanes.push_back({Messages::Text("chart.red_lamp"), &summary.RedLamp, "#e377c2"});
-        }
-        constexpr size_t kMostSlots = 8;
-        for (const RunSummary::DrivenSlot& slot : summary.Driven) {
-            if (lanes.size() >= kMostSlots) break;
-            lanes.push_back({summary.SlotLabel(slot.Sound, slot.Index), nullptr, "#8c564b", &slot});
-        }
+    scale.VMax = std::ceil(vmax / 10 + 0.5) * 10;
+    // The ticks are counted, not stepped to the end, so that no value the plug-in returned can
+    // make a loop endless: TickStep gives about the asked count, the cap holds it for any input.
+    scale.XStep = TickStep(scale.X1 - scale.X0, 10);
+    const double firstTick = std::ceil(scale.X0 / scale.XStep) * scale.XStep;
+    for (int i = 0; i <= kMaxTicks && firstTick + i * scale.XStep <= scale.X1 + 1e-9; ++i) {
+        scale.Ticks.push_back(firstTick + i * scale.XStep);
     }
+    return scale;
+}
 
-    // The title, wrapped, and what ran.
+// The title, wrapped, what ran and the summary's last line; `y` moves under them.
+std::string SvgChart::TitleLines(double& y) const {
     // The scenario's own title (or its name), as the author wrote it.
     std::string title = Messages::Text(
-        "chart.title", {{"title", scenario.Title.empty() ? scenario.SourceName : scenario.Title}});
-    std::vector<std::string> titleLines = Wrapped(title, 80);
-    std::vector<std::string> summaryLines = summary.Lines();
-    double y = 30;
+        "chart.title",
+        {{"title", _scenario.Title.empty() ? _scenario.SourceName : _scenario.Title}});
+    std::vector<std::string> summaryLines = _summary.Lines();
     std::string body;
-    for (const std::string& line : titleLines) {
+    for (const std::string& line : Wrapped(title, 80)) {
         body += Text(kLeft, y, line, "font-size=\"18\" font-weight=\"bold\"");
         y += 22;
     }
     body += Text(kLeft, y,
                  Messages::Text("chart.what_ran",
-                                {{"plugin", _pluginFileName}, {"scenario", scenario.SourceName}}),
+                                {{"plugin", _pluginFileName}, {"scenario", _scenario.SourceName}}),
                  "fill=\"#555\"");
     y += 18;
     if (!summaryLines.empty()) body += Text(kLeft, y, summaryLines.back(), "fill=\"#555\"");
     y += 14;
+    return body;
+}
 
-    const double top = y + 10;
-    const double bottom = top + kSpeedHeight;
-    auto X = [&](double value) { return kLeft + (value - x0) / (x1 - x0) * (kRight - kLeft); };
-    auto Y = [&](double speed) { return bottom - speed / vmax * (bottom - top); };
-    // A band from its first frame to the frame after its last (or one step past the end).
-    auto bandLeft = [&](const RunSummary::Interval& in) {
-        return X(byDistance ? in.Begin.Location : in.Begin.Time / 1000.0);
-    };
-    auto endOf = [&](double at) {
-        return std::min(kRight, byDistance ? X(at) : X(at + scenario.Step / 1000.0));
-    };
-    auto bandRight = [&](const RunSummary::Interval& in) {
-        if (in.After) return X(byDistance ? in.After->Location : in.After->Time / 1000.0);
-        return endOf(byDistance ? in.End.Location : in.End.Time / 1000.0);
-    };
-    // Emergency brake tint behind the curve.
-    for (const RunSummary::Interval& band : summary.EmergencyBrake) {
-        body +=
-            Rect(bandLeft(band), top, std::max(1.0, bandRight(band) - bandLeft(band)), bottom - top,
-                 "fill=\"" + std::string(kBrakeColour) + "\" fill-opacity=\"0.08\"");
+// The speed over the axis: the emergency brake's tint, the grid, beacons and signals passed,
+// the stop signal ahead, the stop-pattern limits, the curve and the stand.
+std::string SvgChart::SpeedPanel(const Scale& scale) const {
+    const double top = scale.Top;
+    const double bottom = scale.Bottom;
+    std::string body;
+    for (const RunSummary::Interval& band : _summary.EmergencyBrake) {
+        body += scale.Band(band, top, bottom - top,
+                           "fill=\"" + std::string(kBrakeColour) + "\" fill-opacity=\"0.08\"");
     }
-    // Grid and axes.
-    // The ticks are counted, not stepped to the end, so that no value the plug-in returned can
-    // make a loop endless: TickStep gives about the asked count, the cap holds it for any input.
-    double vstep = TickStep(vmax, 6);
-    for (int i = 0; i <= kMaxTicks && i * vstep <= vmax + 1e-9; ++i) {
+    // Grid and axes, the ticks counted as on the axis.
+    double vstep = TickStep(scale.VMax, 6);
+    for (int i = 0; i <= kMaxTicks && i * vstep <= scale.VMax + 1e-9; ++i) {
         double v = i * vstep;
-        body += Line(kLeft, Y(v), kRight, Y(v), "stroke=\"#e5e5e5\"");
-        body += Text(kLeft - 6, Y(v) + 4, NumberText::Fixed(v, 0), "text-anchor=\"end\"");
+        body += Line(kLeft, scale.Y(v), kRight, scale.Y(v), "stroke=\"#e5e5e5\"");
+        body += Text(kLeft - 6, scale.Y(v) + 4, NumberText::Fixed(v, 0), "text-anchor=\"end\"");
     }
-    double xstep = TickStep(x1 - x0, 10);
-    std::vector<double> ticks;
-    const double firstTick = std::ceil(x0 / xstep) * xstep;
-    for (int i = 0; i <= kMaxTicks && firstTick + i * xstep <= x1 + 1e-9; ++i) {
-        ticks.push_back(firstTick + i * xstep);
+    for (double t : scale.Ticks) {
+        body += Line(scale.X(t), top, scale.X(t), bottom, "stroke=\"#f0f0f0\"");
     }
-    for (double t : ticks) body += Line(X(t), top, X(t), bottom, "stroke=\"#f0f0f0\"");
     body += Rect(kLeft, top, kRight - kLeft, bottom - top, "fill=\"none\" stroke=\"#333\"");
     body += "<text transform=\"translate(" + N(kLeft - 45) + " " + N((top + bottom) / 2) +
             ") rotate(-90)\" text-anchor=\"middle\">" +
             Escaped(Messages::Text("chart.speed_axis")) + "</text>\n";
+    body += PassedMarks(scale);
+    if (HasLimits()) body += LimitBars(scale);
+    body += SpeedCurve(scale);
+    return body;
+}
 
-    // Beacons and signals where the train passed them; each label beside its mark, moved right
-    // when it would touch the one before. Where the marks stand denser than their labels (a
-    // beacon every kilometre of a 10-hour run), a label that would stand more than two labels
-    // away from its mark, or past the plot, is left out: the mark alone shows.
+// Beacons and signals where the train passed them; each label beside its mark, moved right when
+// it would touch the one before. Where the marks stand denser than their labels (a beacon every
+// kilometre of a 10-hour run), a label that would stand more than two labels away from its mark,
+// or past the plot, is left out: the mark alone shows. Then the stop signal ahead, if any.
+std::string SvgChart::PassedMarks(const Scale& scale) const {
+    const double top = scale.Top;
+    const double bottom = scale.Bottom;
+    std::string body;
     double lastLabel = -1e9;
     for (const PassedObject& p : _passed) {
-        double px = X(byDistance ? p.Location : p.Time / 1000.0);
+        double px = scale.X(_byDistance ? p.Location : p.Time / 1000.0);
         const char* colour = p.IsSignal ? kSignalColour : kBeaconColour;
         body += Line(px, top, px, bottom,
                      "stroke=\"" + std::string(colour) + "\" stroke-dasharray=\"4 3\"");
@@ -406,29 +458,41 @@ std::string SvgChart::Render() const {
                     {{"label", p.Label}, {"location", NumberText::Fixed(p.Location, 0)}})) +
                 "</text>\n";
     }
-    if (signalAhead) {
-        double sx = X(*signalAhead);
+    if (std::optional<double> signal = SignalAhead()) {
+        double sx = scale.X(*signal);
         body += Line(sx, top, sx, bottom, "stroke=\"" + std::string(kBrakeColour) + "\"");
         body += "<text transform=\"translate(" + N(sx - 4) + " " + N(bottom - 6) +
                 ") rotate(-90)\" fill=\"" + kBrakeColour + "\" font-size=\"11\">" +
                 Escaped(Messages::Text("chart.stop_signal_at",
-                                       {{"location", NumberText::Fixed(*signalAhead, 0)}})) +
+                                       {{"location", NumberText::Fixed(*signal, 0)}})) +
                 "</text>\n";
     }
-    // The limits of stop-pattern checks: a bar at the limit speed where the check ran.
-    for (const Limit& l : limits) {
-        double lx = X(l.At);
-        body += Line(lx - 12, Y(l.Speed), lx + 12, Y(l.Speed),
+    return body;
+}
+
+// The limits of stop-pattern checks: a bar at the limit speed where the check ran.
+std::string SvgChart::LimitBars(const Scale& scale) const {
+    std::string body;
+    for (const Limit& l : _limits) {
+        double lx = scale.X(l.At);
+        body += Line(lx - 12, scale.Y(l.Speed), lx + 12, scale.Y(l.Speed),
                      "stroke=\"" + std::string(kLimitColour) + "\" stroke-width=\"3\"");
-        body += Text(lx - 14, Y(l.Speed) - 6,
+        body += Text(lx - 14, scale.Y(l.Speed) - 6,
                      Messages::Text("chart.limit", {{"speed", NumberText::Fixed(l.Speed, 0)}}),
                      "fill=\"" + std::string(kLimitColour) +
                          "\" font-size=\"11\" "
                          "text-anchor=\"end\"");
     }
-    // The speed curve and the stand.
+    return body;
+}
+
+// The speed curve (reduced to each pixel column's range when denser) and the point of the stand.
+std::string SvgChart::SpeedCurve(const Scale& scale) const {
+    auto X = [&scale](double v) { return scale.X(v); };
+    auto Y = [&scale](double v) { return scale.Y(v); };
     auto point = [](double x, double y) { return N(x) + "," + N(y); };
-    if (!empty) {
+    std::string body;
+    if (!scale.Empty) {
         body += "<polyline fill=\"none\" stroke=\"" + std::string(kSpeedColour) +
                 "\" stroke-width=\"2\" points=\"";
         if (_speed.IsExact()) {
@@ -443,19 +507,23 @@ std::string SvgChart::Render() const {
         }
         body += "\"/>\n";
     }
-    if (summary.StoppedAt) {
-        const RunSummary::FramePoint& stop = *summary.StoppedAt;
-        const double at = byDistance ? stop.Location : stop.Time / 1000.0;
-        body += "<circle cx=\"" + N(X(at)) + "\" cy=\"" + N(Y(0)) + "\" r=\"5\" fill=\"" +
-                kSpeedColour + "\"/>\n";
+    if (_summary.StoppedAt) {
+        body += "<circle cx=\"" + N(scale.X(scale.At(*_summary.StoppedAt))) + "\" cy=\"" +
+                N(scale.Y(0)) + "\" r=\"5\" fill=\"" + kSpeedColour + "\"/>\n";
     }
+    return body;
+}
 
-    // The handles: notch steps, the driver's dashed under the returned ones.
-    const double htop = bottom + 14;
+// The handles: notch steps, the driver's dashed under the returned ones.
+std::string SvgChart::HandlesPanel(const Scale& scale) const {
+    const double htop = scale.Bottom + 14;
     const double hbottom = htop + kHandlesHeight;
     const int32_t nmax = _nmax;
+    auto X = [&scale](double v) { return scale.X(v); };
     auto H = [&](double notch) { return hbottom - notch / nmax * (hbottom - htop - 6); };
-    for (double t : ticks) body += Line(X(t), htop, X(t), hbottom, "stroke=\"#f0f0f0\"");
+    auto point = [](double x, double y) { return N(x) + "," + N(y); };
+    std::string body;
+    for (double t : scale.Ticks) body += Line(X(t), htop, X(t), hbottom, "stroke=\"#f0f0f0\"");
     body += Rect(kLeft, htop, kRight - kLeft, hbottom - htop, "fill=\"none\" stroke=\"#333\"");
     // In 64 bits: a plug-in may return INT32_MAX as a notch.
     const int64_t nstep = std::max<int64_t>(1, nmax / 4);
@@ -469,7 +537,7 @@ std::string SvgChart::Render() const {
             ") rotate(-90)\" text-anchor=\"middle\">" +
             Escaped(Messages::Text("chart.notch_axis")) + "</text>\n";
     auto steps = [&](const ChartSeries& series, const char* colour, const std::string& extra) {
-        if (empty) return;
+        if (scale.Empty) return;
         std::string points;
         double last = 0;
         if (series.IsExact()) {
@@ -485,7 +553,7 @@ std::string SvgChart::Render() const {
             size_t comma = points.rfind(',');
             last = comma == std::string::npos ? H(0) : std::stod(points.substr(comma + 1));
         }
-        points += " " + N(endOf(_last)) + "," + N(last);
+        points += " " + N(scale.EndOf(_last)) + "," + N(last);
         body += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" " + extra +
                 " points=\"" + points + "\"/>\n";
     };
@@ -493,10 +561,13 @@ std::string SvgChart::Render() const {
     steps(_driverBrake, kBrakeColour, "stroke-width=\"4\" stroke-opacity=\"0.35\"");
     steps(_returnedPower, kPowerColour, "stroke-width=\"1.5\"");
     steps(_returnedBrake, kBrakeColour, "stroke-width=\"1.5\"");
+    return body;
+}
 
-    // The driver's actions: a tick and a label, each label in the first row where it touches no
-    // other.
-    const double atop = hbottom + 8;
+// The driver's actions from `atop`: a tick and a label, each label in the first of a few rows
+// where it touches no other; without room, the action shows as its tick alone, one tick to a
+// pixel column. `ltop` becomes the top of what follows.
+std::string SvgChart::ActionsRow(const Scale& scale, double atop, double& ltop) const {
     struct Placed {
         double X;
         size_t Row;
@@ -504,12 +575,10 @@ std::string SvgChart::Render() const {
     };
     std::vector<Placed> marks;
     std::vector<double> rowEnd;
-    // A label goes into the first of a few rows where it touches no other; without room, the
-    // action shows as its tick alone, one tick to a pixel column.
     constexpr size_t kMostRows = 6;
     double lastTick = -1e9;
     for (const Mark& action : _actions) {
-        double ax = X(action.At);
+        double ax = scale.X(action.At);
         size_t row = 0;
         while (row < rowEnd.size() && rowEnd[row] > ax) ++row;
         if (row == kMostRows) {
@@ -522,7 +591,8 @@ std::string SvgChart::Render() const {
         marks.push_back({ax, row, action.Label});
         lastTick = ax;
     }
-    body += Text(kLeft - 6, atop + 11, Messages::Text("chart.driver_lane"), "text-anchor=\"end\"");
+    std::string body =
+        Text(kLeft - 6, atop + 11, Messages::Text("chart.driver_lane"), "text-anchor=\"end\"");
     for (const Placed& m : marks) {
         if (m.Label.empty()) {
             body += Line(m.X, atop - 4, m.X, atop + 2,
@@ -535,33 +605,58 @@ std::string SvgChart::Render() const {
         body += Text(m.X + 2, ay + 11, m.Label,
                      "font-size=\"11\" fill=\"" + std::string(kActionColour) + "\"");
     }
-    double ltop = atop + std::max<size_t>(1, rowEnd.size()) * kActionRow + 16;
+    ltop = atop + std::max<size_t>(1, rowEnd.size()) * kActionRow + 16;
+    return body;
+}
 
-    // The time or location axis under the action rows.
-    for (double t : ticks) {
-        body += Text(X(t), ltop, NumberText::Fixed(t, xstep < 1 ? 1 : 0), "text-anchor=\"middle\"");
+// The lanes from `ltop` down: bands for Miravel (the bell, the red lamp, the emergency brake),
+// for any other plug-in the bell and red lamp it has and the slots it drove as steps. `ltop`
+// moves under the last lane.
+std::string SvgChart::LanesDrawn(const Scale& scale, double& ltop) const {
+    struct Lane {
+        std::string Name;
+        const std::vector<RunSummary::Interval>* Bands = nullptr;
+        const char* Colour = "";
+        const RunSummary::DrivenSlot* Slot = nullptr;
+    };
+    std::vector<Lane> lanes;
+    if (_summary.BellSlot) {
+        lanes.push_back({Messages::Text("chart.bell"), &_summary.Bell, "#ff7f0e"});
     }
-    body += Text((kLeft + kRight) / 2, ltop + 16,
-                 Messages::Text(byDistance ? "chart.location_axis" : "chart.time_axis"),
-                 "text-anchor=\"middle\"");
-    ltop += 28;
-
-    // The lanes.
+    if (_summary.RedLampSlot) {
+        lanes.push_back({Messages::Text("chart.red_lamp"), &_summary.RedLamp, "#e377c2"});
+    }
+    if (_summary.Kind == RunSummary::PluginKind::Miravel) {
+        lanes.push_back(
+            {Messages::Text("chart.emergency_brake"), &_summary.EmergencyBrake, kBrakeColour});
+    } else {
+        constexpr size_t kMostSlots = 8;
+        for (const RunSummary::DrivenSlot& slot : _summary.Driven) {
+            if (lanes.size() >= kMostSlots) break;
+            lanes.push_back(
+                {_summary.SlotLabel(slot.Sound, slot.Index), nullptr, "#8c564b", &slot});
+        }
+    }
+    auto X = [&scale](double v) { return scale.X(v); };
+    std::string body;
     for (const Lane& lane : lanes) {
         body += Text(kLeft - 6, ltop + 14, lane.Name, "text-anchor=\"end\" font-size=\"11\"");
         body += Rect(kLeft, ltop, kRight - kLeft, kLaneHeight, "fill=\"#f7f7f7\" stroke=\"#ccc\"");
         if (lane.Bands != nullptr) {
             for (const RunSummary::Interval& band : *lane.Bands) {
-                body += Rect(bandLeft(band), ltop, std::max(1.0, bandRight(band) - bandLeft(band)),
-                             kLaneHeight, "fill=\"" + std::string(lane.Colour) + "\"");
+                body += scale.Band(band, ltop, kLaneHeight,
+                                   "fill=\"" + std::string(lane.Colour) + "\"");
             }
-        } else if (lane.Slot != nullptr && !empty) {
+        } else if (lane.Slot != nullptr && !scale.Empty) {
             body += SlotSteps(*lane.Slot, lane.Colour, ltop, X);
         }
         ltop += kLaneHeight + kLaneGap;
     }
+    return body;
+}
 
-    // The legend.
+// The legend from `ltop`, its keys wrapped to the width; `height` becomes the chart's height.
+std::string SvgChart::Legend(bool withLimit, double ltop, double& height) {
     struct Key {
         const char* Name;  // a catalogue key
         const char* Colour;
@@ -575,9 +670,10 @@ std::string SvgChart::Render() const {
         {"chart.key_power_driver", kPowerColour, "stroke-width=\"4\" stroke-opacity=\"0.35\""},
         {"chart.key_beacon", kBeaconColour, "stroke-dasharray=\"4 3\""},
         {"chart.key_signal", kSignalColour, "stroke-dasharray=\"4 3\""}};
-    if (!limits.empty()) keys.push_back({"chart.key_limit", kLimitColour, "stroke-width=\"3\""});
+    if (withLimit) keys.push_back({"chart.key_limit", kLimitColour, "stroke-width=\"3\""});
     double kx = kLeft;
     double ky = ltop + 8;
+    std::string body;
     for (const Key& k : keys) {
         const std::string name = Messages::Text(k.Name);
         // A wide character is about twice as wide as a Latin letter.
@@ -590,14 +686,6 @@ std::string SvgChart::Render() const {
         body += Text(kx + 30, ky + 4, name, "font-size=\"11\"");
         kx += width;
     }
-    const double height = ky + 16;
-
-    std::string s;
-    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(kWidth) + "\" height=\"" +
-         N(height) + "\" viewBox=\"0 0 " + N(kWidth) + " " + N(height) + "\" font-family=\"" +
-         Escaped(Messages::Text("chart.font_family")) + "\" font-size=\"12\">\n";
-    s += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-    s += body;
-    s += "</svg>\n";
-    return s;
+    height = ky + 16;
+    return body;
 }

@@ -64,7 +64,20 @@ class SvgChart : public RunObserver {
         int32_t Lo = 0;
         int32_t Hi = 1;
     };
+    struct Scale;
     std::string Render() const;
+    Scale MakeScale() const;
+    bool HasLimits() const;
+    std::optional<double> SignalAhead() const;
+    std::string TitleLines(double& y) const;
+    std::string SpeedPanel(const Scale& scale) const;
+    std::string PassedMarks(const Scale& scale) const;
+    std::string LimitBars(const Scale& scale) const;
+    std::string SpeedCurve(const Scale& scale) const;
+    std::string HandlesPanel(const Scale& scale) const;
+    std::string ActionsRow(const Scale& scale, double atop, double& ltop) const;
+    std::string LanesDrawn(const Scale& scale, double& ltop) const;
+    static std::string Legend(bool withLimit, double ltop, double& height);
     std::string SlotSteps(const RunSummary::DrivenSlot& slot, const char* colour, double ltop,
                           const std::function<double(double)>& X) const;
 
