@@ -314,6 +314,49 @@ std::string RunSummary::SlotLabel(bool sound, int32_t index) const {
                         : Messages::Text("summary.named_label", {{"slot", slot}, {"name", name}});
 }
 
+namespace {
+
+// Onsets and releases: "<what> on: <when>[: cause]", the log line under it, "<what> off".
+// `never`: the whole line when it never came on.
+void OnOffLines(const std::vector<RunSummary::Interval>& intervals, const std::string& what,
+                const std::string& never, bool withCause, std::vector<std::string>& lines) {
+    if (intervals.empty()) {
+        lines.push_back(never);
+        return;
+    }
+    for (const RunSummary::Interval& in : intervals) {
+        const std::string at = At(in.Begin);
+        const BrakeCause::Found cause = withCause ? in.Cause : BrakeCause::Found();
+        lines.push_back(cause.Text.empty()
+                            ? Messages::Text("summary.on", {{"what", what}, {"at", at}})
+                            : Messages::Text("summary.on_because",
+                                             {{"what", what}, {"at", at}, {"cause", cause.Text}}));
+        if (!cause.LogLine.empty())
+            lines.push_back(Messages::Text("summary.log", {{"line", cause.LogLine}}));
+        if (!in.After) {
+            lines.push_back(Messages::Text("summary.still_on", {{"what", what}}));
+            continue;
+        }
+        const std::string off = At(*in.After);
+        lines.push_back(
+            in.EndingAction.empty()
+                ? Messages::Text("summary.off", {{"what", what}, {"at", off}})
+                : Messages::Text("summary.off_after",
+                                 {{"what", what}, {"at", off}, {"action", in.EndingAction}}));
+    }
+}
+
+// "the bell (sound slot 2)": a lamp's or sound's name with its slot.
+std::string Named(const char* name, const WatchedSlot& slot) {
+    return Messages::Text(
+        "summary.named_slot",
+        {{"name", Messages::Text(name)},
+         {"slot", Messages::Text(slot.Sound ? "summary.sound_slot" : "summary.panel_slot",
+                                 {{"index", std::to_string(slot.Index)}})}});
+}
+
+}  // namespace
+
 std::vector<std::string> RunSummary::Lines() const {
     std::vector<std::string> lines;
     if (FrameCount == 0) return lines;
@@ -329,58 +372,33 @@ std::vector<std::string> RunSummary::Lines() const {
                                           {"step", std::to_string(_scenario.Step)},
                                           {"from", NumberText::Seconds(FirstFrame.Time)},
                                           {"to", NumberText::Seconds(LastFrame.Time)}}));
-
-    // Onsets and releases: "<what> on: <when>[: cause]", the log line under it, "<what> off".
-    // `never`: the whole line when it never came on.
-    auto onOff = [&](const std::vector<Interval>& intervals, const std::string& what,
-                     const std::string& never, bool withCause) {
-        if (intervals.empty()) {
-            lines.push_back(never);
-            return;
-        }
-        for (const Interval& in : intervals) {
-            const std::string at = At(in.Begin);
-            const BrakeCause::Found cause = withCause ? in.Cause : BrakeCause::Found();
-            lines.push_back(
-                cause.Text.empty()
-                    ? Messages::Text("summary.on", {{"what", what}, {"at", at}})
-                    : Messages::Text("summary.on_because",
-                                     {{"what", what}, {"at", at}, {"cause", cause.Text}}));
-            if (!cause.LogLine.empty())
-                lines.push_back(Messages::Text("summary.log", {{"line", cause.LogLine}}));
-            if (!in.After) {
-                lines.push_back(Messages::Text("summary.still_on", {{"what", what}}));
-                continue;
-            }
-            const std::string off = At(*in.After);
-            lines.push_back(
-                in.EndingAction.empty()
-                    ? Messages::Text("summary.off", {{"what", what}, {"at", off}})
-                    : Messages::Text("summary.off_after",
-                                     {{"what", what}, {"at", off}, {"action", in.EndingAction}}));
-        }
-    };
-    onOff(EmergencyBrake, Messages::Text("summary.emergency_brake"),
-          Messages::Text("summary.emergency_never"), Kind == PluginKind::Miravel);
-    auto named = [](const char* name, const WatchedSlot& slot) {
-        return Messages::Text(
-            "summary.named_slot",
-            {{"name", Messages::Text(name)},
-             {"slot", Messages::Text(slot.Sound ? "summary.sound_slot" : "summary.panel_slot",
-                                     {{"index", std::to_string(slot.Index)}})}});
-    };
+    OnOffLines(EmergencyBrake, Messages::Text("summary.emergency_brake"),
+               Messages::Text("summary.emergency_never"), Kind == PluginKind::Miravel, lines);
     auto never = [](const std::string& what) {
         return Messages::Text("summary.slot_never", {{"what", what}});
     };
     if (BellSlot) {
-        const std::string bell = named("summary.bell", *BellSlot);
-        onOff(Bell, bell, never(bell), false);
+        const std::string bell = Named("summary.bell", *BellSlot);
+        OnOffLines(Bell, bell, never(bell), false, lines);
     }
     if (RedLampSlot) {
-        const std::string lamp = named("summary.red_lamp", *RedLampSlot);
-        onOff(RedLamp, lamp, never(lamp), false);
+        const std::string lamp = Named("summary.red_lamp", *RedLampSlot);
+        OnOffLines(RedLamp, lamp, never(lamp), false, lines);
     }
+    HandleLines(lines);
+    if (!Driven.empty()) lines.push_back(Messages::Text("summary.slots_driven"));
+    for (const DrivenSlot& slot : Driven) {
+        lines.push_back(
+            Messages::Text("summary.slot", {{"label", SlotLabel(slot.Sound, slot.Index)},
+                                            {"changes", slot.Changes},
+                                            {"final", SlotValue(slot.Sound, slot.Final)}}));
+    }
+    lines.push_back(StopLine());
+    return lines;
+}
 
+// Where the plug-in's handles differed from the driver's, or that they never did.
+void RunSummary::HandleLines(std::vector<std::string>& lines) const {
     for (const Interval& in : Overridden) {
         size_t count = in.Last - in.First + 1;
         lines.push_back(Messages::Text(
@@ -396,33 +414,25 @@ std::vector<std::string> RunSummary::Lines() const {
                                        {{"count", std::to_string(OverriddenCount - kShown)}}));
     }
     if (OverriddenCount == 0) lines.push_back(Messages::Text("summary.handles_as_driver"));
+}
 
-    if (!Driven.empty()) lines.push_back(Messages::Text("summary.slots_driven"));
-    for (const DrivenSlot& slot : Driven) {
-        lines.push_back(
-            Messages::Text("summary.slot", {{"label", SlotLabel(slot.Sound, slot.Index)},
-                                            {"changes", slot.Changes},
-                                            {"final", SlotValue(slot.Sound, slot.Final)}}));
-    }
-
+// Where the train stopped (or was at the end), and how far from the stop signal ahead.
+std::string RunSummary::StopLine() const {
     if (StoppedAt) {
         const FramePoint& stop = *StoppedAt;
         const double gap = StopSignalLocation ? *StopSignalLocation - stop.Location : 0;
-        lines.push_back(
-            Messages::Text(!StopSignalLocation ? "summary.stopped"
-                           : gap >= 0          ? "summary.stopped_before"
-                                               : "summary.stopped_past",
-                           {{"time", NumberText::Seconds(stop.Time)},
-                            {"location", NumberText::Fixed(stop.Location, 1)},
-                            {"gap", NumberText::Fixed(gap >= 0 ? gap : -gap, 1)},
-                            {"signal", NumberText::Fixed(StopSignalLocation.value_or(0), 1)}}));
-    } else {
-        const double gap = StopSignalLocation ? *StopSignalLocation - LastFrame.Location : 0;
-        lines.push_back(Messages::Text(
-            !StopSignalLocation ? "summary.not_stopped"
-            : gap >= 0          ? "summary.not_stopped_before"
-                                : "summary.not_stopped_past",
-            {{"at", At(LastFrame)}, {"gap", NumberText::Fixed(gap >= 0 ? gap : -gap, 1)}}));
+        return Messages::Text(!StopSignalLocation ? "summary.stopped"
+                              : gap >= 0          ? "summary.stopped_before"
+                                                  : "summary.stopped_past",
+                              {{"time", NumberText::Seconds(stop.Time)},
+                               {"location", NumberText::Fixed(stop.Location, 1)},
+                               {"gap", NumberText::Fixed(gap >= 0 ? gap : -gap, 1)},
+                               {"signal", NumberText::Fixed(StopSignalLocation.value_or(0), 1)}});
     }
-    return lines;
+    const double gap = StopSignalLocation ? *StopSignalLocation - LastFrame.Location : 0;
+    return Messages::Text(
+        !StopSignalLocation ? "summary.not_stopped"
+        : gap >= 0          ? "summary.not_stopped_before"
+                            : "summary.not_stopped_past",
+        {{"at", At(LastFrame)}, {"gap", NumberText::Fixed(gap >= 0 ? gap : -gap, 1)}});
 }

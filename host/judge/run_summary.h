@@ -117,6 +117,9 @@ class RunSummary : public RunObserver {
     std::vector<std::string> Lines() const;
 
   private:
+    void HandleLines(std::vector<std::string>& lines) const;
+    std::string StopLine() const;
+
     struct Watch {
         std::optional<WatchedSlot> Slot;
         bool On = false;
