@@ -66,7 +66,8 @@ std::string DecodeScenario(const std::string& bytes, const std::string& path) {
 ScenarioSource ScenarioSource::FromFile(const std::string& path) {
     std::optional<std::string> text =
         PlatformFolder::IsFile(path) ? PlatformFolder::ReadFile(path) : std::nullopt;
-    if (!text) throw AtsFileNotFoundError("The scenario file cannot be read: " + path);
+    if (!text)
+        throw AtsFileNotFoundError(Messages::Text("scenario_file.unreadable", {{"path", path}}));
     ScenarioSource source;
     source._location = FolderOf(path);
     source._displayName = path;
@@ -77,7 +78,7 @@ ScenarioSource ScenarioSource::FromFile(const std::string& path) {
 ScenarioSource ScenarioSource::Builtin(const std::string& key) {
     auto found = BuiltinSamples::Files().find(key);
     if (found == BuiltinSamples::Files().end()) {
-        throw AtsKeyNotFoundError("There is no built-in scenario " + key);
+        throw AtsKeyNotFoundError(Messages::Text("scenario_file.no_builtin", {{"name", key}}));
     }
     ScenarioSource source;
     source._builtin = true;
@@ -93,14 +94,17 @@ std::string ScenarioSource::ReadNamedFile(const ScenarioFile& file) const {
         std::optional<std::string> key = SampleKey(_location, file.Path);
         auto found = key ? BuiltinSamples::Files().find(*key) : BuiltinSamples::Files().end();
         if (found == BuiltinSamples::Files().end()) {
-            throw AtsInputError(where + "expected a built-in sample '" + file.Path + "'");
+            throw AtsInputError(Messages::Text("scenario_file.no_builtin_sample",
+                                               {{"at", where}, {"path", file.Path}}));
         }
         return found->second;
     }
     std::string path = IsAbsolute(file.Path) ? file.Path : _location + file.Path;
     std::optional<std::string> bytes =
         PlatformFolder::IsFile(path) ? PlatformFolder::ReadFile(path) : std::nullopt;
-    if (!bytes) throw AtsInputError(where + "expected a readable file at '" + path + "'");
+    if (!bytes)
+        throw AtsInputError(
+            Messages::Text("scenario_file.unreadable_named", {{"at", where}, {"path", path}}));
     return *bytes;
 }
 

@@ -45,6 +45,137 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
          "{path} は {bits} ビットの Windows DLL です。この atshost が読み込むのはネイティブの"
          "ライブラリ（.so）です。Windows か Wine で {bits} ビットの atshost.exe（tools\\win{bits}）"
          "を使ってください"},
+        {"folder.kind_character_device", "a character device", "キャラクタデバイス"},
+        {"folder.kind_pipe", "a FIFO (named pipe)", "FIFO（名前付きパイプ）"},
+        {"folder.kind_block_device", "a block device", "ブロックデバイス"},
+        {"folder.kind_socket", "a socket", "ソケット"},
+        {"folder.kind_missing", "nothing (it leads nowhere)",
+         "存在しないもの（行き先がありません）"},
+        {"folder.kind_other", "neither a file nor a folder", "ファイルでもフォルダでもないもの"},
+        {"folder.subject_link", "The link {path}", "リンク {path}"},
+        {"folder.subject_named", "{subject} (named by {at})", "{subject}（{at} で指定）"},
+        {"folder.link_to_special",
+         "{subject} leads to {target}, {kind}. atshost copies files and folders only, and follows "
+         "a link only to a file or a folder; remove the link or the setting, or put the file it "
+         "stands for in its place",
+         "{subject} の行き先 {target} は{kind}です。atshost がコピーするのはファイルとフォルダだけ"
+         "で、リンクもファイルかフォルダへのものしかたどりません。リンクか設定を消すか、その場所に"
+         "本来のファイルを置いてください"},
+        {"folder.is_special",
+         "{subject} is {kind}. atshost copies files and folders only, and follows a link only to "
+         "a file or a folder; remove the link or the setting, or put the file it stands for in its "
+         "place",
+         "{subject}は{kind}です。atshost がコピーするのはファイルとフォルダだけで、リンクも"
+         "ファイルかフォルダへのものしかたどりません。リンクか設定を消すか、その場所に本来の"
+         "ファイルを置いてください"},
+        {"folder.system_location",
+         "{subject} leads to {target}, a location of the system, where no vehicle's file lies; "
+         "atshost copies nothing from there. Remove the link, or the setting that names it",
+         "{subject} の行き先 {target} はシステムの場所で、車両のファイルはありません。atshost は"
+         "そこからは何もコピーしません。リンクか、それを指す設定を消してください"},
+        {"folder.dangling_link",
+         "The link {path} leads to {target}, which does not exist: left out of the copy",
+         "リンク {path} の行き先 {target} は存在しないため、コピーしません"},
+        {"folder.not_a_file", "{path} is {kind}, not a file: left out of the copy",
+         "{path} はファイルではなく{kind}のため、コピーしません"},
+        {"folder.too_deep",
+         "{path} lies {depth} folders below the plug-in's folder: atshost copies {levels} "
+         "levels, and leaves out this folder and any other that deep",
+         "{path} はプラグインのフォルダから {depth} 階層下にあります。atshost がコピーするのは "
+         "{levels} 階層までなので、このフォルダと同じ深さのフォルダはコピーしません"},
+        {"folder.copied_already",
+         "{path} leads back to a folder copied already: left out, so that each folder is copied "
+         "once",
+         "{path} はコピー済みのフォルダに戻るため、二度コピーしないよう除きます"},
+        {"folder.link_copied_already",
+         "{path} leads back to a folder copied already ({target}): left out, so that each folder "
+         "is copied once",
+         "{path} はコピー済みのフォルダ（{target}）に戻るため、二度コピーしないよう除きます"},
+        {"folder.copy_leaves", "The copy of {path} would leave the run's folder",
+         "{path} のコピー先が実行用のフォルダの外になってしまいます"},
+        {"folder.path_too_long",
+         "The copy of {path} would lie at {copy}, a path of {length} characters; Windows opens no "
+         "path longer than {longest} characters, so the simulator and the plug-in could not open "
+         "it either. Shorten the names of its folders or its own name",
+         "{path} のコピー先 {copy} は {length} 文字のパスになります。Windows は {longest} 文字を"
+         "超えるパスを開けないため、シミュレータもプラグインも開けません。フォルダ名かファイル名を"
+         "短くしてください"},
+        {"folder.cannot_create", "The folder cannot be created: {folder}",
+         "フォルダを作れません: {folder}"},
+        {"folder.grew",
+         "The files to copy from the plug-in's folder {path} grew past {bytes} while they were "
+         "copied (at {file}); atshost copies at most {bytes}: run it on a folder that holds only "
+         "the vehicle's files, and not while another program writes into them",
+         "プラグインのフォルダ {path} からコピーするファイルが、{file} "
+         "のコピー中に {bytes} を超えました。atshost がコピーするのは {bytes} "
+         "までです。車両のファイルだけを入れた"
+         "フォルダで、ほかのプログラムが書き込んでいないときに実行してください"},
+        {"folder.file_not_copied", "The file {path} cannot be copied to {file}: {reason}",
+         "ファイル {path} を {file} にコピーできません: {reason}"},
+        {"folder.absolute_path",
+         "{at}: '{value}' is an absolute path: the plug-in reads that file where it lies, not a "
+         "copy, and the vehicle works only where that path exists; give it relative to the "
+         "plug-in's folder",
+         "{at}: '{value}' は絶対パスです。プラグインはコピーではなくその場所のファイルを読むため、"
+         "車両はそのパスがある環境でしか動きません。プラグインのフォルダからの相対パスで書いて"
+         "ください"},
+        {"folder.names_outside_folder",
+         "{at}: '{value}' names the folder {path} outside the plug-in's folder: atshost copies "
+         "only the files that settings name outside it, never a whole folder",
+         "{at}: '{value}' はプラグインのフォルダの外にあるフォルダ {path} を指しています。"
+         "atshost がフォルダの外からコピーするのは設定が指すファイルだけで、フォルダごとは"
+         "コピーしません"},
+        {"vehicle.plugin_is_folder",
+         "{path} is a folder, not a plug-in: give the path of the plug-in's DLL inside it",
+         "{path} はフォルダで、プラグインではありません。その中にあるプラグインの DLL のパスを"
+         "指定してください"},
+        {"vehicle.no_temporary_folder", "No temporary folder can be created for the run",
+         "実行用の一時フォルダを作れません"},
+        {"vehicle.folder_not_created", "The vehicle folder cannot be created: {folder}",
+         "車両フォルダを作れません: {folder}"},
+        {"vehicle.name_leaves", "The file name {file} would leave the vehicle folder",
+         "ファイル名 {file} は車両フォルダの外を指しています"},
+        {"vehicle.file_not_written", "The file cannot be written: {file}",
+         "ファイルを書き込めません: {file}"},
+        {"vehicle.plugin_not_copied", "The plug-in cannot be copied to {file}",
+         "プラグインを {file} にコピーできません"},
+        {"vehicle.not_removed",
+         "the run's temporary folder {folder} could not be removed ({reason}); remove it by hand",
+         "実行用の一時フォルダ {folder} を削除できなかったので、手で削除してください（{reason}）"},
+        {"output.is_folder", "{path} is a folder: give the name of a file in it",
+         "{path} はフォルダです。その中のファイル名を指定してください"},
+        {"output.is_block_device",
+         "{path} is a block device (a disk): atshost writes no output onto one",
+         "{path} はブロックデバイス（ディスク）です。atshost はそこには出力を書き込みません"},
+        {"output.is_socket", "{path} is a socket: atshost writes no output into one",
+         "{path} はソケットです。atshost はそこには出力を書き込みません"},
+        {"output.is_other", "{path} is neither a file, a device nor a pipe",
+         "{path} はファイルでもデバイスでもパイプでもありません"},
+        {"output.dangling_link",
+         "{path} is a link to {target}, which does not exist: give the file's own path",
+         "{path} は存在しない {target} へのリンクです。ファイルそのもののパスを指定してください"},
+        {"output.no_folder", "the folder {folder} does not exist: create it first",
+         "フォルダ {folder} がありません。先に作ってください"},
+        {"output.cannot_open", "{path} cannot be opened: {reason}",
+         "{path} を開けません: {reason}"},
+        {"output.cannot_make",
+         "{path} cannot be written: no file can be made in {folder} ({reason})",
+         "{path} を書き込めません。{folder} にファイルを作れません（{reason}）"},
+        {"output.completed_already", "{path} was completed already", "{path} は書き込み済みです"},
+        {"output.cannot_write", "cannot write {path}: {reason}",
+         "{path} を書き込めません: {reason}"},
+        {"recorder.no_trace_folder", "cannot make the folder {folder} for the Recorder's traces",
+         "Recorder のトレースを置くフォルダ {folder} を作れません"},
+        {"recorder.trace_not_copied", "cannot copy the trace {file} to {folder}",
+         "トレース {file} を {folder} にコピーできません"},
+        {"scenario_file.unreadable", "The scenario file cannot be read: {path}",
+         "シナリオファイルを読めません: {path}"},
+        {"scenario_file.no_builtin", "There is no built-in scenario {name}",
+         "内蔵のシナリオ {name} はありません"},
+        {"scenario_file.no_builtin_sample", "{at}expected a built-in sample '{path}'",
+         "{at}内蔵のサンプル '{path}' がありません"},
+        {"scenario_file.unreadable_named", "{at}expected a readable file at '{path}'",
+         "{at}'{path}' に読めるファイルがありません"},
         {"folder.too_big",
          "The plug-in's folder {path} holds more than {bytes} or {files} files to copy. atshost "
          "runs a copy of the folder's own files, of the subfolders its settings files name and of "

@@ -1,5 +1,6 @@
 #include "host/output/output_file.h"
 
+#include "host/messages/messages.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_node.h"
 
@@ -44,28 +45,28 @@ std::optional<OutputFile::Way> OutputFile::Check(const std::string& path, std::s
         case Kind::File:
             return LeadsIntoTheSystem(path, info) ? Way::WriteThrough : Way::Replace;
         case Kind::Folder:
-            problem = path + " is a folder: give the name of a file in it";
+            problem = Messages::Text("output.is_folder", {{"path", path}});
             return std::nullopt;
         case Kind::BlockDevice:
-            problem = path + " is a block device (a disk): atshost writes no output onto one";
+            problem = Messages::Text("output.is_block_device", {{"path", path}});
             return std::nullopt;
         case Kind::Socket:
-            problem = path + " is a socket: atshost writes no output into one";
+            problem = Messages::Text("output.is_socket", {{"path", path}});
             return std::nullopt;
         case Kind::Other:
-            problem = path + " is neither a file, a device nor a pipe";
+            problem = Messages::Text("output.is_other", {{"path", path}});
             return std::nullopt;
         case Kind::Missing:
             break;
     }
     if (info.IsLink) {
-        problem = path + " is a link to " + info.LinkTarget +
-                  ", which does not exist: give the file's own path";
+        problem =
+            Messages::Text("output.dangling_link", {{"path", path}, {"target", info.LinkTarget}});
         return std::nullopt;
     }
     const std::string folder = FolderOf(path);
     if (PlatformNode::Inspect(folder).Type != Kind::Folder) {
-        problem = "the folder " + folder + " does not exist: create it first";
+        problem = Messages::Text("output.no_folder", {{"folder", folder}});
         return std::nullopt;
     }
     return Way::Replace;
@@ -97,7 +98,7 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     if (*way == Way::WriteThrough) {
         PlatformOutputStream stream = PlatformOutputStream::OpenExisting(path, error);
         if (!stream.IsOpen()) {
-            problem = path + " cannot be opened: " + error;
+            problem = Messages::Text("output.cannot_open", {{"path", path}, {"reason", error}});
             return nullptr;
         }
         return std::unique_ptr<OutputFile>(
@@ -117,8 +118,8 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
         }
         if (!taken) break;
     }
-    problem = path + " cannot be written: no file can be made in " + FolderOf(target) + " (" +
-              error + ")";
+    problem = Messages::Text("output.cannot_make",
+                             {{"path", path}, {"folder", FolderOf(target)}, {"reason", error}});
     return nullptr;
 }
 
@@ -152,7 +153,7 @@ bool OutputFile::Write(std::string_view bytes) {
 
 bool OutputFile::Commit(std::string& problem) {
     if (_done) {
-        problem = _path + " was completed already";
+        problem = Messages::Text("output.completed_already", {{"path", _path}});
         return false;
     }
     std::string error;
@@ -165,7 +166,7 @@ bool OutputFile::Commit(std::string& problem) {
         _done = true;
         return true;
     }
-    problem = "cannot write " + _path + ": " + _failure;
+    problem = Messages::Text("output.cannot_write", {{"path", _path}, {"reason", _failure}});
     Discard();
     return false;
 }

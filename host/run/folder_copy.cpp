@@ -11,20 +11,20 @@ namespace {
 
 const char kSep = PlatformFolder::Separator();
 
-const char* KindText(PlatformNode::Kind kind) {
+std::string KindText(PlatformNode::Kind kind) {
     switch (kind) {
         case PlatformNode::Kind::CharacterDevice:
-            return "a character device";
+            return Messages::Text("folder.kind_character_device");
         case PlatformNode::Kind::Pipe:
-            return "a FIFO (named pipe)";
+            return Messages::Text("folder.kind_pipe");
         case PlatformNode::Kind::BlockDevice:
-            return "a block device";
+            return Messages::Text("folder.kind_block_device");
         case PlatformNode::Kind::Socket:
-            return "a socket";
+            return Messages::Text("folder.kind_socket");
         case PlatformNode::Kind::Missing:
-            return "nothing (it leads nowhere)";
+            return Messages::Text("folder.kind_missing");
         default:
-            return "neither a file nor a folder";
+            return Messages::Text("folder.kind_other");
     }
 }
 
@@ -115,17 +115,20 @@ void FolderCopy::RefuseIfForbidden(const std::string& path, const PlatformNode::
                                    const std::string& namedBy) const {
     const bool named = !namedBy.empty();
     if (!what.IsLink && !named) return;
-    const std::string subject = (what.IsLink ? "The link " : "") + path +
-                                (named ? " (named by " + namedBy + ")" : std::string());
+    std::string subject =
+        what.IsLink ? Messages::Text("folder.subject_link", {{"path", path}}) : path;
+    if (named)
+        subject = Messages::Text("folder.subject_named", {{"subject", subject}, {"at", namedBy}});
     const bool special = what.Type != PlatformNode::Kind::File &&
                          what.Type != PlatformNode::Kind::Folder &&
                          what.Type != PlatformNode::Kind::Missing;
     if (special) {
         throw HostPluginLoadError(
-            subject + (what.IsLink ? " leads to " + what.LinkTarget + ", " : " is ") +
-            KindText(what.Type) +
-            ". atshost copies files and folders only, and follows a link only to a file or a "
-            "folder; remove the link or the setting, or put the file it stands for in its place");
+            what.IsLink ? Messages::Text("folder.link_to_special", {{"subject", subject},
+                                                                    {"target", what.LinkTarget},
+                                                                    {"kind", KindText(what.Type)}})
+                        : Messages::Text("folder.is_special",
+                                         {{"subject", subject}, {"kind", KindText(what.Type)}}));
     }
     if (what.Type == PlatformNode::Kind::Missing) return;
     // Where the link points as written (/proc/self/root, itself a link to /) and where it leads
@@ -135,10 +138,8 @@ void FolderCopy::RefuseIfForbidden(const std::string& path, const PlatformNode::
     if (what.IsLink && PathParts::Of(written).Root.empty()) written.clear();
     if (!written.empty() && PlatformNode::IsSystemLocation(written)) real = written;
     if (real && PlatformNode::IsSystemLocation(*real)) {
-        throw HostPluginLoadError(subject + " leads to " + *real +
-                                  ", a location of the system, where no vehicle's file lies; "
-                                  "atshost copies nothing from there. Remove the link, or the "
-                                  "setting that names it");
+        throw HostPluginLoadError(
+            Messages::Text("folder.system_location", {{"subject", subject}, {"target", *real}}));
     }
 }
 
@@ -157,10 +158,11 @@ bool FolderCopy::AddFile(const PathParts& where, const PlatformNode::Info& what)
     RefuseIfForbidden(path, what, std::string());
     if (what.Type != PlatformNode::Kind::File) {
         if (what.IsLink && what.Type == PlatformNode::Kind::Missing) {
-            Warn("The link " + path + " leads to " + what.LinkTarget +
-                 ", which does not exist: left out of the copy");
+            Warn(Messages::Text("folder.dangling_link",
+                                {{"path", path}, {"target", what.LinkTarget}}));
         } else if (what.Type != PlatformNode::Kind::Folder) {
-            Warn(path + " is " + KindText(what.Type) + ", not a file: left out of the copy");
+            Warn(Messages::Text("folder.not_a_file",
+                                {{"path", path}, {"kind", KindText(what.Type)}}));
         }
         return false;
     }
@@ -184,10 +186,9 @@ void FolderCopy::Walk(const PathParts& where, int depth) {
     const std::string path = where.Text();
     if (depth > _limits.MaxDepth) {
         if (!_depthWarned) {
-            Warn(path + " lies " + std::to_string(depth) +
-                 " folders below the plug-in's folder: atshost copies " +
-                 std::to_string(_limits.MaxDepth) +
-                 " levels, and leaves out this folder and any other that deep");
+            Warn(Messages::Text("folder.too_deep", {{"path", path},
+                                                    {"depth", std::to_string(depth)},
+                                                    {"levels", std::to_string(_limits.MaxDepth)}}));
         }
         _depthWarned = true;
         return;
@@ -206,9 +207,9 @@ void FolderCopy::Walk(const PathParts& where, int depth) {
         }
         RefuseIfForbidden(inner.Text(), info, std::string());
         if (info.Id.Known() && !_seen.insert(info.Id).second) {
-            Warn(inner.Text() + " leads back to a folder copied already" +
-                 (info.IsLink ? " (" + info.LinkTarget + ")" : std::string()) +
-                 ": left out, so that each folder is copied once");
+            Warn(info.IsLink ? Messages::Text("folder.link_copied_already",
+                                              {{"path", inner.Text()}, {"target", info.LinkTarget}})
+                             : Messages::Text("folder.copied_already", {{"path", inner.Text()}}));
             continue;
         }
         Walk(inner, depth + 1);
@@ -240,17 +241,16 @@ std::string FolderCopy::Destination(const std::string& root, const Planned& file
     std::string path = root;
     for (size_t i = skip; i < file.Where.Names.size(); ++i) {
         if (!IsPlainName(file.Where.Names[i]))
-            throw AtsIoError("The copy of " + file.From + " would leave the run's folder");
+            throw AtsIoError(Messages::Text("folder.copy_leaves", {{"path", file.From}}));
         path += kSep + file.Where.Names[i];
     }
     size_t length = WindowsLength(path);
     if (length > _limits.LongestPath) {
-        throw HostPluginLoadError(
-            "The copy of " + file.From + " would lie at " + path + ", a path of " +
-            std::to_string(length) + " characters; Windows opens no path longer than " +
-            std::to_string(_limits.LongestPath) +
-            " characters, so the simulator and the plug-in could not open it either. Shorten "
-            "the names of its folders or its own name");
+        throw HostPluginLoadError(Messages::Text(
+            "folder.path_too_long", {{"path", file.From},
+                                     {"copy", path},
+                                     {"length", std::to_string(length)},
+                                     {"longest", std::to_string(_limits.LongestPath)}}));
     }
     return path;
 }
@@ -265,22 +265,20 @@ void FolderCopy::Make(const std::string& root) const {
             std::string folder = to.substr(0, cut);
             if (made.insert(folder).second && !PlatformFolder::IsFolder(folder) &&
                 !PlatformFolder::MakeFolder(folder)) {
-                throw AtsIoError("The folder cannot be created: " + folder);
+                throw AtsIoError(Messages::Text("folder.cannot_create", {{"folder", folder}}));
             }
         }
         PlatformFolder::BoundedCopy copy =
             PlatformFolder::CopyAtMost(file.From, to, _limits.MaxBytes - copied);
         if (copy.OverBound) {
-            throw HostPluginLoadError(
-                "The files to copy from the plug-in's folder " + _plugin.Text() + " grew past " +
-                Mb(_limits.MaxBytes) + " while they were copied (at " + file.From +
-                "); atshost copies at most " + Mb(_limits.MaxBytes) +
-                ": run it on a folder that holds only the vehicle's files, and not while "
-                "another program writes into them");
+            throw HostPluginLoadError(Messages::Text(
+                "folder.grew",
+                {{"path", _plugin.Text()}, {"bytes", Mb(_limits.MaxBytes)}, {"file", file.From}}));
         }
         if (!copy.Ok)
-            throw AtsIoError("The file " + file.From + " cannot be copied to " + to + ": " +
-                             copy.Problem);
+            throw AtsIoError(
+                Messages::Text("folder.file_not_copied",
+                               {{"path", file.From}, {"file", to}, {"reason", copy.Problem}}));
         copied += copy.Bytes;
     }
 }

@@ -96,7 +96,7 @@ std::vector<std::string> RecorderInCopy::CopyTracesOut(const std::string& destin
     std::optional<std::vector<PlatformFolder::Entry>> entries = PlatformFolder::List(_traces);
     if (!entries || entries->empty()) return written;
     if (!PlatformFolder::IsFolder(destination) && !PlatformFolder::MakeFolder(destination)) {
-        problem = "cannot make the folder " + destination + " for the Recorder's traces";
+        problem = Messages::Text("recorder.no_trace_folder", {{"folder", destination}});
         return written;
     }
     for (const PlatformFolder::Entry& e : *entries) {
@@ -108,7 +108,8 @@ std::vector<std::string> RecorderInCopy::CopyTracesOut(const std::string& destin
         if (PlatformFolder::Copy(_traces + PlatformFolder::Separator() + e.Name, target)) {
             written.push_back(target);
         } else {
-            problem = "cannot copy the trace " + e.Name + " to " + destination;
+            problem = Messages::Text("recorder.trace_not_copied",
+                                     {{"file", e.Name}, {"folder", destination}});
         }
     }
     return written;

@@ -85,10 +85,8 @@ class AuthorFolders {
         const std::string at = file.Name + ":" + std::to_string(named.Line);
         if (named.Rooted) {
             if (named.Value.size() > 2) {
-                _copy.Warn(at + ": '" + named.Value +
-                           "' is an absolute path: the plug-in reads that file where it lies, "
-                           "not a copy, and the vehicle works only where that path exists; "
-                           "give it relative to the plug-in's folder");
+                _copy.Warn(
+                    Messages::Text("folder.absolute_path", {{"at", at}, {"value", named.Value}}));
             }
             return;
         }
@@ -113,9 +111,9 @@ class AuthorFolders {
         PlatformNode::Info info = PlatformNode::Inspect(where->Text());
         _copy.RefuseIfForbidden(where->Text(), info, at);
         if (info.Type == PlatformNode::Kind::Folder) {
-            _copy.Warn(at + ": '" + named.Value + "' names the folder " + where->Text() +
-                       " outside the plug-in's folder: atshost copies only the files that "
-                       "settings name outside it, never a whole folder");
+            _copy.Warn(
+                Messages::Text("folder.names_outside_folder",
+                               {{"at", at}, {"value", named.Value}, {"path", where->Text()}}));
         } else {
             _copy.AddFile(*where, info);
         }
@@ -185,9 +183,8 @@ bool VehicleFolder::IsSettingsName(const std::string& name) {
 VehicleFolder::VehicleFolder(const std::string& pluginPath, const std::vector<VehicleFile>& files,
                              const FolderCopy::Limits& limits) {
     if (PlatformFolder::IsFolder(pluginPath)) {
-        throw HostPluginLoadError(pluginPath +
-                                  " is a folder, not a plug-in: give the path of the plug-in's "
-                                  "DLL inside it");
+        throw HostPluginLoadError(
+            Messages::Text("vehicle.plugin_is_folder", {{"path", pluginPath}}));
     }
     if (!PlatformFolder::IsFile(pluginPath)) {
         throw HostPluginLoadError(Messages::Text("plugin.missing_file", {{"path", pluginPath}}));
@@ -221,18 +218,18 @@ VehicleFolder::VehicleFolder(const std::string& pluginPath, const std::vector<Ve
     _warnings = copy.Warnings();
 
     std::optional<std::string> root = PlatformFolder::CreateTemporary("atshost-");
-    if (!root) throw AtsIoError("No temporary folder can be created for the run");
+    if (!root) throw AtsIoError(Messages::Text("vehicle.no_temporary_folder"));
     _root = *root;
     const char sep = PlatformFolder::Separator();
     const std::string mirror = _root + sep + "vehicle";
     _log = _root + sep + "plugin.log";
     try {
         if (!PlatformFolder::MakeFolder(mirror))
-            throw AtsIoError("The vehicle folder cannot be created: " + mirror);
+            throw AtsIoError(Messages::Text("vehicle.folder_not_created", {{"folder", mirror}}));
         copy.Make(mirror);
         _vehicle = copy.PluginFolderBelow(mirror);
         if (!PlatformFolder::IsFolder(_vehicle) && !PlatformFolder::MakeFolder(_vehicle))
-            throw AtsIoError("The vehicle folder cannot be created: " + _vehicle);
+            throw AtsIoError(Messages::Text("vehicle.folder_not_created", {{"folder", _vehicle}}));
         _plugin = _vehicle + sep + pluginName;
         WriteFiles(copy, files);
     } catch (...) {
@@ -251,7 +248,7 @@ void VehicleFolder::WriteFiles(const FolderCopy& copy, const std::vector<Vehicle
         std::vector<std::string> parts = Parts(file.Name);
         for (const std::string& part : parts) {
             if (part == "." || part == "..")
-                throw AtsIoError("The file name " + file.Name + " would leave the vehicle folder");
+                throw AtsIoError(Messages::Text("vehicle.name_leaves", {{"file", file.Name}}));
         }
         std::string name = Joined(parts, '/');
         if (file.Origin == VehicleFileOrigin::BuiltinSample && present.count(Lower(name))) continue;
@@ -259,15 +256,15 @@ void VehicleFolder::WriteFiles(const FolderCopy& copy, const std::vector<Vehicle
         for (size_t i = 0; i + 1 < parts.size(); ++i) {
             path += sep + parts[i];
             if (!PlatformFolder::IsFolder(path) && !PlatformFolder::MakeFolder(path))
-                throw AtsIoError("The folder cannot be created: " + path);
+                throw AtsIoError(Messages::Text("folder.cannot_create", {{"folder", path}}));
         }
         std::string to = _vehicle + sep + Joined(parts, sep);
         if (!PlatformFolder::WriteFile(to, file.Bytes))
-            throw AtsIoError("The file cannot be written: " + to);
+            throw AtsIoError(Messages::Text("vehicle.file_not_written", {{"file", to}}));
         present[Lower(name)] = {name, file.Origin, file.Detail};
     }
     if (!PlatformFolder::Copy(_sourcePlugin, _plugin))
-        throw AtsIoError("The plug-in cannot be copied to " + _plugin);
+        throw AtsIoError(Messages::Text("vehicle.plugin_not_copied", {{"file", _plugin}}));
     for (const auto& [key, note] : present) {
         bool inSubfolder = note.Name.find('/') != std::string::npos;
         if (note.Origin != VehicleFileOrigin::PluginFolder || IsSettingsName(note.Name) ||
@@ -284,8 +281,7 @@ bool VehicleFolder::Remove(std::string& problem) {
     _removed = true;
     std::string reason;
     if (PlatformFolder::RemoveTree(_root, &reason)) return true;
-    problem = "the run's temporary folder " + _root + " could not be removed (" + reason +
-              "); remove it by hand";
+    problem = Messages::Text("vehicle.not_removed", {{"folder", _root}, {"reason", reason}});
     return false;
 }
 

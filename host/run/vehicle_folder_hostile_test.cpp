@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "host/messages/messages.h"
 #include "host/run/plugin_library.h"
 #include "host/run/vehicle_folder.h"
 #include "host/tests/host_sandbox.h"
@@ -299,6 +300,59 @@ TEST(VehicleFolderHostileTest, ASettingThatNamesTheSystemsLocationsIsRefused) {
     f.box.Write("veh/Train/PluginParameters.txt",
                 "[Plugin.dll]\nStStopPatternTablePath = " + up + "dev\\null\n");
     f.ExpectRefused({"PluginParameters.txt:2", "is a character device"});
+}
+
+// The refusals and warnings of the copy are told in the author's language, with the paths and
+// the numbers as in English.
+TEST(VehicleFolderHostileTest, TheRefusalsAndWarningsAreInTheAuthorsLanguage) {
+    Messages::Scope japanese(MessageLanguage::Japanese);
+    struct Refusal {
+        const char* Target;
+        std::vector<std::string> Words;
+    };
+    const std::vector<Refusal> refusals = {
+        {"/dev/null",
+         {"リンク ", "a.csv の行き先 /dev/null はキャラクタデバイスです", "リンクか設定を消す"}},
+        {"/proc/self/pagemap", {"リンク ", "/proc/", "はシステムの場所で", "何もコピーしません"}},
+    };
+    for (const Refusal& c : refusals) {
+        Fixture f;
+        PlatformFolder::RemoveTree(f.box.Path("veh/Train/ats/a.csv"));
+        ASSERT_EQ(symlink(c.Target, f.box.Path("veh/Train/ats/a.csv").c_str()), 0);
+        SCOPED_TRACE(c.Target);
+        f.ExpectRefused(c.Words);
+    }
+    Fixture named;
+    std::string up;
+    for (int i = 0; i < 40; ++i) up += "..\\";
+    named.box.Write("veh/Train/PluginParameters.txt",
+                    "[Plugin.dll]\nStStopPatternTablePath = " + up + "dev\\null\n");
+    named.ExpectRefused({"（PluginParameters.txt:2 で指定）は"});
+
+    Fixture f;
+    ASSERT_EQ(mkfifo(f.box.Path("veh/Train/pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("nowhere", f.box.Path("veh/Train/ats/dangling.csv").c_str()), 0);
+    std::string deep = "veh/Train/ats";
+    for (int level = 2; level <= 17; ++level) deep += "/d";
+    f.box.Write(deep + "/f.txt", "17");
+    f.box.Write("veh/Train/PluginParameters.txt",
+                "[Plugin.dll]\nStStopPatternTablePath = ats\\a.csv\nTable = C:\\v\\x.csv\n");
+    f.before = HostSandbox::Listing(f.box.Root());
+    {
+        VehicleFolder folder(f.Plugin(), {});
+        std::string warnings;
+        for (const std::string& w : folder.Warnings()) warnings += w + "\n";
+        EXPECT_THAT(
+            warnings,
+            HasSubstr("pipe.txt はファイルではなくFIFO（名前付きパイプ）のため、コピーしません"));
+        EXPECT_THAT(warnings,
+                    HasSubstr("dangling.csv の行き先 nowhere は存在しないため、コピーしません"));
+        EXPECT_THAT(warnings, HasSubstr("はプラグインのフォルダから 17 階層下にあります"));
+        EXPECT_THAT(warnings, HasSubstr("16 階層まで"));
+        EXPECT_THAT(warnings, HasSubstr("PluginParameters.txt:3: 'C:\\v\\x.csv' は絶対パスです"));
+        EXPECT_THAT(warnings, testing::Not(HasSubstr("copy")));
+    }
+    f.ExpectNothingChanged();
 }
 #endif
 

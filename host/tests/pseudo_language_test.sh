@@ -39,6 +39,17 @@ commands=(
   "check $work/many/Miravel.dll"
 )
 [ -n "$korvane" ] && commands+=("check $korvane" "check $work/many-korvane/Korvane.dll")
+# A folder whose copy warns: a FIFO, a dangling link, an absolute path in the settings (native
+# only: the links and the FIFO are this system's own).
+if [ $# -eq 0 ]; then
+  mkdir -p "$work/odd"
+  cp "$miravel" "$work/odd/Miravel.dll"
+  cp "$samples/StopPattern.txt" "$work/odd/"
+  { cat "$samples/PluginParameters.txt"; printf 'Table = /nowhere/x.csv\n'; } >"$work/odd/PluginParameters.txt"
+  mkfifo "$work/odd/pipe.txt"
+  ln -s nowhere "$work/odd/dangling.csv"
+  commands+=("run $work/odd/Miravel.dll $samples/scenarios/default.txt")
+fi
 # With the Recorder (RECORDER names it): a recorded run, and the replays of its trace: identical,
 # diverged with a setting changed, --expect lines that need the track, no trace at all.
 if [ -n "${RECORDER:-}" ]; then
@@ -81,7 +92,8 @@ for command in "${commands[@]}"; do
   if perl -CSD -0777 -ne '
       # Fields whose values are text of the author, the plug-in or the system.
       my %outside = map { $_ => 1 } qw(path folder file name title line plugin scenario quoted
-                                       reason detail expectation);
+                                       reason detail expectation target
+                                       value);
       # Errors thrown by the scenario parser (the message field of error.line): still English in
       # every language; listed, not failed, until they are in the catalogue.
       my %pending = map { $_ => 1 } qw(message);
