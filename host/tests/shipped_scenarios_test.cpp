@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "host/commands/builtin_samples.h"
 #include "host/commands/scenario_source.h"
@@ -17,6 +18,8 @@ namespace {
 using testing::Contains;
 using testing::HasSubstr;
 
+// The summary borrows the scenario for its life, so it is made from the outcome's own copy; an
+// outcome is returned as a prvalue and never copied, so that the borrow stays valid.
 struct Outcome {
     Scenario Setup;
     RunRecord Record;
@@ -26,7 +29,7 @@ struct Outcome {
 Outcome RunWith(const std::string& plugin, const ScenarioSource& source) {
     Scenario scenario = ScenarioParser::Parse(source.Text(), source.DisplayName());
     RunRecord record = ScenarioRunner::Run(plugin, scenario, source.VehicleFiles(scenario));
-    return Outcome{scenario, record, RunSummary(scenario, record)};
+    return Outcome{std::move(scenario), std::move(record)};
 }
 
 std::string SampleScenario(const std::string& name) {
