@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # atshost's rooms stand in one order, each file including only its own room and the rooms below
-# it; this test names every include that points up or sideways. Tests may also include the test
-# helpers in host/tests/, and atshost_main.cpp at the root may include any room.
+# it; this test names every include that points up or sideways, and every test that is not beside
+# its class. Tests may also include the test helpers in host/tests/, and atshost_main.cpp at the
+# root may include any room.
 #   usage: rooms_one_way_test.sh HOST_SOURCE_FOLDER
 set -euo pipefail
 host=${1:?usage: rooms_one_way_test.sh HOST_SOURCE_FOLDER}
@@ -37,9 +38,20 @@ for folder in "$host"/*/; do
             faults=$((faults + 1))
         fi
     done < <(grep -rnH --include='*.h' --include='*.cpp' '^#include "host/' "$folder" || true)
+    # A test sits beside its class: name_test.cpp in the room that holds name.h.
+    for test in "$folder"*_test.cpp; do
+        [[ -e $test ]] || continue
+        name=$(basename "$test" _test.cpp)
+        [[ -e $folder$name.h ]] && continue
+        for other in "$host"/*/"$name.h"; do
+            [[ -e $other ]] || continue
+            echo "${test#"$host"/}: tests ${other#"$host"/}, so it belongs in host/$(basename "$(dirname "$other")")/"
+            faults=$((faults + 1))
+        done
+    done
 done
 if ((faults > 0)); then
-    echo "$faults include(s) against the rooms' order"
+    echo "$faults place(s) against the rooms' order"
     exit 1
 fi
-echo "every include points to its own room or one below"
+echo "every include points to its own room or one below, and every test sits beside its class"
