@@ -25,10 +25,17 @@ int main(int argc, char** argv) {
         })
                                           : HostCommand::ProgressSink());
     out = VisibleText::Lines(out);
+    // The texts written here after the command are in the language the command chose.
+    {
+        std::vector<std::string> rest = arguments;
+        std::string problem;
+        Messages::Use(
+            HostCommand::ChosenLanguage(rest, problem).value_or(MessageLanguage::English));
+    }
     // A report that does not reach standard output (a full disk, a closed stream) is a failure
     // of its own, status 4, unless the command failed already.
     if ((!PlatformConsole::Write(false, out) && !out.empty()) || outputFailed) {
-        err += "atshost: standard output cannot be written: the report is missing or cut short\n";
+        err += Messages::Text("output.stdout_failed") + "\n";
         if (status == HostCommand::Ok) status = HostCommand::OutputError;
     }
     PlatformConsole::Write(true, VisibleText::Lines(err));
@@ -36,10 +43,6 @@ int main(int argc, char** argv) {
     // console window of its own, which would close before the user could read what it says.
     if ((arguments.empty() || HostCommand::IsDroppedFile(arguments)) &&
         PlatformConsole::IsOwnWindow()) {
-        std::vector<std::string> rest = arguments;
-        std::string problem;
-        Messages::Use(
-            HostCommand::ChosenLanguage(rest, problem).value_or(MessageLanguage::English));
         PlatformConsole::Write(true, "\n" + Messages::Text("main.press_enter") + "\n");
         PlatformConsole::WaitForEnter();
     }

@@ -22,6 +22,11 @@ if [ -w /dev/full ]; then
 fi
 "$@" run "$plugin" "$scenario" -q >&- 2>"$work/err"
 expect "a closed standard output" $?
+# The word is in the chosen language.
+"$@" run "$plugin" "$scenario" -q --lang ja >&- 2>"$work/err"
+if ! grep -q "標準出力に書き込めません" "$work/err"; then
+    echo "in Japanese: no Japanese word on standard error:"; cat "$work/err"; fail=1
+fi
 # The same run to a file: status 0, so the 4 above is the output's.
 "$@" run "$plugin" "$scenario" -q >"$work/out" 2>"$work/err"
 status=$?
