@@ -1,10 +1,13 @@
 #include "recorder/recorder.h"
 
+#include <cstring>
 #include <vector>
 
 #include "miravel_version.h"
 #include "platform/platform_environment.h"
+#include "platform/platform_file_stream.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_module.h"
 #include "recorder/recorder_settings_snapshot.h"
 
 namespace {
@@ -26,6 +29,24 @@ bool MakeFolders(const std::string& path, int depth = 0) {
     const std::string parent = FolderOf(path);
     if (parent != path && parent != "." && !MakeFolders(parent, depth + 1)) return false;
     return PlatformFolder::MakeFolder(path) || PlatformFolder::IsFolder(path);
+}
+
+// Whether the files at `a` and `b` hold the same bytes (read in pieces, at most 1 GB).
+bool SameBytes(const std::string& a, const std::string& b) {
+    std::string error;
+    const PlatformFileStream one = PlatformFileStream::OpenForReading(a, error);
+    const PlatformFileStream two = PlatformFileStream::OpenForReading(b, error);
+    if (!one.IsOpen() || !two.IsOpen() || one.Size() != two.Size()) return false;
+    std::vector<char> x(64 * 1024), y(64 * 1024);
+    for (uint64_t at = 0; at < one.Size() && at < (1ull << 30);) {
+        const size_t got = one.ReadAt(at, x.data(), x.size());
+        if (got == 0 || two.ReadAt(at, y.data(), got) != got ||
+            std::memcmp(x.data(), y.data(), got) != 0) {
+            return false;
+        }
+        at += got;
+    }
+    return true;
 }
 
 }  // namespace
@@ -51,6 +72,16 @@ bool Recorder::CheckFolder(const std::string& folder) {
                              std::to_string(settings->PluginLine()) +
                              ": Plugin = " + settings->Plugin() + ": there is no such file (" +
                              plugin + "); put the plug-in's DLL there or correct the name");
+        } else if (SameBytes(plugin, PlatformModule::OwnModulePath())) {
+            // Wrapping itself, the Recorder would call its own entry points without end. A copy
+            // of it in this folder reads this Recorder.ini and names itself, so the same check
+            // stops a copy too.
+            errors.push_back(RecorderSettings::Resolve(folder, RecorderSettings::FileName) + ":" +
+                             std::to_string(settings->PluginLine()) +
+                             ": Plugin = " + settings->Plugin() +
+                             ": that is a Recorder, not the plug-in it records, and it would "
+                             "record itself without end; name the plug-in's own DLL, for example "
+                             "Plugin = Miravel.dll");
         }
     }
     const RecorderLog log(folder);

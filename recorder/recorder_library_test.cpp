@@ -164,15 +164,24 @@ TEST(RecorderRefusalTest, NoSettingsOrNoPluginIsRefusedAndLogged) {
     struct Refusal {
         const char* Ini;
         const char* Logged;
+        const char* RecorderCopy;  // another copy of the Recorder in the folder, or null
     };
+    // A Recorder told to wrap itself (or a copy of itself, which reads the same Recorder.ini)
+    // would call itself without end and crash the simulator.
+    const char* const loop = ": that is a Recorder, not the plug-in it records";
     for (const Refusal& r :
-         {Refusal{nullptr, "Recorder.ini: there is no such file"},
+         {Refusal{nullptr, "Recorder.ini: there is no such file", nullptr},
           Refusal{"[Recorder]\nPlugin = Missing.dll\n",
-                  "Recorder.ini:2: Plugin = Missing.dll: there is no such file"}}) {
+                  "Recorder.ini:2: Plugin = Missing.dll: there is no such file", nullptr},
+          Refusal{"[Recorder]\nPlugin = Recorder.dll\n", loop, nullptr},
+          Refusal{"[Recorder]\nPlugin = ./Recorder.dll\n", loop, nullptr},
+          Refusal{"[Recorder]\nPlugin = 記録.dll\n", loop, "記録.dll"}}) {
         Vehicle vehicle(MIRAVEL_LIBRARY, "Miravel.dll", true);
         PlatformFolder::RemoveTree(vehicle.Folder.PathOf("Recorder.ini"));
         if (r.Ini != nullptr)
             PlatformFolder::WriteFile(vehicle.Folder.PathOf("Recorder.ini"), r.Ini);
+        if (r.RecorderCopy != nullptr)
+            PlatformFolder::Copy(vehicle.Library, vehicle.Folder.PathOf(r.RecorderCopy));
         RecorderTestDrive drive(vehicle.Library);
 #if defined(_WIN32)
         EXPECT_FALSE(drive.IsLoaded()) << "the load is refused";

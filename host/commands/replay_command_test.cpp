@@ -222,12 +222,22 @@ TEST(RecorderInARunTest, OnlyARecorderIsRecognisedAndOneThatWouldRefuseIsALoadEr
     struct Refusal {
         const char* Ini;
         const char* Said;
+        const char* RecorderCopy;  // a copy of the Recorder put in the folder, or null
     };
+    // The Recorder named as its own plug-in (or a copy of it) would call itself without end.
+    const char* const loop = "that is a Recorder, not the plug-in it records";
     for (const Refusal& r :
-         {Refusal{"[Recorder]\r\nPlugin \xEF\xBC\x9D Miravel.dll\r\n", "(U+FF1D)"},
+         {Refusal{"[Recorder]\r\nPlugin \xEF\xBC\x9D Miravel.dll\r\n", "(U+FF1D)", nullptr},
           Refusal{"[Recorder]\r\nPlugin = Missing.dll\r\n",
-                  "Recorder.ini:2: Plugin = Missing.dll: there is no such plug-in in"}}) {
+                  "Recorder.ini:2: Plugin = Missing.dll: there is no such plug-in in", nullptr},
+          Refusal{"[Recorder]\r\nPlugin = Recorder.dll\r\n", loop, nullptr},
+          Refusal{"[Recorder]\r\nPlugin = \xE8\xA8\x98\xE9\x8C\xB2.dll\r\n", loop,
+                  "\xE8\xA8\x98\xE9\x8C\xB2.dll"}}) {
         PlatformFolder::WriteFile(HostTestPaths::Join(folder, "Recorder.ini"), r.Ini);
+        if (r.RecorderCopy != nullptr) {
+            PlatformFolder::Copy(HostTestPaths::Join(folder, "Recorder.dll"),
+                                 HostTestPaths::Join(folder, r.RecorderCopy));
+        }
         HostTestCommand refused = HostTestCommand::Run(
             {"run", HostTestPaths::Join(folder, "Recorder.dll"), Samples("scenarios/default.txt")});
         EXPECT_EQ(refused.Status, 3) << r.Ini << refused.Out;

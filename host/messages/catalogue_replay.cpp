@@ -17,6 +17,12 @@ const std::vector<CatalogueEntry>& Catalogue::ReplayTable() {
         {"run.recorder_no_plugin",
          "there is no such plug-in in {folder}; put the plug-in's DLL there or correct the name",
          "{folder} にそのプラグインがありません。DLL をそこに置くか、名前を直してください"},
+        {"run.recorder_itself",
+         "that is a Recorder, not the plug-in it records, and it would record itself without end; "
+         "name the plug-in's own DLL, for example Plugin = Miravel.dll",
+         "これは Recorder 自身で、記録するプラグインではありません。このままでは自分自身を"
+         "際限なく呼び続けます。記録するプラグインの DLL を、たとえば Plugin = Miravel.dll "
+         "のように書いてください"},
         {"run.recorder_outside",
          "atshost copies {folder} only, and the plug-in is outside it; to run it here, put the "
          "plug-in's DLL beside the Recorder and write Plugin = with its file name alone",

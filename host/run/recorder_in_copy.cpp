@@ -58,6 +58,14 @@ std::optional<RecorderInCopy> RecorderInCopy::Prepare(const VehicleFolder& folde
         if (namedRecorder && !errors.empty()) Refuse(folder, errors.front());
         return std::nullopt;
     }
+    // A Recorder named as its own plug-in (or a copy of it) would call itself without end; the
+    // Recorder refuses that, and so does the run.
+    const std::string wrapped = settings->PluginPath(folder.VehiclePath());
+    if (namedRecorder && PlatformFolder::IsFile(wrapped) &&
+        PlatformFolder::ReadFile(wrapped) == PlatformFolder::ReadFile(folder.PluginPath())) {
+        Refuse(folder, source + ":" + std::to_string(settings->PluginLine()) + ": Plugin = " +
+                           settings->Plugin() + ": " + Messages::Text("run.recorder_itself"));
+    }
     // The plug-in the Recorder.ini names, run by itself: no Recorder in this run.
     if (Lower(FileNameOf(settings->Plugin())) == Lower(FileNameOf(folder.PluginPath()))) {
         return std::nullopt;
