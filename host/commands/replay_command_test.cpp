@@ -161,6 +161,23 @@ TEST_F(ReplayCommandTest, CutShortReplaysUpToItsEndAndDamagedIsRefused) {
     EXPECT_THAT(refused.Err, HasSubstr("the block is damaged"));
 }
 
+// A trace that ends before its header record (the simulator closed within the recording's first
+// second, or a file cut short) holds nothing to replay: refused, never "identical: 0 frames".
+TEST_F(ReplayCommandTest, ATraceWithoutItsHeaderRecordIsRefused) {
+    const std::string bytes = PlatformFolder::ReadFile(_trace).value_or("");
+    ASSERT_GT(bytes.size(), 1000u);
+    for (size_t cut : {size_t{16}, size_t{20}, size_t{40}}) {
+        PlatformFolder::WriteFile(_trace, bytes.substr(0, cut));
+        HostTestCommand refused = Replay();
+        EXPECT_EQ(refused.Status, 2) << cut << refused.Out << refused.Err;
+        EXPECT_THAT(refused.Err,
+                    HasSubstr(": byte " + std::to_string(cut) + ": expected the header record"))
+            << cut;
+        EXPECT_THAT(refused.Err, HasSubstr("record the drive again")) << cut;
+        EXPECT_THAT(refused.Out, Not(HasSubstr("identical"))) << cut;
+    }
+}
+
 TEST_F(ReplayCommandTest, TheTimelinesAndChartsChoicesAreReadAsRunReadsThem) {
     for (const std::vector<std::string>& wrong :
          {std::vector<std::string>{"--x", "sideways"}, {"--only", "calls,bogus"}, {"--csv-bom"}}) {

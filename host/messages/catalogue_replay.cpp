@@ -83,6 +83,17 @@ const std::vector<CatalogueEntry>& Catalogue::ReplayTable() {
          "{path}: {reason}: the trace is damaged; ask for it again, copied whole",
          "{path}：{reason}"
          "：記録が壊れています。ファイルを丸ごとコピーして送り直してもらってください"},
+        {"replay.error.no_header",
+         "{path}: byte {size}: expected the header record, found the end of the trace{ending}: "
+         "nothing of the drive was written (the simulator ended within the recording's first "
+         "second, or the file was cut short); record the drive again, or ask for the trace again, "
+         "copied whole",
+         "{path}：byte {size} で記録が終わっていて、先頭のヘッダー記録（header "
+         "record）がありません{ending}。"
+         "記録には運転の中身が何も書かれていません。記録を始めて 1 "
+         "秒以内にシミュレータが終わったか、"
+         "ファイルが途中で切れています。もう一度記録するか、ファイルを丸ごとコピーして送り直して"
+         "もらってください"},
         {"replay.error.no_plugin",
          "the recorded plug-in {plugin} is neither beside the trace nor in the folder above it: "
          "give it, as in atshost replay {trace} PLUGIN",

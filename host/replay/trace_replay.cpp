@@ -295,15 +295,27 @@ ReplayOutcome TraceReplay::Run(const std::string& tracePath, const Options& opti
         TraceReader reader(source);
         TraceRecord record;
         TraceReader::Step step = reader.Next(record);
+        bool haveHeader = false;
         for (; step == TraceReader::Step::Record; step = reader.Next(record)) {
             if (record.Kind == TraceKind::Header) {
                 outcome.Header = record.Header;
+                haveHeader = true;
             } else if (record.Kind == TraceKind::SettingsFile ||
                        record.Kind == TraceKind::SettingsOmitted) {
                 outcome.RecordedSettings.push_back(record.Settings);
             } else {
                 break;
             }
+        }
+        // Without its header record a trace names no plug-in and holds no call: nothing to replay.
+        if (!haveHeader) {
+            const std::string ending = step == TraceReader::Step::CutShort
+                                           ? " (" + reader.CutShortReason() + ")"
+                                           : std::string();
+            throw HostTraceError(
+                Messages::Text("replay.error.no_header", {{"path", tracePath},
+                                                          {"size", std::to_string(source.Size())},
+                                                          {"ending", ending}}));
         }
         std::string plugin =
             options.Plugin.empty() ? RecordedPlugin(tracePath, outcome.Header) : options.Plugin;
