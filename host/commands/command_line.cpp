@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/commands/host_command.h"
 #include "host/messages/messages.h"
 #include "host/text/text_width.h"
 #include "params/ats_name_hint.h"
@@ -17,6 +18,16 @@ std::vector<CommandOption> OptionsOf(const CommandSyntax& syntax) {
     std::vector<CommandOption> options = syntax.Options;
     options.push_back(kHelpOption);
     return options;
+}
+
+// A command's description, its exit statuses filled in from the constants the program ends with.
+std::string Description(const CommandSyntax& syntax) {
+    auto n = [](int status) { return std::to_string(status); };
+    return Messages::Text(syntax.Description, {{"ok", n(HostCommand::Ok)},
+                                               {"check_failed", n(HostCommand::CheckFailed)},
+                                               {"plugin_error", n(HostCommand::PluginError)},
+                                               {"failed", n(HostCommand::PluginFailed)},
+                                               {"diverged", n(HostCommand::ReplayDiverged)}});
 }
 
 // "unknown option '--cvs'; did you mean '--csv'?" when one option is close to what was typed.
@@ -183,7 +194,7 @@ std::string CommandLine::Usage(const CommandSyntax& syntax) {
     std::string command = syntax.Name;
     if (*syntax.Operands != '\0') command += " " + std::string(syntax.Operands);
     std::string out = Messages::Text("usage.synopsis", {{"command", command}}) + "\n\n" +
-                      TextWidth::Wrap(Messages::Text(syntax.Description), 0, kTextWidth) + "\n\n" +
+                      TextWidth::Wrap(Description(syntax), 0, kTextWidth) + "\n\n" +
                       Messages::Text("usage.options") + "\n";
     std::vector<CommandOption> options;
     for (const CommandOption& o : OptionsOf(syntax)) {

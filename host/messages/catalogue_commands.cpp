@@ -152,16 +152,16 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "or PLUGIN, exactly the recorded calls in their order, in a copy of its folder as run "
          "does, and compares what it returns with what was recorded, frame by frame. Names every "
          "difference between the recorded library and settings and those in use before it "
-         "starts; ends with 'identical' or the first divergence. Exit status 0 identical, 7 "
-         "diverged (5 when the plug-in wrote an error).",
+         "starts; ends with 'identical' or the first divergence. Exit status {ok} identical, "
+         "{diverged} diverged ({failed} when the plug-in wrote an error).",
          "TRACE に記録されたプラグイン（記録の隣か、その一つ上のフォルダーにあるもの）か PLUGIN "
          "に、記録された"
          "呼び出しをそのままの順で渡します。run "
          "と同じくフォルダーのコピーで動かし、返した結果を記録とフレームごとに"
          "比べます。始める前に、記録時と今の DLL と設定の違いをすべて示し、最後に "
          "identical（一致）か最初の"
-         "食い違いを表示します。終了コードは一致で 0、食い違いで "
-         "7（プラグインがエラーを書いたときは 5）です。"},
+         "食い違いを表示します。終了コードは一致で {ok}、食い違いで "
+         "{diverged}（プラグインがエラーを書いたときは {failed}）です。"},
         {"replay.option.settings_from_trace",
          "puts the recorded settings files in the copy instead of the folder's",
          "フォルダーの設定ファイルの代わりに、記録された設定ファイルをコピーに置きます"},
@@ -189,16 +189,19 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "reports what the plug-in reports; for Miravel and Korvane, told apart by what the "
          "plug-in is (its version resource, else what it does), it also checks their settings "
          "files and names file, line, cause and what to do. PLUGIN may be a folder: every plug-in "
-         "in it is checked under its own heading. Exit status 0 when clean, 1 on errors (with "
-         "--strict on warnings too), 3 when PLUGIN cannot be loaded; for a folder the worst of "
+         "in it is checked under its own heading. Exit status {ok} when clean, {check_failed} on "
+         "errors "
+         "(with --strict on warnings too), {plugin_error} when PLUGIN cannot be loaded; for a "
+         "folder the worst of "
          "them. 'atshost PLUGIN' (as when a DLL or a folder is dropped on atshost.exe) is the "
          "same.",
          "PLUGIN をフォルダのコピーからシミュレータと同じように読み込み、数フレーム動かして、"
          "プラグインが報告したことを示します。Miravel と Korvane については（どちらであるかは"
          "ファイルのバージョン情報、なければ動作から判断します）設定ファイルも調べ、ファイル名、"
          "行番号、原因、直し方を示します。PLUGIN にはフォルダも指定でき、その中のプラグインを"
-         "一つずつ見出しを付けてチェックします。終了コードは、問題がなければ 0、誤りがあれば 1"
-         "（--strict のときは警告でも 1）、PLUGIN を読み込めなければ 3 で、フォルダのときは"
+         "一つずつ見出しを付けてチェックします。終了コードは、問題がなければ {ok}、誤りがあれば "
+         "{check_failed}（--strict のときは警告でも同じ）、PLUGIN を読み込めなければ "
+         "{plugin_error} で、フォルダのときは"
          "その中で最も悪いものです。'atshost PLUGIN'（DLL やフォルダを atshost.exe にドロップ"
          "したとき）も同じです。"},
         {"check.option.strict", "fails on warnings too", "警告があっても不合格にします"},
