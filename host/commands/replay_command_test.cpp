@@ -226,6 +226,16 @@ TEST_F(ReplayCommandTest, OutputsAreWrittenThroughADeviceAndRefusedOnAFolderOrOn
     EXPECT_EQ(PlatformFolder::List(folder)->size(), 1u) << "only the chart";
 }
 
+// The replay's chart names the beacons passed in the author's language, as run's chart does.
+TEST_F(ReplayCommandTest, TheChartNamesTheBeaconsInTheAuthorsLanguage) {
+    const std::string chart = HostTestPaths::Join(HostTestPaths::NewFolder(), "r.svg");
+    HostTestCommand replay = Replay({"--lang", "ja", "--svg", chart});
+    EXPECT_EQ(replay.Status, 0) << replay.Out << replay.Err;
+    const std::string svg = PlatformFolder::ReadFile(chart).value_or("");
+    EXPECT_THAT(svg, HasSubstr(">地上子 "));
+    EXPECT_THAT(svg, Not(HasSubstr(">beacon ")));
+}
+
 // A Recorder.ini beside the plug-in it names (a player's folder) does not make that plug-in a
 // Recorder; a Recorder whose Recorder.ini it would refuse in the simulator is a load error.
 TEST(RecorderInARunTest, OnlyARecorderIsRecognisedAndOneThatWouldRefuseIsALoadError) {

@@ -144,7 +144,9 @@ void ReplayDrive::Call(const TraceRecord& r) {
             return call(_plugin.SetSignal, r.Value);
         case TraceKind::SetBeaconData:
             // Placed at the location of the frame that follows, as the train passed it then.
-            _frame.Passed.push_back({false, 0, 0, "beacon " + std::to_string(r.Beacon.Type)});
+            _frame.Passed.push_back(
+                {false, 0, 0,
+                 Messages::Text("chart.passed_beacon", {{"type", std::to_string(r.Beacon.Type)}})});
             return call(_plugin.SetBeaconData, r.Beacon);
         case TraceKind::FirstElapse:
         case TraceKind::Elapse:

@@ -66,7 +66,8 @@ if [ -n "${RECORDER:-}" ]; then
   sed -i 's/^Long = 0/Long = 3/' "$work/changed/PluginParameters.txt"
   printf 'expect stopped before=stop-signal\n' >"$work/track.txt"
   commands+=("run $work/recorded/Recorder.dll $samples/scenarios/default.txt --traces $work/traces"
-    "replay $trace $work/recorded/Miravel.dll" "replay $trace $work/changed/Miravel.dll -q"
+    "replay $trace $work/recorded/Miravel.dll --svg $work/chart.svg"
+    "replay $trace $work/changed/Miravel.dll -q"
     "replay $trace $work/recorded/Miravel.dll --expect $work/track.txt"
     "replay $work/nothing.trace")
 fi
