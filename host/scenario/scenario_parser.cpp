@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "host/messages/messages.h"
 #include "host/text/visible_text.h"
 #include "runtime/ats_errors.h"
 
@@ -23,6 +24,22 @@ struct Statement {
     std::vector<std::pair<std::string, std::string>> Fields;
     std::string Rest;  // the text after the keyword, for `title`
 };
+
+// Names joined by the catalogue's list words ("a, b or c" in English, "a、b、c" in Japanese); the
+// last one after "or" when `lastOr`.
+std::string Join(const std::vector<std::string>& names, bool lastOr) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i == 0) {
+            text = names[i];
+        } else {
+            const char* key =
+                lastOr && i + 1 == names.size() ? "scenario.list_or" : "scenario.list_comma";
+            text = Messages::Text(key, {{"list", text}, {"name", names[i]}});
+        }
+    }
+    return text;
+}
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -93,7 +110,7 @@ class Reader {
                 token += d;
                 ++i;
             }
-            if (quoted) Fail(line, "expected a closing '\"'");
+            if (quoted) Fail(line, Messages::Text("scenario.closing_quote"));
             tokens.push_back(token);
         }
         if (tokens.empty()) return std::nullopt;
@@ -111,7 +128,8 @@ class Reader {
 
     int32_t Integer(int line, const std::string& what, const std::string& text) const {
         std::optional<int32_t> value = Number<int32_t>(text);
-        if (!value) Fail(line, "expected a whole number for " + what + ", found '" + text + "'");
+        if (!value)
+            Fail(line, Messages::Text("scenario.whole_number", {{"what", what}, {"quoted", text}}));
         return *value;
     }
 
@@ -120,10 +138,10 @@ class Reader {
                     const Range& range) const {
         std::optional<int64_t> value = Number<int64_t>(text);
         if (!value && !Number<double>(text)) {
-            Fail(line, "expected a whole number for " + what + ", found '" + text + "'");
+            Fail(line, Messages::Text("scenario.whole_number", {{"what", what}, {"quoted", text}}));
         }
         if (!value || *value < range.Low || *value > range.High) {
-            OutOfRange(line, "a whole number", what, text, range);
+            OutOfRange(line, "scenario.whole_number_range", what, text, range);
         }
         return static_cast<int32_t>(*value);
     }
@@ -131,7 +149,7 @@ class Reader {
     double Decimal(int line, const std::string& what, const std::string& text) const {
         std::optional<double> value = Number<double>(text);
         if (!value || !std::isfinite(*value)) {
-            Fail(line, "expected a number for " + what + ", found '" + text + "'");
+            Fail(line, Messages::Text("scenario.number", {{"what", what}, {"quoted", text}}));
         }
         return *value;
     }
@@ -143,19 +161,23 @@ class Reader {
         bool huge = !value && text.find_first_of("0123456789") != std::string::npos &&
                     text.find_first_not_of("+-.0123456789eE") == std::string::npos;
         if (!huge && (!value || !std::isfinite(*value))) {
-            Fail(line, "expected a number for " + what + ", found '" + text + "'");
+            Fail(line, Messages::Text("scenario.number", {{"what", what}, {"quoted", text}}));
         }
         if (huge || *value < range.Low || *value > range.High) {
-            OutOfRange(line, "a number", what, text, range);
+            OutOfRange(line, "scenario.number_range", what, text, range);
         }
         return *value;
     }
 
-    [[noreturn]] void OutOfRange(int line, const char* kind, const std::string& what,
+    // `key` is the text for a whole number or for a number.
+    [[noreturn]] void OutOfRange(int line, const char* key, const std::string& what,
                                  const std::string& text, const Range& range) const {
-        Fail(line, "expected " + std::string(kind) + " from " + std::to_string(range.Low) + " to " +
-                       std::to_string(range.High) + (*range.Unit ? " " : "") + range.Unit +
-                       " for " + what + ", found '" + text + "'");
+        Fail(line,
+             Messages::Text(key, {{"low", std::to_string(range.Low)},
+                                  {"high", std::to_string(range.High)},
+                                  {"unit", (*range.Unit ? " " : "") + std::string(range.Unit)},
+                                  {"what", what},
+                                  {"quoted", text}}));
     }
 
     // The whole of `text` as a number (a leading '+' allowed), whatever the locale.
@@ -175,11 +197,12 @@ class Reader {
         std::map<std::string, std::string> fields;
         for (const auto& [name, value] : s.Fields) {
             if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-                Fail(s.Line, "expected " + List(allowed) + " in '" + s.Keyword + "', found '" +
-                                 name + "='");
+                Fail(s.Line, Messages::Text("scenario.field_allowed", {{"names", List(allowed)},
+                                                                       {"keyword", s.Keyword},
+                                                                       {"name", name}}));
             }
             if (!fields.emplace(name, value).second) {
-                Fail(s.Line, "expected '" + name + "=' only once, found it again");
+                Fail(s.Line, Messages::Text("scenario.field_twice", {{"name", name}}));
             }
         }
         return fields;
@@ -189,23 +212,22 @@ class Reader {
                  const std::vector<std::string>& required) const {
         for (const std::string& name : required) {
             if (!fields.count(name))
-                Fail(s.Line, "expected '" + name + "=' in '" + s.Keyword + "'");
+                Fail(s.Line, Messages::Text("scenario.field_missing",
+                                            {{"name", name}, {"keyword", s.Keyword}}));
         }
     }
 
     void NoWords(const Statement& s) const {
         if (!s.Words.empty()) {
-            Fail(s.Line, "expected only name=value fields after '" + s.Keyword + "', found '" +
-                             s.Words[0] + "'");
+            Fail(s.Line, Messages::Text("scenario.only_fields",
+                                        {{"keyword", s.Keyword}, {"quoted", s.Words[0]}}));
         }
     }
 
     static std::string List(const std::vector<std::string>& names) {
-        std::string text;
-        for (size_t i = 0; i < names.size(); ++i) {
-            text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i] + "=";
-        }
-        return text;
+        std::vector<std::string> fields;
+        for (const std::string& name : names) fields.push_back(name + "=");
+        return Join(fields, true);
     }
 
   private:
@@ -215,21 +237,21 @@ class Reader {
 // A file's place in the vehicle folder: a relative path inside it, with '/' or '\' between
 // its parts; never rooted, never on a drive, never leaving the folder. Returned with '/'.
 std::string VehicleName(const Reader& r, int line, const std::string& name) {
-    auto refuse = [&](const std::string& why) {
-        r.Fail(line, "expected a file name or a relative path inside the vehicle folder, found '" +
-                         name + "' (" + why + ")");
+    auto refuse = [&](const char* why) {
+        r.Fail(line, Messages::Text("scenario.vehicle_path",
+                                    {{"quoted", name}, {"reason", Messages::Text(why)}}));
     };
-    if (name.empty()) refuse("empty");
-    if (name[0] == '/' || name[0] == '\\') refuse("an absolute path");
-    if (name.find(':') != std::string::npos) refuse("a drive or a stream");
+    if (name.empty()) refuse("scenario.path.empty");
+    if (name[0] == '/' || name[0] == '\\') refuse("scenario.path.absolute");
+    if (name.find(':') != std::string::npos) refuse("scenario.path.drive");
     std::string joined;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find_first_of("/\\", start);
         if (end == std::string::npos) end = name.size();
         std::string part = name.substr(start, end - start);
-        if (part == "..") refuse("'..' would leave the vehicle folder");
-        if (part.empty() || part == ".") refuse("an empty part or '.'");
+        if (part == "..") refuse("scenario.path.parent");
+        if (part.empty() || part == ".") refuse("scenario.path.empty_part");
         joined += (joined.empty() ? "" : "/") + part;
         start = end + 1;
     }
@@ -245,10 +267,9 @@ int32_t KeyIndex(const Reader& r, int line, const std::string& text) {
         if (upper == names[i]) return i;
     }
     if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
-        return r.Integer(line, "the key", text);
+        return r.Integer(line, Messages::Text("scenario.what.key"), text);
     }
-    r.Fail(line,
-           "expected a key (S, A1, A2, B1, B2, C1, C2, D to L, or a number), found '" + text + "'");
+    r.Fail(line, Messages::Text("scenario.key", {{"quoted", text}}));
 }
 
 int32_t Named(const Reader& r, int line, const std::string& what, const std::string& text,
@@ -260,9 +281,10 @@ int32_t Named(const Reader& r, int line, const std::string& what, const std::str
     if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) {
         return r.Integer(line, what, text);
     }
-    std::string list;
-    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + name;
-    r.Fail(line, "expected " + what + " (" + list + " or a number), found '" + text + "'");
+    std::vector<std::string> list;
+    for (const auto& [name, value] : names) list.push_back(name);
+    r.Fail(line, Messages::Text("scenario.named",
+                                {{"what", what}, {"names", Join(list, false)}, {"quoted", text}}));
 }
 
 const std::vector<std::pair<std::string, int32_t>> kReverserNames = {
@@ -278,7 +300,7 @@ constexpr int32_t kEmergencyNotch = INT32_MIN;
 
 int32_t BrakeValue(const Reader& r, int line, const std::string& text) {
     if (Lower(text) == "emergency") return kEmergencyNotch;
-    return r.Integer(line, "the brake notch", text);
+    return r.Integer(line, Messages::Text("scenario.what.brake_notch"), text);
 }
 
 WatchedSlot Slot(const Reader& r, int line, const std::string& what, const std::string& text) {
@@ -287,20 +309,23 @@ WatchedSlot Slot(const Reader& r, int line, const std::string& what, const std::
     size_t colon = lower.find(':');
     std::string kind = lower.substr(0, colon);
     if (colon == std::string::npos || (kind != "sound" && kind != "panel")) {
-        r.Fail(line, "expected sound:N or panel:N for " + what + ", found '" + text + "'");
+        r.Fail(line, Messages::Text("scenario.slot_kind", {{"what", what}, {"quoted", text}}));
     }
     slot.Sound = kind == "sound";
     slot.Index = r.Integer(line, what, text.substr(colon + 1));
     if (slot.Index < 0 || slot.Index >= AtsHostArrayLength) {
-        r.Fail(line, "expected a slot from 0 to 255 for " + what + ", found '" + text + "'");
+        r.Fail(line, Messages::Text("scenario.slot_range_for", {{"what", what}, {"quoted", text}}));
     }
     return slot;
 }
 
-const char* kExpectForms =
-    "expected 'expect emergency-brake|bell|red-lamp [never] [from=MS] [to=MS] [before=M]', "
-    "'expect stopped [before=M|stop-signal] [from=MS] [to=MS]', "
-    "'expect panel=N|sound=N value=V at=MS' or 'expect no-error'";
+// The forms of an `expect` line, as an error lists them.
+std::string ExpectForms() {
+    return Join({"'expect emergency-brake|bell|red-lamp [never] [from=MS] [to=MS] [before=M]'",
+                 "'expect stopped [before=M|stop-signal] [from=MS] [to=MS]'",
+                 "'expect panel=N|sound=N value=V at=MS'", "'expect no-error'"},
+                true);
+}
 
 int32_t SoundValue(const Reader& r, int line, const std::string& text) {
     static const std::vector<std::pair<std::string, int32_t>> names = {
@@ -308,7 +333,7 @@ int32_t SoundValue(const Reader& r, int line, const std::string& text) {
         {"loop", AtsSoundControlInstruction::PlayLooping},
         {"play", AtsSoundControlInstruction::Play},
         {"continue", AtsSoundControlInstruction::Continue}};
-    return Named(r, line, "the sound value", text, names);
+    return Named(r, line, Messages::Text("scenario.what.sound_value"), text, names);
 }
 
 Expectation ParseExpectation(const Reader& r, const Statement& s) {
@@ -317,14 +342,16 @@ Expectation ParseExpectation(const Reader& r, const Statement& s) {
     e.Text = "expect " + s.Rest;
     if (s.Words.empty()) {
         auto f = r.Fields(s, {"panel", "sound", "value", "at"});
-        if (f.count("panel") == f.count("sound")) r.Fail(s.Line, kExpectForms);
+        if (f.count("panel") == f.count("sound")) {
+            r.Fail(s.Line, Messages::Text("scenario.expect_forms", {{"forms", ExpectForms()}}));
+        }
         r.Require(s, f, {"value", "at"});
         e.Kind = ExpectationKind::Slot;
         e.Slot.Sound = f.count("sound") > 0;
         std::string index = e.Slot.Sound ? f["sound"] : f["panel"];
         e.Slot.Index = r.Integer(s.Line, e.Slot.Sound ? "sound" : "panel", index);
         if (e.Slot.Index < 0 || e.Slot.Index >= AtsHostArrayLength) {
-            r.Fail(s.Line, "expected a slot from 0 to 255, found '" + index + "'");
+            r.Fail(s.Line, Messages::Text("scenario.slot_range", {{"quoted", index}}));
         }
         e.Value = e.Slot.Sound ? SoundValue(r, s.Line, f["value"])
                                : r.Integer(s.Line, "value", f["value"]);
@@ -333,7 +360,9 @@ Expectation ParseExpectation(const Reader& r, const Statement& s) {
     }
     std::string what = Lower(s.Words[0]);
     if (what == "no-error") {
-        if (s.Words.size() != 1 || !s.Fields.empty()) r.Fail(s.Line, kExpectForms);
+        if (s.Words.size() != 1 || !s.Fields.empty()) {
+            r.Fail(s.Line, Messages::Text("scenario.expect_forms", {{"forms", ExpectForms()}}));
+        }
         e.Kind = ExpectationKind::NoError;
         return e;
     }
@@ -346,15 +375,16 @@ Expectation ParseExpectation(const Reader& r, const Statement& s) {
     } else if (what == "stopped") {
         e.Kind = ExpectationKind::Stopped;
     } else {
-        r.Fail(s.Line, kExpectForms + std::string(", found '") + s.Words[0] + "'");
+        r.Fail(s.Line, Messages::Text("scenario.expect_forms_found",
+                                      {{"forms", ExpectForms()}, {"quoted", s.Words[0]}}));
     }
     if (s.Words.size() > 2 || (s.Words.size() == 2 && (Lower(s.Words[1]) != "never" ||
                                                        e.Kind == ExpectationKind::Stopped))) {
-        r.Fail(s.Line, kExpectForms);
+        r.Fail(s.Line, Messages::Text("scenario.expect_forms", {{"forms", ExpectForms()}}));
     }
     e.Never = s.Words.size() == 2;
     auto f = r.Fields(s, {"from", "to", "before"});
-    if (e.Never && !f.empty()) r.Fail(s.Line, "expected no from=, to= or before= with 'never'");
+    if (e.Never && !f.empty()) r.Fail(s.Line, Messages::Text("scenario.never_bounds"));
     if (f.count("from")) {
         e.HasFrom = true;
         e.From = r.Integer(s.Line, "from", f["from"], kTimes);
@@ -364,7 +394,8 @@ Expectation ParseExpectation(const Reader& r, const Statement& s) {
         e.To = r.Integer(s.Line, "to", f["to"], kTimes);
     }
     if (e.HasFrom && e.HasTo && e.To < e.From) {
-        r.Fail(s.Line, "expected to= at or after from=, found " + f["from"] + " and " + f["to"]);
+        r.Fail(s.Line,
+               Messages::Text("scenario.to_before_from", {{"from", f["from"]}, {"to", f["to"]}}));
     }
     if (f.count("before")) {
         e.HasBefore = true;
@@ -411,15 +442,16 @@ void ParseVehicle(ParseState& p, const Statement& s) {
     v.B67Notch = r.Integer(s.Line, "b67-notch", f["b67-notch"], kNotches);
     v.Cars = r.Integer(s.Line, "cars", f["cars"], kCars);
     if (v.BrakeNotches < 1 || v.PowerNotches < 1) {
-        r.Fail(s.Line, "expected at least one brake notch and one power notch");
+        r.Fail(s.Line, Messages::Text("scenario.notch_counts"));
     }
 }
 
 // power-acceleration and brake-deceleration: one rate per notch.
 void ParseNotchRates(ParseState& p, const Statement& s) {
-    if (!s.Fields.empty()) p.R.Fail(s.Line, "expected numbers after '" + s.Keyword + "'");
+    if (!s.Fields.empty())
+        p.R.Fail(s.Line, Messages::Text("scenario.numbers_after", {{"keyword", s.Keyword}}));
     if (s.Words.empty())
-        p.R.Fail(s.Line, "expected one number per notch after '" + s.Keyword + "'");
+        p.R.Fail(s.Line, Messages::Text("scenario.one_per_notch", {{"keyword", s.Keyword}}));
     auto& values =
         s.Keyword == "power-acceleration" ? p.S.PowerAcceleration : p.S.BrakeDeceleration;
     for (const std::string& w : s.Words)
@@ -429,7 +461,7 @@ void ParseNotchRates(ParseState& p, const Statement& s) {
 // emergency-deceleration and coasting-deceleration: one rate.
 void ParseOneRate(ParseState& p, const Statement& s) {
     if (s.Words.size() != 1 || !s.Fields.empty()) {
-        p.R.Fail(s.Line, "expected one number after '" + s.Keyword + "'");
+        p.R.Fail(s.Line, Messages::Text("scenario.one_number", {{"keyword", s.Keyword}}));
     }
     (s.Keyword == "emergency-deceleration" ? p.S.EmergencyDeceleration : p.S.CoastingDeceleration) =
         p.R.Decimal(s.Line, s.Keyword, s.Words[0], kRates);
@@ -445,7 +477,7 @@ void ParseStart(ParseState& p, const Statement& s) {
     if (f.count("time")) p.S.StartTime = r.Integer(s.Line, "time", f["time"], kTimes);
     if (f.count("handle")) {
         p.S.InitialHandlePosition =
-            Named(r, s.Line, "the initial handle position", f["handle"], kHandleNames);
+            Named(r, s.Line, Messages::Text("scenario.what.handle"), f["handle"], kHandleNames);
     }
     if (f.count("step")) p.S.Step = r.Integer(s.Line, "step", f["step"], kSteps);
 }
@@ -455,9 +487,11 @@ void ParseHandles(ParseState& p, const Statement& s) {
     r.NoWords(s);
     auto f = r.Fields(s, {"brake", "power", "reverser"});
     if (f.count("brake")) p.S.StartBrake = BrakeValue(r, s.Line, f["brake"]);
-    if (f.count("power")) p.S.StartPower = r.Integer(s.Line, "the power notch", f["power"]);
+    if (f.count("power"))
+        p.S.StartPower = r.Integer(s.Line, Messages::Text("scenario.what.power_notch"), f["power"]);
     if (f.count("reverser")) {
-        p.S.StartReverser = Named(r, s.Line, "the reverser", f["reverser"], kReverserNames);
+        p.S.StartReverser = Named(r, s.Line, Messages::Text("scenario.what.reverser"),
+                                  f["reverser"], kReverserNames);
     }
 }
 
@@ -465,21 +499,21 @@ void ParseEnd(ParseState& p, const Statement& s) {
     const Reader& r = p.R;
     auto f = r.Fields(s, {"time", "after", "limit"});
     if (s.Words.size() == 1 && Lower(s.Words[0]) == "stopped") {
-        if (f.count("time")) r.Fail(s.Line, "expected after= or limit= with 'end stopped'");
+        if (f.count("time")) r.Fail(s.Line, Messages::Text("scenario.end_stopped_fields"));
         p.S.EndWhenStopped = true;
         if (f.count("after")) p.S.EndAfterStop = r.Integer(s.Line, "after", f["after"], kTimes);
         if (f.count("limit")) p.S.EndTime = r.Integer(s.Line, "limit", f["limit"], kTimes);
     } else if (s.Words.empty() && f.count("time") && f.size() == 1) {
         p.S.EndTime = r.Integer(s.Line, "time", f["time"], kTimes);
     } else {
-        r.Fail(s.Line, "expected 'end time=MS' or 'end stopped [after=MS] [limit=MS]'");
+        r.Fail(s.Line, Messages::Text("scenario.end_forms"));
     }
     p.LineOf["end-time"] = s.Line;
 }
 
 void ParseFile(ParseState& p, const Statement& s) {
     if (s.Words.size() != 1 && !(s.Words.size() == 3 && Lower(s.Words[1]) == "as")) {
-        p.R.Fail(s.Line, "expected 'file PATH' or 'file PATH as NAME'");
+        p.R.Fail(s.Line, Messages::Text("scenario.file_forms"));
     }
     ScenarioFile file;
     file.Path = s.Words[0];
@@ -491,8 +525,9 @@ void ParseFile(ParseState& p, const Statement& s) {
     file.Line = s.Line;
     for (const ScenarioFile& other : p.S.Files) {
         if (Lower(other.Name) == Lower(file.Name)) {
-            p.R.Fail(s.Line, "expected each file name once in the vehicle folder; '" + file.Name +
-                                 "' comes from line " + std::to_string(other.Line) + " already");
+            p.R.Fail(s.Line,
+                     Messages::Text("scenario.file_twice",
+                                    {{"name", file.Name}, {"first", std::to_string(other.Line)}}));
         }
     }
     p.S.Files.push_back(file);
@@ -533,42 +568,43 @@ void ParseAction(const Reader& r, const Statement& s, DriverAction& a) {
     const std::string& value = s.Words[1];
     if (action == "power") {
         a.Kind = DriverActionKind::Power;
-        a.Value = r.Integer(s.Line, "the power notch", value);
+        a.Value = r.Integer(s.Line, Messages::Text("scenario.what.power_notch"), value);
     } else if (action == "brake") {
         a.Kind = DriverActionKind::Brake;
         a.Value = BrakeValue(r, s.Line, value);
     } else if (action == "reverser") {
         a.Kind = DriverActionKind::Reverser;
-        a.Value = Named(r, s.Line, "the reverser", value, kReverserNames);
+        a.Value = Named(r, s.Line, Messages::Text("scenario.what.reverser"), value, kReverserNames);
     } else if (action == "press" || action == "release") {
         a.Kind = action == "press" ? DriverActionKind::KeyDown : DriverActionKind::KeyUp;
         a.Value = KeyIndex(r, s.Line, value);
     } else if (action == "horn") {
         a.Kind = DriverActionKind::Horn;
-        a.Value = Named(r, s.Line, "the horn", value, kHornNames);
+        a.Value = Named(r, s.Line, Messages::Text("scenario.what.horn"), value, kHornNames);
     } else if (action == "door" && (Lower(value) == "open" || Lower(value) == "close")) {
         a.Kind = Lower(value) == "open" ? DriverActionKind::DoorOpen : DriverActionKind::DoorClose;
     } else {
-        r.Fail(s.Line,
-               "expected an action (power, brake, reverser, press, release, horn, "
-               "door open|close), found '" +
-                   s.Words[0] + " " + value + "'");
+        std::string forms = Join(
+            {"power", "brake", "reverser", "press", "release", "horn", "door open|close"}, false);
+        r.Fail(s.Line, Messages::Text("scenario.action",
+                                      {{"forms", forms}, {"quoted", s.Words[0] + " " + value}}));
     }
 }
 
 void ParseAt(ParseState& p, const Statement& s) {
     const Reader& r = p.R;
     auto f = r.Fields(s, {"time", "location"});
-    if (f.size() != 1) r.Fail(s.Line, "expected 'at time=MS ACTION' or 'at location=M ACTION'");
+    if (f.size() != 1) r.Fail(s.Line, Messages::Text("scenario.at_forms"));
     DriverAction a;
     a.Line = s.Line;
     a.AtLocation = f.count("location") > 0;
     a.At = a.AtLocation ? r.Decimal(s.Line, "location", f["location"], kLocations)
                         : r.Integer(s.Line, "time", f["time"], kTimes);
     if (s.Words.size() != 2) {
-        r.Fail(s.Line,
-               "expected one action and its value (power N, brake N, reverser R, "
-               "press KEY, release KEY, horn H, door open|close)");
+        std::string forms = Join({"power N", "brake N", "reverser R", "press KEY", "release KEY",
+                                  "horn H", "door open|close"},
+                                 false);
+        r.Fail(s.Line, Messages::Text("scenario.action_value", {{"forms", forms}}));
     }
     ParseAction(r, s, a);
     p.S.Actions.push_back(a);
@@ -582,7 +618,7 @@ void ParseHold(ParseState& p, const Statement& s) {
     HeldPanelSlot slot{r.Integer(s.Line, "panel", f["panel"]),
                        r.Integer(s.Line, "value", f["value"]), s.Line};
     if (slot.Index < 0 || slot.Index >= AtsHostArrayLength) {
-        r.Fail(s.Line, "expected a panel slot from 0 to 255, found '" + f["panel"] + "'");
+        r.Fail(s.Line, Messages::Text("scenario.panel_range", {{"quoted", f["panel"]}}));
     }
     p.S.HeldPanel.push_back(slot);
 }
@@ -641,14 +677,15 @@ const StatementKind* KindOf(const std::string& keyword) {
 void ParseStatement(ParseState& p, const Statement& s) {
     const StatementKind* kind = KindOf(s.Keyword);
     if (kind == nullptr) {
-        std::string all;
-        for (const StatementKind& k : kStatementKinds)
-            all += (all.empty() ? "" : ", ") + std::string(k.Keyword);
-        p.R.Fail(s.Line, "expected a statement (" + all + "), found '" + s.Keyword + "'");
+        std::vector<std::string> all;
+        for (const StatementKind& k : kStatementKinds) all.push_back(k.Keyword);
+        p.R.Fail(s.Line, Messages::Text("scenario.statement",
+                                        {{"forms", Join(all, false)}, {"quoted", s.Keyword}}));
     }
     if (!kind->Repeatable && !p.Seen.insert(s.Keyword).second) {
-        p.R.Fail(s.Line, "expected '" + s.Keyword + "' only once (first given on line " +
-                             std::to_string(p.LineOf[s.Keyword]) + ")");
+        p.R.Fail(s.Line, Messages::Text("scenario.statement_once",
+                                        {{"keyword", s.Keyword},
+                                         {"first", std::to_string(p.LineOf[s.Keyword])}}));
     }
     p.LineOf.emplace(s.Keyword, s.Line);
     kind->Parse(p, s);
@@ -676,23 +713,25 @@ std::vector<std::string> Lines(const std::string& text) {
 void CheckVehicle(ParseState& p) {
     const Reader& r = p.R;
     const Scenario& scenario = p.S;
-    if (!p.Seen.count("vehicle")) r.FailWhole("expected a 'vehicle' line");
+    auto missing = [&](const char* key, const char* keyword) {
+        if (!p.Seen.count(keyword)) r.FailWhole(Messages::Text(key, {{"keyword", keyword}}));
+    };
+    missing("scenario.missing_line", "vehicle");
     const AtsVehicleSpec& v = scenario.Vehicle;
-    if (!p.Seen.count("power-acceleration")) r.FailWhole("expected a 'power-acceleration' line");
-    if (!p.Seen.count("brake-deceleration")) r.FailWhole("expected a 'brake-deceleration' line");
-    if (!p.Seen.count("emergency-deceleration"))
-        r.FailWhole("expected an 'emergency-deceleration' line");
+    missing("scenario.missing_line", "power-acceleration");
+    missing("scenario.missing_line", "brake-deceleration");
+    missing("scenario.missing_line_an", "emergency-deceleration");
     if (static_cast<int32_t>(scenario.PowerAcceleration.size()) != v.PowerNotches) {
         r.Fail(p.LineOf["power-acceleration"],
-               "expected " + std::to_string(v.PowerNotches) +
-                   " numbers (one per power notch), found " +
-                   std::to_string(scenario.PowerAcceleration.size()));
+               Messages::Text("scenario.power_rates",
+                              {{"count", std::to_string(v.PowerNotches)},
+                               {"found", std::to_string(scenario.PowerAcceleration.size())}}));
     }
     if (static_cast<int32_t>(scenario.BrakeDeceleration.size()) != v.BrakeNotches) {
         r.Fail(p.LineOf["brake-deceleration"],
-               "expected " + std::to_string(v.BrakeNotches) +
-                   " numbers (one per brake notch), found " +
-                   std::to_string(scenario.BrakeDeceleration.size()));
+               Messages::Text("scenario.brake_rates",
+                              {{"count", std::to_string(v.BrakeNotches)},
+                               {"found", std::to_string(scenario.BrakeDeceleration.size())}}));
     }
 }
 
@@ -705,14 +744,16 @@ void CheckHandlesAndEnd(ParseState& p) {
     auto checkBrake = [&](int32_t& notch, int line) {
         if (notch == kEmergencyNotch) notch = v.BrakeNotches + 1;
         if (notch < 0 || notch > v.BrakeNotches + 1) {
-            r.Fail(line, "expected a brake notch from 0 to " + std::to_string(v.BrakeNotches + 1) +
-                             ", found " + std::to_string(notch));
+            r.Fail(line, Messages::Text("scenario.brake_notch_range",
+                                        {{"high", std::to_string(v.BrakeNotches + 1)},
+                                         {"found", std::to_string(notch)}}));
         }
     };
     auto checkPower = [&](int32_t notch, int line) {
         if (notch < 0 || notch > v.PowerNotches) {
-            r.Fail(line, "expected a power notch from 0 to " + std::to_string(v.PowerNotches) +
-                             ", found " + std::to_string(notch));
+            r.Fail(line, Messages::Text("scenario.power_notch_range",
+                                        {{"high", std::to_string(v.PowerNotches)},
+                                         {"found", std::to_string(notch)}}));
         }
     };
     checkBrake(scenario.StartBrake, p.LineOf["handles"]);
@@ -723,7 +764,8 @@ void CheckHandlesAndEnd(ParseState& p) {
     }
     if (scenario.EndTime <= scenario.StartTime) {
         r.Fail(p.LineOf.count("end-time") ? p.LineOf["end-time"] : p.LineOf["start"],
-               "expected the end time after the start time " + std::to_string(scenario.StartTime));
+               Messages::Text("scenario.end_after_start",
+                              {{"start", std::to_string(scenario.StartTime)}}));
     }
 }
 
@@ -738,9 +780,7 @@ void PlaceSignalsAndBeacons(ParseState& p) {
     const bool stopSignal = scenario.StopSignalAhead().has_value();
     for (const Expectation& e : scenario.Expectations) {
         if (e.BeforeStopSignal && !stopSignal) {
-            r.Fail(e.Line,
-                   "expected a signal at stop (aspect=0) ahead of the start for "
-                   "'before=stop-signal'");
+            r.Fail(e.Line, Messages::Text("scenario.stop_signal"));
         }
     }
     for (PendingBeacon& b : p.Beacons) {
@@ -749,8 +789,7 @@ void PlaceSignalsAndBeacons(ParseState& p) {
                 scenario.Signals.begin(), scenario.Signals.end(),
                 [&](const ScenarioSignal& s) { return s.Location >= b.Beacon.Location; });
             if (next == scenario.Signals.end()) {
-                r.Fail(b.Beacon.Line,
-                       "expected signal= and distance= (no signal stands ahead of this beacon)");
+                r.Fail(b.Beacon.Line, Messages::Text("scenario.beacon_signal"));
             }
             if (!b.HasSignal) b.Beacon.Data.Signal = next->Aspect;
             if (!b.HasDistance)

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/messages/messages.h"
 #include "runtime/ats_errors.h"
 
 namespace {
@@ -115,8 +116,18 @@ TEST(ScenarioParserTest, DefaultsWhenOnlyTheVehicleAndTrainAreGiven) {
 struct BadCase {
     std::string Text;      // appended after the four good lines of kHead unless Whole
     bool Whole;            // the text stands alone
-    std::string Expected;  // the start of the message
+    std::string Expected;  // the start of the message (the whole of it in Japanese)
 };
+
+// The message the parser stops with on the case's scenario ("no error" if it reads it).
+std::string FaultOf(const BadCase& c) {
+    try {
+        ScenarioParser::Parse(c.Whole ? c.Text : std::string(kHead) + c.Text, "s.txt");
+    } catch (const AtsInputError& e) {
+        return e.what();
+    }
+    return "no error";
+}
 
 TEST(ScenarioParserTest, FaultsNameTheFileTheLineAndWhatWasExpected) {
     const BadCase cases[] = {
@@ -171,14 +182,33 @@ TEST(ScenarioParserTest, FaultsNameTheFileTheLineAndWhatWasExpected) {
          "s.txt:3: expected a number from 0 to 1000 km/h/s for brake-deceleration, found '-8'"},
     };
     for (const BadCase& c : cases) {
-        std::string text = c.Whole ? c.Text : std::string(kHead) + c.Text;
-        SCOPED_TRACE(text);
-        try {
-            ScenarioParser::Parse(text, "s.txt");
-            ADD_FAILURE() << "no error";
-        } catch (const AtsInputError& e) {
-            EXPECT_THAT(e.what(), testing::StartsWith(c.Expected));
-        }
+        SCOPED_TRACE(c.Text);
+        EXPECT_THAT(FaultOf(c), testing::StartsWith(c.Expected));
+    }
+}
+
+// In Japanese the faults keep the file, the line, the keywords and the quoted input as written;
+// only the words around them change, and a value's name from the catalogue is Japanese too.
+TEST(ScenarioParserTest, JapaneseFaultsKeepTheFileTheLineAndTheQuotedInput) {
+    Messages::Scope japanese(MessageLanguage::Japanese);
+    const BadCase cases[] = {
+        {"start speed=fast\n", false,
+         "s.txt:5: speedには数値を書いてください（'fast' とあります）"},
+        {"start step=0\n", false,
+         "s.txt:5: stepには 1～1000 ms の整数を書いてください（'0' とあります）"},
+        {"handles reverser=sideways\n", false,
+         "s.txt:5: レバーサには forward、neutral、backward か数値を書いてください（'sideways' "
+         "とあります）"},
+        {"start colour=red\n", false,
+         "s.txt:5: 'start' に書ける項目は location=、speed=、time=、handle=、step= です"
+         "（'colour=' とあります）"},
+        {"beacon at=10 type=0\n", false,
+         "s.txt:5: signal= と distance= を書いてください（この地上子より先に信号がありません）"},
+        {"power-acceleration 1 2\n", true, "s.txt: 'vehicle' の行を書いてください"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(FaultOf(c), c.Expected);
     }
 }
 

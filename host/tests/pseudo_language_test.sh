@@ -50,6 +50,27 @@ if [ $# -eq 0 ]; then
   ln -s nowhere "$work/odd/dangling.csv"
   commands+=("run $work/odd/Miravel.dll $samples/scenarios/default.txt")
 fi
+# A scenario with each mistake the scenario parser names (testdata/scenario_errors.txt: cases
+# between blank lines, after the vehicle's lines unless the case begins with "alone").
+mkdir -p "$work/scenario-errors"
+perl -e '
+  my ($table, $out) = @ARGV;
+  open my $in, "<", $table or die "$table: $!";
+  my $text = do { local $/; <$in> };
+  $text =~ s/^#.*\n//mg;
+  my $vehicle = join "", map { "$_\n" }
+    "vehicle brake-notches=8 power-notches=5 ats-notch=2 b67-notch=7 cars=6",
+    "power-acceleration 0.8 1.3 1.8 2.3 2.8", "brake-deceleration 0.5 1.0 1.5 2.0 2.5 3.0 3.5 4.0",
+    "emergency-deceleration 4.5";
+  my $n = 0;
+  for my $case (grep { /\S/ } split /\n\s*\n/, $text) {
+    my $scenario = $case =~ s/^alone\n// ? "$case\n" : "$vehicle$case\n";
+    open my $file, ">", sprintf("%s/case-%02d.txt", $out, ++$n) or die "$out: $!";
+    print $file $scenario;
+  }' "$testdata/scenario_errors.txt" "$work/scenario-errors"
+for scenario in "$work"/scenario-errors/case-*.txt; do
+  commands+=("run $test_plugin $scenario")
+done
 # With the Recorder (RECORDER names it): a recorded run, and the replays of its trace: identical,
 # diverged with a setting changed, --expect lines that need the track, no trace at all.
 if [ -n "${RECORDER:-}" ]; then
@@ -95,17 +116,12 @@ for command in "${commands[@]}"; do
       my %outside = map { $_ => 1 } qw(path folder file name title line plugin scenario quoted
                                        reason detail expectation target
                                        value);
-      # Errors thrown by the scenario parser (the message field of error.line): still English in
-      # every language; listed, not failed, until they are in the catalogue.
-      my %pending = map { $_ => 1 } qw(message);
       my $prose = qr/[A-Za-z]{2,}[ ,;:()]+[A-Za-z]{2,}[ ,;:()]+[A-Za-z]{2,}/;
       for (my $n = 0; $n < 100; ++$n) {
         my $before = $_;
         s{\x{27E8}([a-z_]+):([^\x{27E6}\x{27E7}\x{27E8}\x{27E9}]*)\x{27E9}}{
           my ($name, $value) = ($1, $2);
-          if ($pending{$name} && $value =~ $prose) {
-            print STDERR "  not yet in the catalogue: $value\n";
-          } elsif (!$outside{$name} && $value =~ $prose) {
+          if (!$outside{$name} && $value =~ $prose) {
             print "  made outside the catalogue ($name): $value\n";
             $bad = 1;
           }
