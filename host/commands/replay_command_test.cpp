@@ -274,6 +274,26 @@ TEST(RecorderInARunTest, OnlyARecorderIsRecognisedAndOneThatWouldRefuseIsALoadEr
     }
 }
 
+// A Recorder renamed by its player and named as its own plug-in is run as a plain plug-in. On
+// Windows it refuses its load, which the loader reports with an error number only: the reason is
+// told from its Recorder.log. (Natively it loads, refuses at its first call and forwards nothing.)
+TEST(RecorderInARunTest, ARenamedRecorderNamingItselfSaysWhyItRefuses) {
+    const std::string folder = VehicleWith(true);
+    const std::string renamed = HostTestPaths::Join(folder, "Rec.dll");
+    PlatformFolder::Copy(HostTestPaths::Join(folder, "Recorder.dll"), renamed);
+    PlatformFolder::WriteFile(HostTestPaths::Join(folder, "Recorder.ini"),
+                              "[Recorder]\r\nPlugin = Rec.dll\r\n");
+    HostTestCommand refused =
+        HostTestCommand::Run({"run", renamed, Samples("scenarios/default.txt"), "-q"});
+    EXPECT_NE(refused.Status, 0) << refused.Out;
+#if defined(_WIN32)
+    EXPECT_EQ(refused.Status, 3) << refused.Out;
+    EXPECT_THAT(refused.Err, HasSubstr("(Recorder.log: ")) << refused.Out;
+    EXPECT_THAT(refused.Err, HasSubstr("Plugin = Rec.dll: that is a Recorder")) << refused.Out;
+    EXPECT_THAT(refused.Err, Not(HasSubstr("\\vehicle\\Recorder.ini"))) << "the copy's file";
+#endif
+}
+
 TEST(ReplayStatusTest, HelpListsTheReplayStatus) {
     HostTestCommand help = HostTestCommand::Run({"help"});
     EXPECT_THAT(help.Out, HasSubstr("  7    replay: the plug-in did not return what was recorded"));

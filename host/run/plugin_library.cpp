@@ -99,15 +99,49 @@ std::string HostPluginLibrary::WrongKindMessage(BinaryKind kind, const std::stri
     return std::string();
 }
 
+namespace {
+
+// A Recorder that refuses its load (on Windows, from its load routine) writes why into the
+// Recorder.log beside it, and the loader reports only an error number: the refusals the log gained
+// since `before` bytes, or empty. The log is bounded by the Recorder; at most 64 KB are read.
+std::string RecorderRefusals(const std::string& log, size_t before) {
+    const std::string text = PlatformFolder::ReadFile(log).value_or(std::string());
+    if (text.size() <= before) return std::string();
+    const std::string added = text.substr(before, 64 * 1024);
+    const std::string mark = "Recorder: refused to load: ";
+    std::string found;
+    for (size_t at = added.find(mark); at != std::string::npos; at = added.find(mark, at + 1)) {
+        const size_t end = added.find_first_of("\r\n", at);
+        found +=
+            (found.empty() ? "" : "; ") + added.substr(at + mark.size(), end - at - mark.size());
+    }
+    return found;
+}
+
+}  // namespace
+
 HostPluginLibrary::HostPluginLibrary(const std::string& path, const std::string& givenPath) {
     // The header decides the messages that the loader would give only as an error number.
     std::string head = PlatformFolder::ReadFile(path).value_or(std::string()).substr(0, 4096);
     std::string wrong = WrongKindMessage(KindOf(head), givenPath);
     if (!wrong.empty()) throw HostPluginLoadError(wrong, true);
 
+    const size_t cut = path.find_last_of("/\\");
+    const std::string log =
+        (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + "Recorder.log";
+    const size_t logBefore = PlatformFolder::ReadFile(log).value_or(std::string()).size();
     std::string reason;
     _library = PlatformLibrary::Open(path, reason);
     if (_library == nullptr) {
+        const std::string refusals = RecorderRefusals(log, logBefore);
+        // The log names the copy's files; the author's folder is the one to correct.
+        const size_t givenCut = givenPath.find_last_of("/\\");
+        if (!refusals.empty() && cut != std::string::npos && givenCut != std::string::npos) {
+            reason += " (Recorder.log: " +
+                      Replaced(refusals, path.substr(0, cut), givenPath.substr(0, givenCut)) + ")";
+        } else if (!refusals.empty()) {
+            reason += " (Recorder.log: " + refusals + ")";
+        }
         throw HostPluginLoadError(
             Messages::Text("plugin.cannot_load",
                            {{"path", givenPath}, {"reason", Replaced(reason, path, givenPath)}}));
