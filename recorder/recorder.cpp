@@ -236,10 +236,10 @@ int32_t Recorder::GetPluginVersion() noexcept {
     return version;
 }
 
-void Recorder::SetVehicleSpec(AtsVehicleSpec spec) noexcept {
+void Recorder::SetVehicleSpec(AtsVehicleSpec vehicle) noexcept {
     Prepare();
-    if (IsRecording()) Record(_session->Encoder.VehicleSpec(spec));
-    if (_wrapped && _wrapped->SetVehicleSpec) _wrapped->SetVehicleSpec(spec);
+    if (IsRecording()) Record(_session->Encoder.Vehicle(vehicle));
+    if (_wrapped && _wrapped->SetVehicleSpec) _wrapped->SetVehicleSpec(vehicle);
 }
 
 void Recorder::Initialize(int32_t position) noexcept {

@@ -48,7 +48,7 @@ class Recorder {
     void Load() noexcept;
     void Dispose() noexcept;
     int32_t GetPluginVersion() noexcept;
-    void SetVehicleSpec(AtsVehicleSpec spec) noexcept;
+    void SetVehicleSpec(AtsVehicleSpec vehicle) noexcept;
     void Initialize(int32_t position) noexcept;
     AtsHandles Elapse(AtsVehicleState state, int32_t* panel, int32_t* sound) noexcept;
     void SetPower(int32_t position) noexcept;

@@ -80,13 +80,13 @@ TraceEncoder::Bytes TraceEncoder::Call(TraceKind kind, int32_t value) {
     return Finish(kind, out.Size());
 }
 
-TraceEncoder::Bytes TraceEncoder::VehicleSpec(const AtsVehicleSpec& spec) {
+TraceEncoder::Bytes TraceEncoder::Vehicle(const AtsVehicleSpec& vehicle) {
     TraceByteWriter out(_scratch + PayloadStart, sizeof(_scratch) - PayloadStart);
-    out.Signed(spec.BrakeNotches);
-    out.Signed(spec.PowerNotches);
-    out.Signed(spec.AtsNotch);
-    out.Signed(spec.B67Notch);
-    out.Signed(spec.Cars);
+    out.Signed(vehicle.BrakeNotches);
+    out.Signed(vehicle.PowerNotches);
+    out.Signed(vehicle.AtsNotch);
+    out.Signed(vehicle.B67Notch);
+    out.Signed(vehicle.Cars);
     return Finish(TraceKind::SetVehicleSpec, out.Size());
 }
 

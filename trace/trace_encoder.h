@@ -29,7 +29,8 @@ class TraceEncoder {
     Bytes Call(TraceKind kind);
     // GetPluginVersion's answer, and the calls with one integer argument.
     Bytes Call(TraceKind kind, int32_t value);
-    Bytes VehicleSpec(const AtsVehicleSpec& spec);
+    // SetVehicleSpec: the vehicle's handles and cars.
+    Bytes Vehicle(const AtsVehicleSpec& vehicle);
     Bytes Beacon(const AtsBeaconData& beacon);
     Bytes Stopped(TraceStopReason reason);
 

@@ -291,11 +291,11 @@ void TraceReader::Decode(TraceRecord& record, TraceKind kind, const uint8_t* pay
             record.Value = in.Signed("the call's argument");
             break;
         case TraceKind::SetVehicleSpec:
-            record.Spec.BrakeNotches = in.Signed("the brake notches");
-            record.Spec.PowerNotches = in.Signed("the power notches");
-            record.Spec.AtsNotch = in.Signed("the ATS notch");
-            record.Spec.B67Notch = in.Signed("the B67 notch");
-            record.Spec.Cars = in.Signed("the cars");
+            record.Vehicle.BrakeNotches = in.Signed("the brake notches");
+            record.Vehicle.PowerNotches = in.Signed("the power notches");
+            record.Vehicle.AtsNotch = in.Signed("the ATS notch");
+            record.Vehicle.B67Notch = in.Signed("the B67 notch");
+            record.Vehicle.Cars = in.Signed("the cars");
             break;
         case TraceKind::SetBeaconData:
             record.Beacon.Type = in.Signed("the beacon's type");

@@ -137,7 +137,7 @@ TEST(TraceReaderTest, CallsCarryTheirArguments) {
     EXPECT_EQ(records[1].Kind, TraceKind::SettingsFile);
     EXPECT_EQ(records[1].Settings.Name, "PluginParameters.txt");
     EXPECT_EQ(records[3].Kind, TraceKind::SetVehicleSpec);
-    EXPECT_EQ(records[3].Spec.Cars, 6);
+    EXPECT_EQ(records[3].Vehicle.Cars, 6);
     EXPECT_EQ(records[4].Kind, TraceKind::SetReverser);
     EXPECT_EQ(records[4].Value, 1);
     EXPECT_EQ(records.back().Kind, TraceKind::Dispose);
@@ -210,7 +210,7 @@ std::vector<Damage> Damages() {
         TraceEncoder::FileHeader() + std::string("\x01\x00\x20\x00\0\0\0\0", 8);
     TraceEncoder e;
     e.Reset();
-    std::string spec = AsString(e.VehicleSpec(AtsVehicleSpec{8, 5, 2, 7, 6}));
+    std::string vehicle = AsString(e.Vehicle(AtsVehicleSpec{8, 5, 2, 7, 6}));
     // A frame whose host panel list names slot 256 (mask 0, count 1, gap 256), after a sound
     // first frame.
     std::array<int32_t, 256> arrays{};
@@ -231,7 +231,7 @@ std::vector<Damage> Damages() {
          "expected a record length of at most 0 bytes (the rest of its block), found 5"},
         {"trailing bytes in a call", WithHeader(RawRecord(4, "xy")), firstRecord + 2,
          "expected the end of the call, found 2 more bytes"},
-        {"a call before the header", TraceEncoder::FileHeader() + TraceEncoder::Block(spec), 24,
+        {"a call before the header", TraceEncoder::FileHeader() + TraceEncoder::Block(vehicle), 24,
          "expected the header record first, found a call record"},
         {"a frame before the first frame", WithHeader(RawRecord(20, std::string(6, '\0'))),
          firstRecord, "expected the first frame (with the arrays whole)"},

@@ -65,13 +65,13 @@ struct TraceFrame {
 };
 
 // One record. Which members hold something depends on Kind: Value for the calls with one
-// integer (and GetPluginVersion's answer), Spec, Beacon, Header, Settings, Frame (owned by the
+// integer (and GetPluginVersion's answer), Vehicle, Beacon, Header, Settings, Frame (owned by the
 // reader, valid until its next Next), Stop.
 struct TraceRecord {
     TraceKind Kind = TraceKind::Load;
     uint64_t Offset = 0;  // where the record starts in the file
     int32_t Value = 0;
-    AtsVehicleSpec Spec{};
+    AtsVehicleSpec Vehicle{};
     AtsBeaconData Beacon{};
     TraceHeader Header;
     TraceSettingsFile Settings;

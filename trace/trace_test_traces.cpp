@@ -36,7 +36,7 @@ std::string Recording(int frames, bool blockPerRecord) {
         }
     };
     add(encoder.Call(TraceKind::Load));
-    add(encoder.VehicleSpec(AtsVehicleSpec{8, 5, 2, 7, 6}));
+    add(encoder.Vehicle(AtsVehicleSpec{8, 5, 2, 7, 6}));
     add(encoder.Call(TraceKind::SetReverser, 1));
     add(encoder.Call(TraceKind::SetPower, 0));
     add(encoder.Call(TraceKind::SetBrake, 0));

@@ -42,10 +42,11 @@ std::string CallText(const TraceRecord& r) {
         case TraceKind::KeyUp:
             return "KeyUp(" + key + ")";
         case TraceKind::SetVehicleSpec:
-            return "SetVehicleSpec(brake notches " + std::to_string(r.Spec.BrakeNotches) +
-                   ", power notches " + std::to_string(r.Spec.PowerNotches) + ", ATS notch " +
-                   std::to_string(r.Spec.AtsNotch) + ", B67 notch " +
-                   std::to_string(r.Spec.B67Notch) + ", cars " + std::to_string(r.Spec.Cars) + ")";
+            return "SetVehicleSpec(brake notches " + std::to_string(r.Vehicle.BrakeNotches) +
+                   ", power notches " + std::to_string(r.Vehicle.PowerNotches) + ", ATS notch " +
+                   std::to_string(r.Vehicle.AtsNotch) + ", B67 notch " +
+                   std::to_string(r.Vehicle.B67Notch) + ", cars " + std::to_string(r.Vehicle.Cars) +
+                   ")";
         case TraceKind::SetBeaconData:
             return "SetBeaconData(type " + std::to_string(r.Beacon.Type) + ", signal " +
                    std::to_string(r.Beacon.Signal) + ", distance " +
@@ -117,8 +118,8 @@ void ReplayDrive::Call(const TraceRecord& r) {
         case TraceKind::GetPluginVersion:
             return call(_plugin.GetPluginVersion);
         case TraceKind::SetVehicleSpec:
-            _outcome.Vehicle = r.Spec;
-            return call(_plugin.SetVehicleSpec, r.Spec);
+            _outcome.Vehicle = r.Vehicle;
+            return call(_plugin.SetVehicleSpec, r.Vehicle);
         case TraceKind::Initialize:
             return call(_plugin.Initialize, r.Value);
         case TraceKind::SetPower:
