@@ -8,6 +8,7 @@
 #include "host/scenario/scenario_parser.h"
 #include "host/settings/korvane_settings_check.h"
 #include "host/settings/miravel_settings_check.h"
+#include "host/text/number_text.h"
 #include "host/text/visible_text.h"
 #include "platform/platform_folder.h"
 
@@ -68,7 +69,7 @@ void AddRunLines(const std::string& pluginPath, const RunRecord& record,
     report.Lines.push_back(
         Messages::Text(record.PluginVersion != 0 ? "check.loaded_version" : "check.loaded",
                        {{"frames", std::to_string(record.Frames.size())},
-                        {"version", std::to_string(record.PluginVersion)}}));
+                        {"version", NumberText::Interface(record.PluginVersion)}}));
 }
 
 // The plug-in's settings checked as Miravel's or Korvane's, told by what the plug-in is

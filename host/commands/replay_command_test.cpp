@@ -95,7 +95,9 @@ TEST_F(ReplayCommandTest, WrappedRunEqualsThePlainRunApartFromThePluginLine) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(Shared(_wrappedRun), Shared(run.Out));
     EXPECT_EQ(_wrappedCsv, PlatformFolder::ReadFile(csv).value_or("-"));
-    EXPECT_THAT(_wrappedRun, HasSubstr("  plug-in: Miravel.dll through Recorder.dll, version"));
+    EXPECT_THAT(
+        _wrappedRun,
+        HasSubstr("  plug-in: Miravel.dll through Recorder.dll, interface 2.0 (0x00020000)"));
     EXPECT_FALSE(PlatformFolder::IsFolder(HostTestPaths::Join(_wrapped, "traces")))
         << "nothing is written into the author's folder";
 }
@@ -244,7 +246,7 @@ TEST(RecorderInARunTest, OnlyARecorderIsRecognisedAndOneThatWouldRefuseIsALoadEr
         HostTestCommand::Run({"run", HostTestPaths::Join(folder, "Miravel.dll"),
                               Samples("scenarios/default.txt"), "-q"});
     EXPECT_EQ(direct.Status, 0) << direct.Err;
-    EXPECT_THAT(direct.Out, HasSubstr("  plug-in: Miravel.dll, version"));
+    EXPECT_THAT(direct.Out, HasSubstr("  plug-in: Miravel.dll, interface 2.0 (0x00020000)"));
     EXPECT_THAT(direct.Out, Not(HasSubstr("through")));
     struct Refusal {
         const char* Ini;

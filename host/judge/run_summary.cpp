@@ -360,13 +360,14 @@ std::string Named(const char* name, const WatchedSlot& slot) {
 std::vector<std::string> RunSummary::Lines() const {
     std::vector<std::string> lines;
     if (FrameCount == 0) return lines;
+    // A plug-in without GetPluginVersion (or one answering 0) is named without an interface.
     lines.push_back(Messages::Text(
-        "summary.plugin",
+        _pluginVersion != 0 ? "summary.plugin" : "summary.plugin_unversioned",
         {{"name", _wrappedBy.empty()
                       ? _pluginFileName
                       : Messages::Text("summary.plugin_through",
                                        {{"plugin", _pluginFileName}, {"recorder", _wrappedBy}})},
-         {"version", std::to_string(_pluginVersion)}}));
+         {"version", NumberText::Interface(_pluginVersion)}}));
     lines.push_back(
         Messages::Text("summary.frames", {{"count", std::to_string(FrameCount)},
                                           {"step", std::to_string(_scenario.Step)},

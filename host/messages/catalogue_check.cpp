@@ -222,10 +222,9 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
         {"check.loaded", "loaded: Load, SetVehicleSpec, Initialize and {frames} frames",
          "読み込み：Load、SetVehicleSpec、Initialize と {frames} フレームを実行しました"},
         {"check.loaded_version",
-         "loaded: Load, SetVehicleSpec, Initialize and {frames} frames; version {version}",
+         "loaded: Load, SetVehicleSpec, Initialize and {frames} frames; interface {version}",
          "読み込み：Load、SetVehicleSpec、Initialize と {frames} "
-         "フレームを実行しました（バージョン "
-         "{version}）"},
+         "フレームを実行しました（インターフェース {version}）"},
         {"check.as_miravel", "settings checked as Miravel's: {file} and the table it names",
          "Miravel の設定としてチェックしたもの：{file} と、そこで指定されている表"},
         {"check.as_korvane", "settings checked as Korvane's: {file}",

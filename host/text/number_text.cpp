@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "runtime/ats_host_interface.h"
 
@@ -27,6 +28,13 @@ std::string NumberText::Seconds(int64_t milliseconds) {
 
 std::string NumberText::Pad(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string NumberText::Interface(int32_t version) {
+    const uint32_t bits = static_cast<uint32_t>(version);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(bits));
+    return std::to_string(bits >> 16) + "." + std::to_string(bits & 0xFFFFu) + " (" + hex + ")";
 }
 
 std::string NumberText::SoundInstruction(int32_t value) {

@@ -17,6 +17,10 @@ class NumberText {
     // A sound slot's instruction as a word: "stop", "loop", "play", "continue", else the number.
     static std::string SoundInstruction(int32_t value);
 
+    // The plug-in interface version GetPluginVersion returns, as "2.0 (0x00020000)": the major
+    // version in the upper 16 bits, the minor in the lower, then the whole number in hexadecimal.
+    static std::string Interface(int32_t version);
+
     // `text` right-aligned in `width` characters.
     static std::string Pad(const std::string& text, size_t width);
 

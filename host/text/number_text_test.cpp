@@ -27,6 +27,14 @@ TEST(NumberTextTest, FormatsTheSameWhateverTheLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
+// The interface version as an author reads it: major and minor from the two halves.
+TEST(NumberTextTest, InterfaceVersionAsMajorMinorAndHexadecimal) {
+    EXPECT_EQ(NumberText::Interface(0x00020000), "2.0 (0x00020000)");
+    EXPECT_EQ(NumberText::Interface(0x00010002), "1.2 (0x00010002)");
+    EXPECT_EQ(NumberText::Interface(0x0002FFFF), "2.65535 (0x0002FFFF)");
+    EXPECT_EQ(NumberText::Interface(-1), "65535.65535 (0xFFFFFFFF)");
+}
+
 TEST(NumberTextTest, SecondsAreExactMilliseconds) {
     EXPECT_EQ(NumberText::Seconds(0), "0.000");
     EXPECT_EQ(NumberText::Seconds(20), "0.020");
