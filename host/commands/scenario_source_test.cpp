@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/messages/messages.h"
 #include "host/scenario/scenario_parser.h"
 #include "host/tests/host_test_paths.h"
 #include "platform/platform_folder.h"
@@ -80,6 +81,41 @@ TEST(ScenarioSourceTest, MessagesKeepTheFilesLineNumbersAndShowWhatCannotBeSeen)
     } catch (const AtsInputError& e) {
         EXPECT_THAT(e.what(), testing::HasSubstr("found '<U+FEFF>80'"));
     }
+}
+
+TEST(ScenarioSourceTest, AHeaderLineNamingNoKnownCharacterSetIsNamedByFileAndLine) {
+    // Found by the run-level fuzz target: the reader's own English text came without file and
+    // line. An unknown name, a blank after the colon, a comma before it; UTF-16 shows as text.
+    const std::string folder = HostTestPaths::NewFolder();
+    const std::string path = HostTestPaths::Join(folder, "s.txt");
+    struct Case {
+        std::string Bytes;
+        std::string Shown;
+    } cases[] = {
+        {"BveTs Scenario 1.00:nonesuch\n", "BveTs Scenario 1.00:nonesuch"},
+        {"version 2.0: shift_jis\r\n", "version 2.0: shift_jis"},
+        {"version 1.0,x:shift_jis\n", "version 1.0,x:shift_jis"},
+        {"BveTs Scenario 1.00:\x1b[31m\n", "BveTs Scenario 1.00:<U+001B>[31m"},
+        {Utf16Le("version 1.0:nonesuch\r\n"), "version 1.0:nonesuch"},
+    };
+    for (MessageLanguage language : {MessageLanguage::English, MessageLanguage::Japanese}) {
+        Messages::Scope speaking(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Shown);
+            ASSERT_TRUE(PlatformFolder::WriteFile(path, c.Bytes + kBody));
+            try {
+                ScenarioSource::FromFile(path);
+                ADD_FAILURE() << "no error";
+            } catch (const AtsInputError& e) {
+                EXPECT_THAT(e.what(), testing::StartsWith(path + ":1: "));
+                EXPECT_THAT(e.what(), testing::HasSubstr("'" + c.Shown + "'"));
+                EXPECT_THAT(e.what(), testing::HasSubstr(language == MessageLanguage::English
+                                                             ? "character set"
+                                                             : "文字コード"));
+            }
+        }
+    }
+    PlatformFolder::RemoveTree(folder);
 }
 
 }  // namespace
