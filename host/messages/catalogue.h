@@ -34,6 +34,7 @@ class Catalogue {
     static const std::vector<CatalogueEntry>& SettingsTable();
     static const std::vector<CatalogueEntry>& ReplayTable();
     static const std::vector<CatalogueEntry>& ScenarioTable();
+    static const std::vector<CatalogueEntry>& SuiteTable();
 
     Catalogue() = delete;
 };

@@ -819,3 +819,17 @@ Scenario ScenarioParser::Parse(const std::string& text, const std::string& sourc
     PlaceSignalsAndBeacons(state);
     return scenario;
 }
+
+bool ScenarioParser::StartsAsScenario(const std::string& text) {
+    const Reader r("");
+    for (const std::string& line : Lines(text)) {
+        std::optional<Statement> prepared;
+        try {
+            prepared = r.Prepare(line, 1);
+        } catch (const AtsError&) {
+            return false;
+        }
+        if (prepared) return KindOf(prepared->Keyword) != nullptr;
+    }
+    return false;
+}

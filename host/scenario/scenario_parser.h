@@ -16,5 +16,10 @@ class ScenarioParser {
     // Parses `text`; `sourceName` names the file in messages and becomes Scenario::SourceName.
     static Scenario Parse(const std::string& text, const std::string& sourceName);
 
+    // Whether the first statement of `text` (its first line that is neither blank nor a
+    // comment) begins with a scenario's keyword: a file meant as a scenario, whatever mistakes
+    // it holds further down.
+    static bool StartsAsScenario(const std::string& text);
+
     ScenarioParser() = delete;
 };
