@@ -10,8 +10,7 @@
 #include "runtime/ats_simulation_environment.h"
 
 int32_t AtsNamedIoArrayExtensions::ConfiguredSlot(const AtsPluginParameters& parameters,
-                                                  const std::string& keyName,
-                                                  const std::string& text) {
+                                                  std::string_view keyName, std::string_view text) {
     auto where = [&] { return parameters.Where(keyName) + ": "; };
     const int32_t slot =
         AtsNumberText::WithContext(where, [&] { return AtsNumberText::ToInt32(text); });
@@ -36,7 +35,8 @@ void AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(
     const AtsPluginParameters& parameters = environment->PluginParameters();
     for (const AtsConstant& constant : indexObjectType) {
         const std::string* found = parameters.FindParameter(constant.Name);
-        const std::string text = found != nullptr ? *found : std::string();
+        const std::string_view text =
+            found != nullptr ? std::string_view(*found) : std::string_view();
         if (found == nullptr) {
             if (AtsDebug::IsEnabled(AtsDebug::LogLevelType::Information)) {
                 AtsDebug::LogInfo(std::string("AtsNamedIoArray: Using default index: ") +

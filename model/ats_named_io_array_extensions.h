@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/ats_constants_set.h"
 #include "model/ats_named_io_array.h"
@@ -31,8 +32,8 @@ class AtsNamedIoArrayExtensions {
     // the integer rule. Throws AtsFormatError or AtsOverflowError when it is no integer and
     // AtsIndexOutOfRangeError when it lies outside the host's slots 0 to 255, each naming the
     // setting's line.
-    static int32_t ConfiguredSlot(const AtsPluginParameters& parameters, const std::string& keyName,
-                                  const std::string& text);
+    static int32_t ConfiguredSlot(const AtsPluginParameters& parameters, std::string_view keyName,
+                                  std::string_view text);
 
     AtsNamedIoArrayExtensions() = delete;
 };

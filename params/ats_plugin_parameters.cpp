@@ -1,7 +1,6 @@
 #include "params/ats_plugin_parameters.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "params/ats_name_hint.h"
 #include "params/ats_number_text.h"
@@ -11,6 +10,47 @@
 #include "runtime/ats_errors.h"
 #include "runtime/ats_module.h"
 
+namespace {
+
+// A to Z lower-cased, as the document's names are; other bytes unchanged.
+char Lowered(char c) {
+    return static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Lowered(a[i]) != Lowered(b[i])) return false;
+    }
+    return true;
+}
+
+// A name lower-cased (A to Z, as the document stores its names) for one lookup: in a buffer of its
+// own for the short names settings have, on the heap only beyond that.
+class LoweredName {
+  public:
+    explicit LoweredName(std::string_view name) {
+        if (name.size() > sizeof(_buffer)) {
+            _long = AtsParser::ToLower(name);
+            _view = _long;
+            return;
+        }
+        for (size_t i = 0; i < name.size(); ++i) _buffer[i] = Lowered(name[i]);
+        _view = std::string_view(_buffer, name.size());
+    }
+    LoweredName(const LoweredName&) = delete;
+    LoweredName& operator=(const LoweredName&) = delete;
+
+    std::string_view View() const { return _view; }
+
+  private:
+    char _buffer[64];
+    std::string _long;
+    std::string_view _view;
+};
+
+}  // namespace
+
 AtsPluginParameters::AtsPluginParameters() {
     try {
         _parametersBody = std::make_unique<AtsIni>(AtsParser::ParseIni(
@@ -19,13 +59,21 @@ AtsPluginParameters::AtsPluginParameters() {
         AtsDebug::LogWarning(std::string("Continue running: ") + e.what());
     }
     _moduleName = AtsModule::ModuleName();
+    if (_parametersBody) {
+        _ownSection = _parametersBody->SectionDictionary().Find(LoweredName(_moduleName).View());
+    }
+    if (_ownSection != nullptr) {
+        _ownKeysRead.assign(_ownSection->PairDictionary().Size(), false);
+        _askedKeys.reserve(_ownKeysRead.size());  // most keys asked for are in the file
+    }
 }
 
 AtsPluginParameters::~AtsPluginParameters() = default;
 
-std::string AtsPluginParameters::Location(const std::string& keyName,
-                                          const std::string& sectionName) const {
-    const std::string section = AtsParser::ToLower(sectionName.empty() ? _moduleName : sectionName);
+std::string AtsPluginParameters::Location(std::string_view keyName,
+                                          std::string_view sectionName) const {
+    const std::string section =
+        AtsParser::ToLower(sectionName.empty() ? std::string_view(_moduleName) : sectionName);
     uint32_t line = 0;
     if (_parametersBody) {
         const AtsIni::Section* found = _parametersBody->SectionDictionary().Find(section);
@@ -36,22 +84,14 @@ std::string AtsPluginParameters::Location(const std::string& keyName,
 
 void AtsPluginParameters::LogUnreadKeys() const {
     _recordingLookups = false;
-    if (!_parametersBody) return;
-    const std::string ownSection = AtsParser::ToLower(_moduleName);
-    const AtsIni::Section* section = _parametersBody->SectionDictionary().Find(ownSection);
-    if (section == nullptr) return;
-    std::unordered_set<std::string> read;
-    std::vector<std::string> known;  // in the order first asked for
-    for (const auto& lookup : _lookups) {
-        if (lookup.first != ownSection) continue;
-        if (read.insert(AtsParser::ToLower(lookup.second)).second) known.push_back(lookup.second);
-    }
-    for (const auto& pair : section->PairDictionary()) {
-        if (read.count(pair.first) != 0) continue;
+    if (_ownSection == nullptr) return;
+    size_t position = 0;
+    for (const auto& pair : _ownSection->PairDictionary()) {
+        if (_ownKeysRead[position++]) continue;
         std::string line =
             Location(pair.first) + " '" + pair.first + "' is not read by this plug-in";
-        if (const std::optional<size_t> nearest = AtsNameHint::Nearest(pair.first, known)) {
-            line += "; did you mean '" + known[*nearest] + "'?";
+        if (const std::optional<size_t> nearest = AtsNameHint::Nearest(pair.first, _askedKeys)) {
+            line += "; did you mean '" + _askedKeys[*nearest] + "'?";
         } else {
             line += ".";
         }
@@ -59,37 +99,51 @@ void AtsPluginParameters::LogUnreadKeys() const {
     }
 }
 
-std::string AtsPluginParameters::Where(const std::string& keyName,
-                                       const std::string& sectionName) const {
+std::string AtsPluginParameters::Where(std::string_view keyName,
+                                       std::string_view sectionName) const {
     return Location(keyName, sectionName) + " " + AtsParser::ToLower(keyName);
 }
 
-const std::string& AtsPluginParameters::RecordLookup(const std::string& keyName,
-                                                     const std::string& sectionName) const {
-    const std::string& section = sectionName.empty() ? _moduleName : sectionName;
-    // Recorded until the keys nobody asked for are reported at Load, each key once: a behaviour
-    // that asks again in every frame neither grows the record nor pays for it.
-    if (_recordingLookups) {
-        std::string lowered = AtsParser::ToLower(section) + '\n' + AtsParser::ToLower(keyName);
-        if (_asked.insert(std::move(lowered)).second) {
-            _lookups.emplace_back(AtsParser::ToLower(section), keyName);
+const AtsIni::Section* AtsPluginParameters::SectionFor(std::string_view sectionName) const {
+    if (sectionName.empty()) return _ownSection;
+    if (!_parametersBody) return nullptr;
+    return _parametersBody->SectionDictionary().Find(LoweredName(sectionName).View());
+}
+
+void AtsPluginParameters::RecordOwnLookup(std::string_view keyName, size_t position) const {
+    // Each key once, so that a behaviour that asks again in every frame neither grows the record
+    // nor pays for it: a key of the file by its position, a key the file lacks by its name.
+    if (position < _ownKeysRead.size()) {
+        if (_ownKeysRead[position]) return;
+        _ownKeysRead[position] = true;
+    } else {
+        for (const std::string& asked : _askedKeys) {
+            if (SameIgnoringCase(asked, keyName)) return;
         }
     }
-    return section;
+    _askedKeys.emplace_back(keyName);
 }
 
-const std::string* AtsPluginParameters::FindParameter(const std::string& keyName,
-                                                      const std::string& sectionName) const {
-    const std::string& section = RecordLookup(keyName, sectionName);
-    if (!_parametersBody) return nullptr;
-    const AtsIni::Section* found =
-        _parametersBody->SectionDictionary().Find(AtsParser::ToLower(section));
-    return found == nullptr ? nullptr : found->PairDictionary().Find(AtsParser::ToLower(keyName));
+const std::string* AtsPluginParameters::Find(const AtsIni::Section* section,
+                                             std::string_view keyName) const {
+    if (section == nullptr) return nullptr;
+    const auto& pairs = section->PairDictionary();
+    const size_t position = pairs.PositionOf(LoweredName(keyName).View());
+    if (_recordingLookups && section == _ownSection) RecordOwnLookup(keyName, position);
+    return position < pairs.Size() ? &pairs.At(position).second : nullptr;
 }
 
-const std::string& AtsPluginParameters::Lookup(const std::string& keyName,
-                                               const std::string& sectionName) const {
-    const std::string& section = RecordLookup(keyName, sectionName);
+const std::string* AtsPluginParameters::FindParameter(std::string_view keyName,
+                                                      std::string_view sectionName) const {
+    return Find(SectionFor(sectionName), keyName);
+}
+
+const std::string& AtsPluginParameters::Lookup(std::string_view keyName,
+                                               std::string_view sectionName) const {
+    if (const std::string* value = Find(SectionFor(sectionName), keyName)) return *value;
+    // Missing: the document's indexers name what is missing.
+    const std::string_view section =
+        sectionName.empty() ? std::string_view(_moduleName) : sectionName;
     if (!_parametersBody) {
         throw AtsKeyNotFoundError(std::string(PluginParametersFileName) +
                                   ": The file was not read, so the section '[" +

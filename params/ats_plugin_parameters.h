@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,9 +34,10 @@ class AtsPluginParameters {
 
     // The value as stored, or null when the file, the section or the key is missing: for callers
     // that fall back on a default without an error thrown and caught. Counts as a lookup as the
-    // getters do; the value lives as long as this object.
-    const std::string* FindParameter(const std::string& keyName,
-                                     const std::string& sectionName = std::string()) const;
+    // getters do; the value lives as long as this object. Names of up to 64 bytes are matched
+    // without a copy on the heap.
+    const std::string* FindParameter(std::string_view keyName,
+                                     std::string_view sectionName = std::string_view()) const;
 
     // The value as stored (no leading white space, trailing blanks kept, letter case as written).
     std::string GetParameterAsString(const std::string& keyName,
@@ -65,11 +66,11 @@ class AtsPluginParameters {
     // Where the setting `keyName` stands, to start a message about it: "PluginParameters.txt",
     // ":" and its line when the file has it, then ": [" + the lower-cased section + "] " and the
     // lower-cased key ("PluginParameters.txt:7: [miravel.dll] long"). Counts as no lookup.
-    std::string Where(const std::string& keyName,
-                      const std::string& sectionName = std::string()) const;
+    std::string Where(std::string_view keyName,
+                      std::string_view sectionName = std::string_view()) const;
     // The same without the key ("PluginParameters.txt:7: [miravel.dll]").
-    std::string Location(const std::string& keyName,
-                         const std::string& sectionName = std::string()) const;
+    std::string Location(std::string_view keyName,
+                         std::string_view sectionName = std::string_view()) const;
 
     // Writes one Warning line for each key of the library's own section that no getter has
     // asked for so far, in file order, naming its line and the nearest key that was asked for:
@@ -81,11 +82,14 @@ class AtsPluginParameters {
     void LogUnreadKeys() const;
 
   private:
-    const std::string& Lookup(const std::string& keyName, const std::string& sectionName) const;
-    // The section a lookup means (`sectionName`, or the library's file name when it is empty),
-    // after recording the lookup for LogUnreadKeys.
-    const std::string& RecordLookup(const std::string& keyName,
-                                    const std::string& sectionName) const;
+    const std::string& Lookup(std::string_view keyName, std::string_view sectionName) const;
+    // The section a lookup means: the library's own (found once, when the file is read) when
+    // `sectionName` is empty, else `sectionName` in any letter case; null when it is not there.
+    const AtsIni::Section* SectionFor(std::string_view sectionName) const;
+    // The value of `keyName` in `section` (null: either is missing); a lookup in the library's
+    // own section is recorded for LogUnreadKeys.
+    const std::string* Find(const AtsIni::Section* section, std::string_view keyName) const;
+    void RecordOwnLookup(std::string_view keyName, size_t position) const;
     template <class Result, class Convert>
     Result Converted(const std::string& keyName, const std::string& sectionName,
                      Convert convert) const;
@@ -94,11 +98,14 @@ class AtsPluginParameters {
                                      Convert convert) const;
 
     std::unique_ptr<AtsIni> _parametersBody;  // absent when the file did not exist
-    // The library's file name, the default section, asked of the OS once per Load.
+    // The library's file name, the default section, asked of the OS once per Load, and that
+    // section of the document (null when the file or the section is missing).
     std::string _moduleName;
-    // Every key asked for until LogUnreadKeys: the lower-cased section and the key as the caller
-    // first spelt it, and the same lower-cased (section, LF, key) to ask each once.
-    mutable std::vector<std::pair<std::string, std::string>> _lookups;
-    mutable std::unordered_set<std::string> _asked;
+    const AtsIni::Section* _ownSection = nullptr;
+    // Until LogUnreadKeys: which keys of the own section a getter asked for, by position in the
+    // section, and every key asked for there (also those the file lacks) as the caller first
+    // spelt it, in the order first asked. Lookups in other sections are not recorded.
+    mutable std::vector<bool> _ownKeysRead;
+    mutable std::vector<std::string> _askedKeys;
     mutable bool _recordingLookups = true;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -96,6 +97,53 @@ TEST_F(AtsPluginParametersTest, LibraryNameWithABlankIsNeverTheDefaultSection) {
     AtsPluginParameters parameters;
     EXPECT_THROW(parameters.GetParameterAsInt32("k"), AtsKeyNotFoundError);
     EXPECT_EQ(parameters.GetParameterAsInt32("k", "MyPlugin.dll"), 1);
+}
+
+TEST_F(AtsPluginParametersTest, FindParameterMatchesNamesOfEveryLengthInAnyLetterCase) {
+    // Names of 64 bytes are lower-cased in a buffer of the lookup's own, longer ones on the heap:
+    // both ways must find the same settings.
+    const std::string key64 = "K" + std::string(62, 'e') + "Y";
+    const std::string key65 = "K" + std::string(63, 'e') + "Y";
+    const std::string section64 = std::string(60, 'S') + ".dll";
+    const std::string section65 = std::string(61, 'S') + ".dll";
+    WriteParameters("[Miravel.dll]\nWhiteLamp = 7\nEmpty =\n" + key64 + " = 64\n" + key65 +
+                    " = 65\n[" + section64 + "]\n" + key64 + " = s64\n[" + section65 + "]\n" +
+                    key65 + " = s65\n[Other]\nWhiteLamp = 8\n");
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    AtsPluginParameters parameters;
+    struct Case {
+        std::string Key;
+        std::string Section;
+        const char* Expected;  // null: not found
+    };
+    const Case cases[] = {
+        {"whitelamp", "", "7"},           {"WHITELAMP", "MIRAVEL.DLL", "7"},
+        {"WhiteLamp", "other", "8"},      {"Empty", "", ""},
+        {upper(key64), "", "64"},         {upper(key65), "", "65"},
+        {key64, upper(section64), "s64"}, {key65, upper(section65), "s65"},
+        {key64.substr(1), "", nullptr},   {key65 + "y", "", nullptr},
+        {"WhiteLamp", "Absent", nullptr}, {"WhiteLamp", "Miravel.dll ", nullptr},
+        {"Missing", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string* found = parameters.FindParameter(c.Key, c.Section);
+        if (c.Expected == nullptr) {
+            EXPECT_EQ(found, nullptr) << c.Key << " in [" << c.Section << "]";
+        } else if (found == nullptr) {
+            ADD_FAILURE() << c.Key << " in [" << c.Section << "]: not found";
+        } else {
+            EXPECT_EQ(*found, c.Expected) << c.Key << " in [" << c.Section << "]";
+        }
+    }
+}
+
+TEST_F(AtsPluginParametersTest, WithoutTheFileFindParameterFindsNothing) {
+    AtsPluginParameters parameters;
+    EXPECT_EQ(parameters.FindParameter("WhiteLamp"), nullptr);
+    EXPECT_EQ(parameters.FindParameter("WhiteLamp", "Miravel.dll"), nullptr);
 }
 
 TEST_F(AtsPluginParametersTest, TypedAndArrayGetters) {
@@ -204,6 +252,25 @@ TEST_F(AtsPluginParametersTest, KeysNoGetterAskedForAreNamedWithTheNearestAskedK
                   "PluginParameters.txt:7: [miravel.dll] 'x' is not read by this plug-in; did "
                   "you mean 'xy'?",
               }));
+}
+
+TEST_F(AtsPluginParametersTest, KeysAskedForInTheOwnSectionByItsNameCountAsRead) {
+    WriteParameters(
+        "[Miravel.dll]\n"
+        "Long = 3\n"
+        "Short = 1\n"
+        "Speed = 80\n"
+        "[Other.dll]\n"
+        "Speed = 1\n");
+    AtsPluginParameters parameters;
+    parameters.GetParameterAsString("long", "MIRAVEL.DLL");
+    EXPECT_NE(parameters.FindParameter("Short", "Miravel.Dll"), nullptr);
+    EXPECT_NE(parameters.FindParameter("SPEED", "other.dll"), nullptr);  // not the own section
+    EXPECT_EQ(parameters.FindParameter("Spead"), nullptr);
+    parameters.LogUnreadKeys();
+    EXPECT_EQ(_warnings, std::vector<std::string>{
+                             "PluginParameters.txt:4: [miravel.dll] 'speed' is not read by this "
+                             "plug-in; did you mean 'Spead'?"});
 }
 
 TEST_F(AtsPluginParametersTest, WithoutTheOwnSectionNoKeyIsNamed) {

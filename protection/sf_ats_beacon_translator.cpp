@@ -13,8 +13,7 @@ void SfAts::BeaconTranslator::SetupBeaconTranslationMap(const Action& receivedBe
 }
 
 void SfAts::BeaconTranslator::AddBeaconTypeIndex(std::vector<BeaconTable>& beaconMap,
-                                                 int32_t beaconTypeIndex,
-                                                 const std::string& keyName,
+                                                 int32_t beaconTypeIndex, std::string_view keyName,
                                                  const Action& receivedAction) {
     const AtsPluginParameters& parameters =
         AtsSimulationEnvironment::Instance()->PluginParameters();
@@ -22,8 +21,8 @@ void SfAts::BeaconTranslator::AddBeaconTypeIndex(std::vector<BeaconTable>& beaco
     // Looked up once; a missing key is no error but the default.
     const std::string* configured = parameters.FindParameter(keyName);
     if (configured == nullptr) {
-        AtsDebug::LogInfo("BeaconTranslator: Using default index: Beacon." + keyName + ": " +
-                          std::to_string(beaconTypeIndex));
+        AtsDebug::LogInfo("BeaconTranslator: Using default index: Beacon." + std::string(keyName) +
+                          ": " + std::to_string(beaconTypeIndex));
     } else if (!configured->empty()) {
         // Converted as the parameters' own getter does, so that its errors name the file, line,
         // section and key.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protection/sf_ats.h"
@@ -45,7 +46,7 @@ class SfAts::BeaconTranslator {
 
   private:
     static void AddBeaconTypeIndex(std::vector<BeaconTable>& beaconMap, int32_t beaconTypeIndex,
-                                   const std::string& keyName, const Action& receivedAction);
+                                   std::string_view keyName, const Action& receivedAction);
 
     std::vector<BeaconTable> _beaconMap;
 };

@@ -38,9 +38,11 @@ std::vector<SfAts::Pattern::Track> ConvertTable(const AtsTable& table, const std
 }  // namespace
 
 SfAts::Pattern::Pattern(const std::string& tablePath)
-    : Pattern(ConvertTable(AtsParser::ParseTable(tablePath, AtsStorage::ReadNumberedText),
-                           AtsStorage::ResolvePath(tablePath)),
-              AtsStorage::ResolvePath(tablePath)) {}
+    : Pattern(std::vector<Track>(), AtsStorage::ResolvePath(tablePath)) {
+    // The path is resolved once; the messages of the conversion name the file as resolved.
+    _table =
+        ConvertTable(AtsParser::ParseTable(tablePath, AtsStorage::ReadNumberedText), _tablePath);
+}
 
 SfAts::Pattern::Pattern(std::vector<Track> table, std::string tablePath)
     : _table(std::move(table)), _tablePath(std::move(tablePath)) {}
