@@ -4,23 +4,29 @@
 //
 // Usage: miravel_frame_sequence SUBJECT [FRAMES]
 //   SUBJECT  floor (the do-nothing plug-in), normal, warning, emergency (Miravel in that protection
-//            state), korvane, motorsound (the MotorSound example, its sample sounds playing)
-//   FRAMES   measured frames, 10000 unless given
+//            state), korvane, motorsound (the MotorSound example, its sample sounds playing);
+//            load (Miravel's Load with the sample files), readfiles (the same two files through
+//            the text reader alone, the least a Load must do)
+//   FRAMES   measured frames, 10000 unless given; for load and readfiles the measured repetitions
 //
 // Only the frames themselves run inside the functions MeasuredMiravelFrames and
 // MeasuredSessionFrames; loading, reaching the state and the rearming beacons of the warning run
-// outside them, so `--toggle-collect=Measured*` counts frames alone. Exit status 2 when the plug-in
-// is not in the expected state afterwards.
+// outside them, so `--toggle-collect=Measured*` counts frames alone. Likewise only the Load calls
+// run inside MeasuredLoad (each Dispose and one first Load, which does the process's one-time work,
+// outside it) and only the reads inside MeasuredReadFiles. Exit status 2 when the plug-in is not in
+// the expected state afterwards.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "bench/miravel_scenario.h"
 #include "bench/plugin_session.h"
 #include "bench/vehicle_folder.h"
+#include "params/ats_storage.h"
 
 #ifndef KORVANE_PLUGIN
 #define KORVANE_PLUGIN ""
@@ -40,17 +46,54 @@ extern "C" __attribute__((noinline)) void MeasuredSessionFrames(PluginSession* s
     for (int i = 0; i < frames; ++i) session->Frame();
 }
 
+extern "C" __attribute__((noinline)) void MeasuredLoad(PluginSession* session) {
+    session->Load();
+}
+
+extern "C" __attribute__((noinline)) size_t MeasuredReadFiles(const std::string* parameters,
+                                                              const std::string* table) {
+    return AtsStorage::ReadText(*parameters).size() + AtsStorage::ReadText(*table).size();
+}
+
+namespace {
+
+// Load and Dispose `repetitions` times after one Load that is not counted, or reads the two files
+// as often.
+void RunLoads(const std::string& subject, int repetitions) {
+    VehicleFolder folder(MIRAVEL_PLUGIN, "Miravel.dll", MIRAVEL_SAMPLES_DIR);
+    if (subject == "readfiles") {
+        const std::string parameters = folder.File("PluginParameters.txt");
+        const std::string table = folder.File("StopPattern.txt");
+        size_t bytes = 0;
+        for (int i = 0; i < repetitions; ++i) bytes += MeasuredReadFiles(&parameters, &table);
+        if (bytes == 0) throw std::runtime_error("the sample files are empty");
+        return;
+    }
+    PluginSession session(folder.PluginPath());
+    session.Load();
+    session.Dispose();
+    for (int i = 0; i < repetitions; ++i) {
+        MeasuredLoad(&session);
+        session.Dispose();
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s floor|normal|warning|emergency|korvane|motorsound [FRAMES]\n",
+                     "usage: %s floor|normal|warning|emergency|korvane|motorsound|load|readfiles "
+                     "[FRAMES]\n",
                      argv[0]);
         return 1;
     }
     const std::string subject = argv[1];
     const int frames = argc > 2 ? std::atoi(argv[2]) : 10000;
     try {
-        if (subject == "floor" || subject == "korvane") {
+        if (subject == "load" || subject == "readfiles") {
+            RunLoads(subject, frames);
+        } else if (subject == "floor" || subject == "korvane") {
             const bool korvane = subject == "korvane";
             VehicleFolder folder(korvane ? KORVANE_PLUGIN : NULL_PLUGIN,
                                  korvane ? "Korvane.dll" : "NullPlugin.dll", MIRAVEL_SAMPLES_DIR);

@@ -6,7 +6,9 @@
 # sounds playing. Only the frames are counted; loading and reaching the state are not. The figures
 # do not drift with the machine's load, so they compare across changes. Miravel's three states are
 # shown against their target, 250 instructions per frame; the others stand beside them for
-# comparison.
+# comparison. Then Miravel's Load with the sample files against reading the same two files with
+# the text reader alone, in instructions per Load (100 Loads; a first Load, which does the
+# process's one-time work, is not counted).
 #   bash scripts/callgrind.sh [FRAMES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,5 +36,23 @@ for subject in floor normal warning emergency korvane motorsound; do
   awk -v s="$subject" -v t="${total:-0}" -v f="$frames" -v g="$goal" 'BEGIN {
     printf "%-10s %14d %12d %14.1f", s, t, f, t / f
     if (g > 0) printf "  <= %d %s", g, (t / f <= g ? "met" : "MISSED")
+    printf "\n" }'
+done
+
+loads=100
+printf '\n%-10s %14s %12s %14s  %s\n' subject instructions loads "per Load" "against reading"
+declare -A perLoad
+for subject in readfiles load; do
+  if ! valgrind --tool=callgrind --callgrind-out-file="$out/$subject.out" \
+      --collect-atstart=no --toggle-collect='Measured*' \
+      "$sequence" "$subject" "$loads" >"$out/$subject.log" 2>&1; then
+    printf '%-10s %s\n' "$subject" "failed: $(grep -v '^==' "$out/$subject.log" | tail -1)"
+    continue
+  fi
+  total=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$out/$subject.out")
+  perLoad[$subject]=$((${total:-0} / loads))
+  awk -v s="$subject" -v t="${total:-0}" -v n="$loads" -v r="${perLoad[readfiles]:-0}" 'BEGIN {
+    printf "%-10s %14d %12d %14.1f", s, t, n, t / n
+    if (s != "readfiles" && r > 0) printf "  %.2fx", t / n / r
     printf "\n" }'
 done
