@@ -27,12 +27,15 @@ std::vector<std::string> RunHeader::Lines(const RunRecord& record, bool withPlug
         lines.push_back(
             Messages::Text("header.plugin", {{"path", VisibleText::Of(record.PluginPath)}}));
     }
+    // The other files of the folder are counted, the plug-in and its settings named below.
     const size_t others = record.OtherFileCount;
-    lines.push_back(Messages::Text(
-        others == 0   ? "header.copy"
-        : others == 1 ? "header.copy_and_one"
-                      : "header.copy_and_many",
-        {{"folder", VisibleText::Of(record.PluginFolder)}, {"count", std::to_string(others)}}));
+    const bool settings = !record.Settings.empty();
+    const char* copy =
+        others == 0 ? "header.copy"
+        : settings  ? (others == 1 ? "header.copy_and_one" : "header.copy_and_many")
+                    : (others == 1 ? "header.copy_plugin_and_one" : "header.copy_plugin_and_many");
+    lines.push_back(Messages::Text(copy, {{"folder", VisibleText::Of(record.PluginFolder)},
+                                          {"count", std::to_string(others)}}));
     for (const std::string& warning : record.FolderWarnings) {
         lines.push_back(
             Messages::Text("header.folder_warning", {{"warning", VisibleText::Of(warning)}}));
