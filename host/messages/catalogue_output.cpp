@@ -41,6 +41,20 @@ const std::vector<CatalogueEntry>& Catalogue::OutputTable() {
         {"chart.what_ran", "{plugin} — {scenario}", "{plugin} — {scenario}"},
         {"chart.passed_signal", "signal {aspect}", "信号 {aspect}"},
         {"chart.passed_beacon", "beacon {type}", "地上子 {type}"},
+        // A Miravel run's beacon by the kinds its settings put on the number, "long, start-up
+        // mode".
+        {"chart.passed_beacon_kinds", "beacon {type} ({kinds})", "地上子 {type}：{kinds}"},
+        {"chart.passed_beacon_unused", "beacon {type} (unused)", "地上子 {type}：未使用"},
+        {"chart.beacon_kind_joint", ", ", "・"},
+        {"chart.beacon_kind.Long", "long", "ロング"},
+        {"chart.beacon_kind.Short", "short", "直下"},
+        {"chart.beacon_kind.SpeedLimitBySignal", "ATS-ST pattern", "ATS-ST パターン"},
+        {"chart.beacon_kind.SpeedLimitImmediately", "immediate speed check", "即時速度照査"},
+        {"chart.beacon_kind.SpeedLimitByPoint", "speed check with warning", "警報付き速度照査"},
+        {"chart.beacon_kind.IllegalDeparturePreventionTimerStart", "departure timer start",
+         "誤出発防止タイマー開始"},
+        {"chart.beacon_kind.IllegalDeparturePrevention", "departure check", "誤出発防止照査"},
+        {"chart.beacon_kind.InitializationMode", "start-up mode", "起動モード"},
         {"chart.passed_at", "{label} at {location} m", "{label}（{location} m）"},
         {"chart.stop_signal_at", "stop signal at {location} m", "停止信号（{location} m）"},
         {"chart.limit", "ATS-ST limit {speed} km/h", "ATS-ST 照査速度 {speed} km/h"},
@@ -63,7 +77,8 @@ const std::vector<CatalogueEntry>& Catalogue::OutputTable() {
         {"chart.key_power_returned", "power returned", "プラグインが返した力行"},
         {"chart.key_power_driver", "power set by the driver", "運転士の力行"},
         {"chart.key_beacon", "beacon", "地上子"},
-        {"chart.key_signal", "signal", "信号"},
+        {"chart.key_signal", "signal passed", "通過した信号"},
+        {"chart.key_stop_signal", "stop signal ahead", "前方の停止信号"},
         {"chart.key_limit", "ATS-ST limit", "ATS-ST 照査速度"},
         // The fonts of the chart's texts: in Japanese those that Windows and Linux have for it
         // first, then the generic family.

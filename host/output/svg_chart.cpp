@@ -30,6 +30,8 @@ const char* const kBeaconColour = "#9467bd";
 const char* const kSignalColour = "#17becf";
 const char* const kLimitColour = "#ff7f0e";
 const char* const kActionColour = "#444";
+// The stop signal ahead: a solid line in the brake's colour, drawn and keyed alike.
+const char* const kStopSignalStyle = "stroke-width=\"1\"";
 
 std::string N(double value) {
     return NumberText::Fixed(value, 1);
@@ -166,6 +168,7 @@ SvgChart::SvgChart(const Scenario& scenario, const RunSummary& summary, ChartAxi
 
 void SvgChart::Started(const RunRecord& head) {
     _pluginFileName = head.PluginFileName;
+    _beacons = head.Names.Beacons;
 }
 
 void SvgChart::Frame(size_t index, const FrameRecord& f) {
@@ -330,7 +333,7 @@ std::string SvgChart::Render() const {
     ltop += 28;
     body += LanesDrawn(scale, ltop);
     double height = 0;
-    body += Legend(HasLimits(), ltop, height);
+    body += Legend(HasLimits(), SignalAhead().has_value(), ltop, height);
 
     std::string s;
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(kWidth) + "\" height=\"" +
@@ -455,12 +458,13 @@ std::string SvgChart::PassedMarks(const Scale& scale) const {
                 ") rotate(-90)\" fill=\"" + colour + "\" font-size=\"11\">" +
                 Escaped(Messages::Text(
                     "chart.passed_at",
-                    {{"label", p.Label}, {"location", NumberText::Fixed(p.Location, 0)}})) +
+                    {{"label", PassedLabel(p)}, {"location", NumberText::Fixed(p.Location, 0)}})) +
                 "</text>\n";
     }
     if (std::optional<double> signal = SignalAhead()) {
         double sx = scale.X(*signal);
-        body += Line(sx, top, sx, bottom, "stroke=\"" + std::string(kBrakeColour) + "\"");
+        body += Line(sx, top, sx, bottom,
+                     "stroke=\"" + std::string(kBrakeColour) + "\" " + kStopSignalStyle);
         body += "<text transform=\"translate(" + N(sx - 4) + " " + N(bottom - 6) +
                 ") rotate(-90)\" fill=\"" + kBrakeColour + "\" font-size=\"11\">" +
                 Escaped(Messages::Text("chart.stop_signal_at",
@@ -468,6 +472,24 @@ std::string SvgChart::PassedMarks(const Scale& scale) const {
                 "</text>\n";
     }
     return body;
+}
+
+// A passed object's label: a beacon of a Miravel run by the kinds the settings put on its number
+// ("beacon 25 (long, start-up mode)", or "(unused)" where they put none); anything else as the
+// run named it ("beacon 7", "signal 0").
+std::string SvgChart::PassedLabel(const PassedObject& passed) const {
+    if (passed.IsSignal || _beacons.empty() || _summary.Kind != RunSummary::PluginKind::Miravel)
+        return passed.Label;
+    std::string kinds;
+    for (const std::string& key : SlotNames::KindsOf(_beacons, passed.Type)) {
+        const std::string entry = "chart.beacon_kind." + key;
+        kinds += (kinds.empty() ? "" : Messages::Text("chart.beacon_kind_joint")) +
+                 Messages::Text(entry.c_str());
+    }
+    const std::string type = std::to_string(passed.Type);
+    return kinds.empty()
+               ? Messages::Text("chart.passed_beacon_unused", {{"type", type}})
+               : Messages::Text("chart.passed_beacon_kinds", {{"type", type}, {"kinds", kinds}});
 }
 
 // The limits of stop-pattern checks: a bar at the limit speed where the check ran.
@@ -656,7 +678,7 @@ std::string SvgChart::LanesDrawn(const Scale& scale, double& ltop) const {
 }
 
 // The legend from `ltop`, its keys wrapped to the width; `height` becomes the chart's height.
-std::string SvgChart::Legend(bool withLimit, double ltop, double& height) {
+std::string SvgChart::Legend(bool withLimit, bool withStopSignal, double ltop, double& height) {
     struct Key {
         const char* Name;  // a catalogue key
         const char* Colour;
@@ -670,6 +692,7 @@ std::string SvgChart::Legend(bool withLimit, double ltop, double& height) {
         {"chart.key_power_driver", kPowerColour, "stroke-width=\"4\" stroke-opacity=\"0.35\""},
         {"chart.key_beacon", kBeaconColour, "stroke-dasharray=\"4 3\""},
         {"chart.key_signal", kSignalColour, "stroke-dasharray=\"4 3\""}};
+    if (withStopSignal) keys.push_back({"chart.key_stop_signal", kBrakeColour, kStopSignalStyle});
     if (withLimit) keys.push_back({"chart.key_limit", kLimitColour, "stroke-width=\"3\""});
     double kx = kLeft;
     double ky = ltop + 8;

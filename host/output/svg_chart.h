@@ -1,11 +1,12 @@
 // SvgChart: a run drawn for a person to read at a glance. From the top: the title (wrapped to
 // the width), the speed over time (or, with ChartAxis::Distance, over location) with dashed marks
-// where the train passed beacons and signals, the limit of every stop-pattern check Miravel ran,
-// and the point where the train came to a stand; under it the handles as steps, the driver's
-// brake and power notch dashed and what the plug-in returned solid, so an override shows at
-// once; a row of the driver's actions (keys, handle moves); then lanes for what the plug-in
-// drives: for Miravel the bell, the red lamp and the emergency brake as bands, for any other
-// plug-in each slot it drove as a step line, named by the settings in use. A legend at the
+// where the train passed beacons and signals (a Miravel run's beacons named by the kinds its
+// settings make them: "beacon 0 (long)"), the stop signal ahead, the limit of every stop-pattern
+// check Miravel ran, and the point where the train came to a stand; under it the handles as steps,
+// the driver's brake and power notch dashed and what the plug-in returned solid, so an override
+// shows at once; a row of the driver's actions (keys, handle moves); then lanes for what the
+// plug-in drives: for Miravel the bell, the red lamp and the emergency brake as bands, for any
+// other plug-in each slot it drove as a step line, named by the settings in use. A legend at the
 // bottom; labels that would overlap are moved aside.
 //
 // The SVG is UTF-8 and well-formed XML whatever the texts hold (markup characters escaped,
@@ -77,7 +78,8 @@ class SvgChart : public RunObserver {
     std::string HandlesPanel(const Scale& scale) const;
     std::string ActionsRow(const Scale& scale, double atop, double& ltop) const;
     std::string LanesDrawn(const Scale& scale, double& ltop) const;
-    static std::string Legend(bool withLimit, double ltop, double& height);
+    std::string PassedLabel(const PassedObject& passed) const;
+    static std::string Legend(bool withLimit, bool withStopSignal, double ltop, double& height);
     std::string SlotSteps(const RunSummary::DrivenSlot& slot, const char* colour, double ltop,
                           const std::function<double(double)>& X) const;
 
@@ -86,6 +88,7 @@ class SvgChart : public RunObserver {
     bool _byDistance;
     Sink _sink;
     std::string _pluginFileName;
+    std::vector<NamedBeacon> _beacons;  // Miravel's beacon kinds by the run's settings
     size_t _frames = 0;
     double _first = 0;
     double _last = 0;

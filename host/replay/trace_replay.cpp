@@ -147,7 +147,8 @@ void ReplayDrive::Call(const TraceRecord& r) {
             // Placed at the location of the frame that follows, as the train passed it then.
             _frame.Passed.push_back(
                 {false, 0, 0,
-                 Messages::Text("chart.passed_beacon", {{"type", std::to_string(r.Beacon.Type)}})});
+                 Messages::Text("chart.passed_beacon", {{"type", std::to_string(r.Beacon.Type)}}),
+                 r.Beacon.Type});
             return call(_plugin.SetBeaconData, r.Beacon);
         case TraceKind::FirstElapse:
         case TraceKind::Elapse:

@@ -27,6 +27,7 @@ struct PassedObject {
     int32_t Time = 0;
     double Location = 0;
     std::string Label;
+    int32_t Type = 0;  // a beacon's type number, a signal's aspect
 };
 
 struct FrameRecord {

@@ -207,7 +207,8 @@ class Drive {
                 const ScenarioSignal& passed = _s.Signals[_nextSignal++];
                 _passed.push_back({true, time, passed.Location,
                                    Messages::Text("chart.passed_signal",
-                                                  {{"aspect", std::to_string(passed.Aspect)}})});
+                                                  {{"aspect", std::to_string(passed.Aspect)}}),
+                                   passed.Aspect});
                 if (_nextSignal < _s.Signals.size()) {
                     int32_t aspect = _s.Signals[_nextSignal].Aspect;
                     if (_plugin.SetSignal) _plugin.SetSignal(aspect);
@@ -223,7 +224,8 @@ class Drive {
                     _plugin.SetBeaconData != nullptr);
                 _passed.push_back({false, time, beacon.Location,
                                    Messages::Text("chart.passed_beacon",
-                                                  {{"type", std::to_string(beacon.Data.Type)}})});
+                                                  {{"type", std::to_string(beacon.Data.Type)}}),
+                                   beacon.Data.Type});
             } else {
                 return;
             }

@@ -92,8 +92,20 @@ SlotNames SlotNames::Read(const std::string& vehicleFolder, const std::string& p
     const std::string sep(1, PlatformFolder::Separator());
 
     const std::string miravelFile = MiravelSettingsCheck::FileName;
-    if (PlatformFolder::IsFile(vehicleFolder + sep + miravelFile)) {
-        auto values = Section(vehicleFolder + sep + miravelFile, miravelFile, pluginFileName);
+    const bool miravelFound = PlatformFolder::IsFile(vehicleFolder + sep + miravelFile);
+    auto miravelValues =
+        miravelFound ? Section(vehicleFolder + sep + miravelFile, miravelFile, pluginFileName)
+                     : std::vector<std::pair<std::string, std::string>>();
+    for (const MiravelSettingsCheck::Key& key : MiravelSettingsCheck::Keys()) {
+        if (key.Kind != MiravelSettingsCheck::KeyKind::Beacon) continue;
+        // A key with an empty value keeps its default, as Miravel reads it.
+        std::optional<std::string> given = ValueOf(miravelValues, key.Name);
+        std::optional<int32_t> type =
+            given && !given->empty() ? Integer(*given) : std::optional<int32_t>(key.Default);
+        if (type) names.Beacons.push_back({*type, key.Name});
+    }
+    if (miravelFound) {
+        const auto& values = miravelValues;
         for (const MiravelSettingsCheck::Key& key : MiravelSettingsCheck::Keys()) {
             bool panel = key.Kind == MiravelSettingsCheck::KeyKind::PanelSlot;
             if (!panel && key.Kind != MiravelSettingsCheck::KeyKind::SoundSlot) continue;
@@ -134,6 +146,14 @@ std::optional<NamedSlot> SlotNames::Find(const std::vector<NamedSlot>& names,
         if (slot.Key == key) return slot;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> SlotNames::KindsOf(const std::vector<NamedBeacon>& beacons, int32_t type) {
+    std::vector<std::string> keys;
+    for (const NamedBeacon& beacon : beacons) {
+        if (beacon.Type == type) keys.push_back(beacon.Key);
+    }
+    return keys;
 }
 
 std::string SlotNames::NameOf(const std::vector<NamedSlot>& names, bool sound, int32_t index) {

@@ -66,4 +66,39 @@ TEST(SlotNamesTest, TheLastSlotIsNamedAndTheOnePastItIsNot) {
     PlatformFolder::RemoveTree(folder);
 }
 
+std::string Kinds(const SlotNames& names, int32_t type) {
+    std::string text;
+    for (const std::string& key : SlotNames::KindsOf(names.Beacons, type)) text += key + " ";
+    return text;
+}
+
+// The beacon kinds on each number as Miravel reads its section: a moved kind leaves its default
+// number, two kinds may share one (both in the keys' order), an empty value keeps the default, a
+// value that is no number puts the kind nowhere; without the file every kind is on its default.
+TEST(SlotNamesTest, BeaconKindsOnTheNumbersTheSettingsGiveThem) {
+    std::string folder = HostTestPaths::NewFolder();
+    SlotNames defaults = SlotNames::Read(folder, "Miravel.dll");
+    EXPECT_EQ(Kinds(defaults, 0), "Long ");
+    EXPECT_EQ(Kinds(defaults, 1), "Short ");
+    EXPECT_EQ(Kinds(defaults, 50), "SpeedLimitBySignal ");
+    EXPECT_EQ(Kinds(defaults, 25), "InitializationMode ");
+    EXPECT_EQ(Kinds(defaults, 61), "IllegalDeparturePrevention ");
+    EXPECT_EQ(Kinds(defaults, 3), "");
+
+    ASSERT_TRUE(
+        PlatformFolder::WriteFile(HostTestPaths::Join(folder, "PluginParameters.txt"),
+                                  "[other.dll]\nShort = 9\n"
+                                  "[Miravel.dll]\nlong = 25\nShort =\nSpeedLimitBySignal = fifty\n"
+                                  "SpeedLimitImmediately = -1\n"));
+    SlotNames names = SlotNames::Read(folder, "Miravel.dll");
+    EXPECT_EQ(Kinds(names, 25), "Long InitializationMode ");
+    EXPECT_EQ(Kinds(names, 0), "");
+    EXPECT_EQ(Kinds(names, 1), "Short ");
+    EXPECT_EQ(Kinds(names, 9), "");
+    EXPECT_EQ(Kinds(names, 50), "");
+    EXPECT_EQ(Kinds(names, -1), "SpeedLimitImmediately ");
+    EXPECT_EQ(names.Beacons.size(), 7u);  // all but the one that is no number
+    PlatformFolder::RemoveTree(folder);
+}
+
 }  // namespace

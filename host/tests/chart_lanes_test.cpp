@@ -1,6 +1,7 @@
 // The chart's lanes, read back from the SVG of a known run of Miravel: each band lies in the lane
 // it belongs to (bell, red lamp, emergency brake) and spans exactly the time it was on, from the
-// frame it came on to the frame it went off, read against the chart's own time axis.
+// frame it came on to the frame it went off, read against the chart's own time axis. And its
+// marks: beacons named by what the settings make them, the stop signal keyed as it is drawn.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -89,26 +90,39 @@ const char* kHead =
     "signal at=2000 aspect=0\n"
     "beacon at=100 type=0\n";
 
-ChartReading ChartOf(const std::string& plugin, const std::string& scenario,
-                     const std::string& root) {
+// The SVG of a run of `scenario`, written in `root`, over the time or (`axis` "distance") the
+// location.
+std::string SvgOf(const std::string& plugin, const std::string& scenario, const std::string& root,
+                  const std::string& axis = "time") {
     auto path = [&](const std::string& name) { return HostTestPaths::Join(root, name); };
     EXPECT_TRUE(PlatformFolder::WriteFile(path("s.txt"), scenario));
-    HostTestCommand r =
-        HostTestCommand::Run({"run", plugin, path("s.txt"), "-q", "--svg", path("run.svg")});
+    HostTestCommand r = HostTestCommand::Run(
+        {"run", plugin, path("s.txt"), "-q", "--x", axis, "--svg", path("run.svg")});
     EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
-    return ChartReading(PlatformFolder::ReadFile(path("run.svg")).value_or(""));
+    return PlatformFolder::ReadFile(path("run.svg")).value_or("");
 }
 
-ChartReading Chart(const std::string& actions) {
+ChartReading ChartOf(const std::string& plugin, const std::string& scenario,
+                     const std::string& root) {
+    return ChartReading(SvgOf(plugin, scenario, root));
+}
+
+// A folder with Miravel and its settings: the lines given, then the stop-pattern table's path.
+std::string MiravelFolder(const std::string& settings = "SupplyLineA4 = true\n") {
     const std::string root = HostTestPaths::NewFolder();
     auto path = [&](const std::string& name) { return HostTestPaths::Join(root, name); };
-    EXPECT_TRUE(PlatformFolder::WriteFile(path("PluginParameters.txt"),
-                                          "[Miravel.dll]\nSupplyLineA4 = true\n"
-                                          "StStopPatternTablePath = pattern.csv\n"));
+    EXPECT_TRUE(PlatformFolder::WriteFile(
+        path("PluginParameters.txt"),
+        "[Miravel.dll]\n" + settings + "StStopPatternTablePath = pattern.csv\n"));
     EXPECT_TRUE(PlatformFolder::WriteFile(path("pattern.csv"), "0,0\n100,45\n"));
     EXPECT_TRUE(
         PlatformFolder::Copy(HostTestPaths::Local(HOST_MIRAVEL_PLUGIN), path("Miravel.dll")));
-    return ChartOf(path("Miravel.dll"), std::string(kHead) + actions, root);
+    return root;
+}
+
+ChartReading Chart(const std::string& actions) {
+    const std::string root = MiravelFolder();
+    return ChartOf(HostTestPaths::Join(root, "Miravel.dll"), std::string(kHead) + actions, root);
 }
 
 void ExpectBand(const ChartReading& chart, const std::string& lane, double from, double to,
@@ -157,6 +171,41 @@ TEST(ChartLanesTest, EachLaneDrawsItsOwnSlot) {
         ChartOf(HostTestPaths::Local(HOST_TEST_PLUGIN), scenario, HostTestPaths::NewFolder());
     ExpectBand(chart, "bell", 1.0, 5.1, "#ff7f0e");
     ExpectBand(chart, "red lamp", 0.0, 5.1, "#e377c2");
+}
+
+// A Miravel run with the long beacon moved to 3 and the short one's key left empty: each beacon
+// is named by the kinds its number has in the settings, the old long number is unused; the test
+// plug-in's beacon keeps its number alone. Over the location the stop signal ahead is drawn, and
+// its key is a line of the same colour and style; over the time it is neither drawn nor keyed.
+TEST(ChartMarksTest, BeaconsAreNamedByTheSettingsAndTheStopSignalIsKeyedAsDrawn) {
+    const std::string root = MiravelFolder("Long = 3\nShort =\n");
+    const std::string scenario = std::string(kHead) +
+                                 "beacon at=40 type=3 signal=0\n"
+                                 "beacon at=160 type=1 signal=1\n";
+    const std::string plugin = HostTestPaths::Join(root, "Miravel.dll");
+    const std::string svg = SvgOf(plugin, scenario, root);
+    for (const char* label : {">beacon 25 (start-up mode) at 0 m<", ">beacon 3 (long) at 40 m<",
+                              ">beacon 0 (unused) at 100 m<", ">beacon 1 (short) at 160 m<"}) {
+        EXPECT_NE(svg.find(label), std::string::npos) << label;
+    }
+    EXPECT_EQ(svg.find(">stop signal ahead<"), std::string::npos);
+    EXPECT_EQ(svg.find(">stop signal at 2000 m<"), std::string::npos);
+
+    const std::string over = SvgOf(plugin, scenario, root, "distance");
+    const std::regex drawn(
+        R"re(<line x1="([0-9.]+)" y1="[0-9.]+" x2="\1" y2="[0-9.]+" ([^/]*)/>\n<text [^>]*>stop signal at 2000 m<)re");
+    const std::regex keyed(
+        R"re(<line x1="[0-9.]+" y1="([0-9.]+)" x2="[0-9.]+" y2="\1" ([^/]*)/>\n<text [^>]*>stop signal ahead<)re");
+    std::smatch line, key;
+    ASSERT_TRUE(std::regex_search(over, line, drawn));
+    ASSERT_TRUE(std::regex_search(over, key, keyed));
+    EXPECT_EQ(key[2], line[2]);
+    EXPECT_THAT(line[2].str(), testing::HasSubstr("stroke=\"#d62728\""));
+
+    const std::string other =
+        SvgOf(HostTestPaths::Local(HOST_TEST_PLUGIN),
+              std::string(kHead) + "beacon at=40 type=3 signal=0\n", HostTestPaths::NewFolder());
+    EXPECT_NE(other.find(">beacon 3 at 40 m<"), std::string::npos);
 }
 
 }  // namespace
