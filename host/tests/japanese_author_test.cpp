@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <sstream>
+
 #include "host/commands/host_command.h"
 #include "host/tests/host_test_command.h"
 #include "host/tests/host_test_paths.h"
@@ -237,6 +240,101 @@ TEST(JapaneseAuthorTest, RunKeepsItsVerdictAndNamesTheMistakesThatChangeWhatTheP
                                  "replace the full-width space U+3000 after 'RedLamp' with a "
                                  "normal one\n"));
     ExpectReadable(r);
+}
+
+// `text` (ASCII and Japanese in UTF-8) as Notepad saves it as "Unicode": UTF-16 little-endian
+// with its byte order mark.
+std::string Utf16LeWithBom(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (size_t i = 0; i < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        uint32_t c = lead;
+        size_t length = 1;
+        if (lead >= 0xE0) {
+            c = lead & 0x0F;
+            length = 3;
+        } else if (lead >= 0xC0) {
+            c = lead & 0x1F;
+            length = 2;
+        }
+        for (size_t k = 1; k < length; ++k) c = (c << 6) | (text[i + k] & 0x3F);
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+        i += length;
+    }
+    return out;
+}
+
+// Whether the timeline `out` holds Miravel's own line saying it read `named` from the vehicle
+// folder (`log` is the line's start up to the folder; the plug-in joins the name to its folder
+// with the platform's separator).
+bool ReadByMiravel(const std::string& out, const std::string& log, const std::string& named) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        size_t at = line.find(log);
+        if (at == std::string::npos) continue;
+        std::string rest = line.substr(at + log.size());
+        if (rest == "/" + named || rest == "\\" + named) return true;
+    }
+    return false;
+}
+
+// Folders laid out as the readme and vehicle packs do, each read right: settings saved as
+// "Unicode" (UTF-16 LE) naming a table in a subfolder, and a table shared by several vehicles
+// beside the vehicle folder ("..\共通\"), named from UTF-8 and from Shift_JIS with its header
+// line. In both languages `check` passes with no finding, `run` passes, Miravel itself reads the
+// table (its own load line), and every file name shows in the fixture's own characters.
+TEST(JapaneseAuthorTest, TablesInSubfoldersAndSharedFoldersAreFoundInEveryEncoding) {
+    const std::string table = "0,0\r\n100,45\r\n300,75\r\n";
+    struct Case {
+        std::string Settings;  // PluginParameters.txt's bytes
+        std::string Named;     // the table as the setting names it
+        std::string Shown;     // the table as the header shows it
+    } cases[] = {
+        {Utf16LeWithBom("[Miravel.dll]\r\nStStopPatternTablePath = ats\\pattern.csv\r\n"),
+         "ats\\pattern.csv", "ats/pattern.csv"},
+        {Utf16LeWithBom("; 停止パターン\r\n[Miravel.dll]\r\nStStopPatternTablePath = "
+                        "..\\共通\\停止パターン表.csv\r\n"),
+         "..\\共通\\停止パターン表.csv", "../共通/停止パターン表.csv"},
+        {"[Miravel.dll]\r\nStStopPatternTablePath = ..\\共通\\pattern.csv\r\n",
+         "..\\共通\\pattern.csv", "../共通/pattern.csv"},
+        // 表's second byte is '\': the name must be read as Shift_JIS, not cut there.
+        {"BveTs Plugin Parameters 1.00:shift_jis\r\n; " + kSettei +
+             "\r\n[Miravel.dll]\r\nStStopPatternTablePath = ..\\\x8b\xa4\x92\xca\\" +
+             kTeishiPattern + kHyo + ".csv\r\n",
+         "..\\共通\\停止パターン表.csv", "../共通/停止パターン表.csv"},
+    };
+    struct Language {
+        const char* Name;
+        const char* Clean;
+        const char* Passed;
+        const char* Log;
+    } languages[] = {
+        {"en", "\nresult: clean, no error and no warning\n", "\n  PASSED: all 5 expectations met",
+         "log: AtsStorage: ReadText: Load: <vehicle>"},
+        {"ja", "\n結果：問題ありません（エラーも警告もありません）\n",
+         "\n  PASSED：expect 5 件をすべて満たしました",
+         "ログ：AtsStorage: ReadText: Load: <vehicle>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Named);
+        JapaneseFolder folder(c.Settings, {{c.Shown, table}});
+        for (const Language& language : languages) {
+            SCOPED_TRACE(language.Name);
+            HostTestCommand r = Atshost({"--lang", language.Name, "check", folder.Plugin()});
+            EXPECT_EQ(r.Status, HostCommand::Ok) << r.Out << r.Err;
+            EXPECT_THAT(r.Out, HasSubstr(language.Clean)) << r.Out;
+            EXPECT_THAT(r.Out, HasSubstr(c.Shown + " ")) << r.Out;
+            ExpectReadable(r);
+
+            r = Atshost({"--lang", language.Name, "run", folder.Plugin()});
+            EXPECT_EQ(r.Status, HostCommand::Ok) << r.Out << r.Err;
+            EXPECT_THAT(r.Out, HasSubstr(language.Passed)) << r.Out;
+            EXPECT_THAT(r.Out, HasSubstr(c.Shown + " ")) << r.Out;
+            EXPECT_TRUE(ReadByMiravel(r.Out, language.Log, c.Named)) << r.Out;
+            ExpectReadable(r);
+        }
+    }
 }
 
 }  // namespace
