@@ -33,4 +33,11 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
         wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 9>&- || true
     fi
 ) 9>"$base/lock"
+# A test that holds what all programs of the Wine session share (the debugger channel, which only
+# one program at a time can listen to) names it in MIRAVEL_WINE_LOCK: it then runs while no other
+# test holding that name runs, in any build tree of the machine that uses this prefix.
+if [ -n "${MIRAVEL_WINE_LOCK:-}" ]; then
+    exec 8>"$base/${MIRAVEL_WINE_LOCK//[^a-z-]/}.lock"
+    flock 8
+fi
 exec wine "$@"

@@ -2,47 +2,24 @@
 
 #if defined(_WIN32)
 
-#include <windows.h>
-
-#include <cstring>
-
-namespace {
-
-constexpr DWORD BufferSize = 4096;
-
-}  // namespace
+#include "platform/platform_environment.h"
 
 DebugChannelListener::DebugChannelListener() {
-    _buffer = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, BufferSize,
-                                 L"DBWIN_BUFFER");
-    if (_buffer != nullptr) _view = MapViewOfFile(_buffer, FILE_MAP_READ, 0, 0, BufferSize);
-    _bufferReady = CreateEventW(nullptr, FALSE, TRUE, L"DBWIN_BUFFER_READY");
-    _dataReady = CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_DATA_READY");
-    _listening = _view != nullptr && _bufferReady != nullptr && _dataReady != nullptr;
-    if (_listening) _thread = std::thread([this] { Listen(); });
+    if (IsListening()) _thread = std::thread([this] { Listen(); });
 }
 
 DebugChannelListener::~DebugChannelListener() {
     _stop = true;
     if (_thread.joinable()) _thread.join();
-    if (_view != nullptr) UnmapViewOfFile(_view);
-    for (void* handle : {_buffer, _bufferReady, _dataReady}) {
-        if (handle != nullptr) CloseHandle(handle);
-    }
 }
 
 void DebugChannelListener::Listen() {
-    const DWORD self = GetCurrentProcessId();
+    const uint32_t self = PlatformEnvironment::ProcessId();
     while (!_stop) {
-        if (WaitForSingleObject(_dataReady, 50) != WAIT_OBJECT_0) continue;
-        DWORD pid = 0;
-        std::memcpy(&pid, _view, sizeof pid);
-        const char* text = static_cast<const char*>(_view) + sizeof pid;
-        std::string message(text, strnlen(text, BufferSize - sizeof pid));
-        SetEvent(_bufferReady);
-        if (pid != self) continue;
+        std::optional<PlatformDebugChannel::Message> message = _channel.Next(50);
+        if (!message || message->ProcessId != self) continue;
         std::lock_guard<std::mutex> lock(_mutex);
-        _messages.push_back(std::move(message));
+        _messages.push_back(std::move(message->Text));
         _received.notify_all();
     }
 }

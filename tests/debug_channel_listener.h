@@ -1,11 +1,11 @@
 // DebugChannelListener: what this process writes to the Windows debugger channel
-// (OutputDebugString), received as a debug-output viewer receives it: through the system-wide
-// buffer "DBWIN_BUFFER" and its two events, which OutputDebugString fills when no debugger is
-// attached. Windows builds only.
+// (OutputDebugString), as a debug-output viewer receives it (PlatformDebugChannel). Windows
+// builds only.
 //
-// A thread of its own takes every message as it comes and hands the buffer back at once, so a
-// writer never waits; messages of other processes (other tests writing errors meanwhile) are
-// dropped. One listener at a time per session; it stops listening when destroyed.
+// A thread of its own takes every message as it comes, so a writer never waits; messages of other
+// processes are dropped. One listener at a time on the machine (the tests that make one share the
+// ctest lock debug_channel); it stops listening when destroyed. Used by the tests on the thread
+// that made it; WaitFor and Messages from that thread, the messages are copies.
 #pragma once
 
 #if defined(_WIN32)
@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/platform_debug_channel.h"
+
 class DebugChannelListener {
   public:
     DebugChannelListener();
@@ -25,22 +27,18 @@ class DebugChannelListener {
     DebugChannelListener(const DebugChannelListener&) = delete;
     DebugChannelListener& operator=(const DebugChannelListener&) = delete;
 
-    // False when the channel's objects could not be made (another viewer holds them).
-    bool IsListening() const { return _listening; }
+    // False when the channel could not be had (another viewer holds it).
+    bool IsListening() const { return _channel.Opened() == PlatformDebugChannel::State::Listening; }
 
-    // Waits up to `timeout` for a message of this process that contains `part`; the messages
-    // of this process received so far when none does.
+    // Waits up to `timeout` for a message of this process that contains `part`.
     bool WaitFor(const std::string& part, std::chrono::milliseconds timeout);
+    // The messages of this process received so far.
     std::vector<std::string> Messages();
 
   private:
     void Listen();
 
-    void* _buffer = nullptr;  // HANDLE of the mapping
-    void* _view = nullptr;
-    void* _bufferReady = nullptr;  // HANDLE
-    void* _dataReady = nullptr;    // HANDLE
-    bool _listening = false;
+    PlatformDebugChannel _channel;
     std::atomic<bool> _stop{false};
     std::mutex _mutex;
     std::condition_variable _received;

@@ -27,7 +27,9 @@ std::string Description(const CommandSyntax& syntax) {
                                                {"check_failed", n(HostCommand::CheckFailed)},
                                                {"plugin_error", n(HostCommand::PluginError)},
                                                {"failed", n(HostCommand::PluginFailed)},
-                                               {"diverged", n(HostCommand::ReplayDiverged)}});
+                                               {"diverged", n(HostCommand::ReplayDiverged)},
+                                               {"held", n(HostCommand::ChannelHeld)},
+                                               {"interrupted", n(HostCommand::Interrupted)}});
 }
 
 // "unknown option '--cvs'; did you mean '--csv'?" when one option is close to what was typed.

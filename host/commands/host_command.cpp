@@ -8,6 +8,7 @@
 #include "host/check/plugin_check.h"
 #include "host/commands/builtin_samples.h"
 #include "host/commands/command_line.h"
+#include "host/commands/listen_command.h"
 #include "host/commands/replay_command.h"
 #include "host/commands/run_progress_line.h"
 #include "host/commands/scenario_source.h"
@@ -38,6 +39,8 @@ using Handler = int (*)(const CommandLine& line, std::string& out, std::string& 
 struct Command {
     CommandSyntax Syntax;
     Handler Carry;
+    // Answered (saying why it does not work here) but not offered in the help or as a hint.
+    bool Unlisted = false;
 };
 
 int RunScenario(const CommandLine& line, std::string& out, std::string& err,
@@ -98,6 +101,8 @@ const std::vector<Command>& Commands() {
         {ReplayCommand::Syntax(),
          [](const CommandLine& line, std::string& out, std::string& err,
             const HostCommand::Sinks&) { return ReplayCommand::Carry(line, out, err); }},
+        // The debugger channel is Windows's: the native atshost only says so.
+        {ListenCommand::Syntax(), ListenCommand::Carry, !kWindowsBuild},
     };
     return commands;
 }
@@ -114,10 +119,13 @@ std::string Statuses() {
         {HostCommand::PluginFailed, "status.plugin_failed"},
         {HostCommand::ExpectationNotMet, "status.expectation_not_met"},
         {HostCommand::ReplayDiverged, "status.replay_diverged"},
+        {HostCommand::ChannelHeld, "status.channel_held"},
         {HostCommand::Interrupted, "status.interrupted"},
     };
     std::string out = Messages::Text("help.statuses") + "\n";
     for (const auto& [status, key] : rows) {
+        // listen, and its status, belong to atshost.exe (Windows) only.
+        if (status == HostCommand::ChannelHeld && !kWindowsBuild) continue;
         std::string number = std::to_string(status);
         out += "  " + number + std::string(5 - number.size(), ' ');
         for (char c : Messages::Text(key)) {
@@ -135,8 +143,10 @@ std::string GeneralHelp() {
                       "\n";
     std::vector<std::pair<std::string, std::string>> rows;
     for (const Command& c : Commands()) {
-        rows.emplace_back(std::string(c.Syntax.Name) + " " + c.Syntax.Operands,
-                          Messages::Text(c.Syntax.Summary));
+        if (c.Unlisted) continue;
+        std::string form = c.Syntax.Name;
+        if (*c.Syntax.Operands != '\0') form += " " + std::string(c.Syntax.Operands);
+        rows.emplace_back(form, Messages::Text(c.Syntax.Summary));
     }
     rows.emplace_back("help [COMMAND]", Messages::Text("help.help_summary"));
     rows.emplace_back("--version", Messages::Text("help.version_summary"));
@@ -158,7 +168,9 @@ const Command* Find(const std::string& name) {
 
 std::vector<std::string> CommandNames() {
     std::vector<std::string> names;
-    for (const Command& c : Commands()) names.push_back(c.Syntax.Name);
+    for (const Command& c : Commands()) {
+        if (!c.Unlisted) names.push_back(c.Syntax.Name);
+    }
     names.push_back("help");
     return names;
 }

@@ -4,6 +4,8 @@
 //   atshost check PLUGIN [--strict]   loads the plug-in and checks its settings (PluginCheck)
 //   atshost PLUGIN                    the same, as when a DLL is dropped on the program
 //   atshost samples FOLDER [--force]  keeps files that are there unless --force
+//   atshost replay TRACE [PLUGIN]     replays a Recorder's trace (ReplayCommand)
+//   atshost listen                    shows the debugger channel until Ctrl-C (ListenCommand)
 //   atshost help [COMMAND]            (also: atshost COMMAND -h/--help)
 //   atshost --version
 //   --lang en|ja (anywhere before `--`; or ATSHOST_LANG) chooses the language of the messages
@@ -65,6 +67,7 @@ class HostCommand {
     static constexpr int PluginFailed = 5;       // the plug-in wrote an error (its failed state)
     static constexpr int ExpectationNotMet = 6;  // an `expect` of the scenario was not met
     static constexpr int ReplayDiverged = 7;     // replay: the plug-in did not do as recorded
+    static constexpr int ChannelHeld = 8;        // listen: another viewer holds the channel
     static constexpr int Interrupted = 130;      // as shells report a program ended by Ctrl-C
 
     HostCommand() = delete;

@@ -9,7 +9,7 @@ const std::vector<CatalogueEntry>& Catalogue::Entries() {
         std::vector<CatalogueEntry> all;
         for (const std::vector<CatalogueEntry>* table :
              {&CommandsTable(), &CheckTable(), &JudgeTable(), &OutputTable(), &SettingsTable(),
-              &ReplayTable(), &ScenarioTable(), &SuiteTable()}) {
+              &ReplayTable(), &ListenTable(), &ScenarioTable(), &SuiteTable()}) {
             all.insert(all.end(), table->begin(), table->end());
         }
         return all;

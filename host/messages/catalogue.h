@@ -33,6 +33,7 @@ class Catalogue {
     static const std::vector<CatalogueEntry>& OutputTable();
     static const std::vector<CatalogueEntry>& SettingsTable();
     static const std::vector<CatalogueEntry>& ReplayTable();
+    static const std::vector<CatalogueEntry>& ListenTable();
     static const std::vector<CatalogueEntry>& ScenarioTable();
     static const std::vector<CatalogueEntry>& SuiteTable();
 
