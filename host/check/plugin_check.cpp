@@ -1,8 +1,8 @@
 #include "host/check/plugin_check.h"
 
-#include "host/check/plugin_identity.h"
 #include "host/messages/messages.h"
 #include "host/output/run_header.h"
+#include "host/run/plugin_identity.h"
 #include "host/run/plugin_log_line.h"
 #include "host/run/scenario_runner.h"
 #include "host/scenario/scenario_parser.h"
@@ -155,7 +155,12 @@ std::vector<std::string> PluginCheck::SettingsErrors(const std::vector<SettingsF
                                                      const std::string& pluginFileName) {
     std::vector<std::string> lines;
     for (const SettingsFinding& finding : findings) {
-        if (finding.IsError && !finding.IsNote) lines.push_back("  " + finding.Text);
+        if (!finding.IsError || finding.IsNote) continue;
+        // "FILE:LINE: cause; what to do", as check shows it without the word "error".
+        const size_t cut = finding.Text.find(": ") + 2;
+        lines.push_back(Messages::Text(
+            "check.run_settings_line",
+            {{"position", finding.Text.substr(0, cut)}, {"text", finding.Text.substr(cut)}}));
     }
     if (lines.empty()) return lines;
     lines.insert(

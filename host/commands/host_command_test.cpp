@@ -93,6 +93,67 @@ TEST(HostCommandTest, PluginFaultsStopWithStatusThree) {
     EXPECT_THAT(r.Err, HasSubstr("does not exist"));
 }
 
+// A peer plug-in holds the emergency brake (the test plug-in, after its beacon of type 7); the
+// driver puts his own handle at emergency and later releases it. Behind the driver's emergency
+// brake the host cannot see the plug-in's: the summary says so, and judges the demand again at
+// the first frame it can be seen, with the driver's action before it.
+TEST(HostCommandTest, TheDriversOwnEmergencyBrakeHidesThePluginsAndTheSummarySaysSo) {
+    struct Case {
+        const char* Actions;
+        std::vector<std::string> Lines;  // in the summary, in this order
+    };
+    const std::string hidden =
+        "  emergency brake hidden from 20.500 s at 0.0 m, 0.0 km/h, after SetBrake(9) at 20.500 s: "
+        "the driver's own emergency brake hides the plug-in's from then on\n";
+    const std::vector<Case> cases = {
+        // B1 with the handle at emergency resets the plug-in's demand: it ends where it is seen.
+        {"at time=21000 press B1\nat time=21500 release B1\nat time=22000 brake 0\n",
+         {"  emergency brake on: 0.000 s at 0.0 m, 0.0 km/h\n", hidden,
+          "  emergency brake no longer demanded: 22.000 s at 0.0 m, 0.0 km/h, the first frame it "
+          "could be seen again, after SetBrake(0) at 22.000 s\n"}},
+        // Without the reset the plug-in still demands it when the driver releases.
+        {"at time=22000 brake 0\n",
+         {"  emergency brake on: 0.000 s at 0.0 m, 0.0 km/h\n", hidden,
+          "  emergency brake still demanded: 22.000 s at 0.0 m, 0.0 km/h, the first frame it could "
+          "be seen again, after SetBrake(0) at 22.000 s\n",
+          "  emergency brake still on at the end\n"}},
+        // The driver's handle at emergency to the end.
+        {"",
+         {"  emergency brake on: 0.000 s at 0.0 m, 0.0 km/h\n",
+          "  emergency brake hidden from 20.500 s at 0.0 m, 0.0 km/h to the end, after SetBrake(9) "
+          "at 20.500 s: the driver's own emergency brake hid the plug-in's\n"}},
+    };
+    std::string folder = HostTestPaths::NewFolder();
+    std::string scenario = HostTestPaths::Join(folder, "hidden.txt");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(PlatformFolder::WriteFile(
+            scenario,
+            "vehicle brake-notches=8 power-notches=5 ats-notch=2 b67-notch=7 cars=6\n"
+            "power-acceleration 1 1 1 1 1\nbrake-deceleration 1 1 1 1 1 1 1 1\n"
+            "emergency-deceleration 4\nstart location=0 speed=0 time=0 step=100\nend time=25000\n"
+            "beacon at=0 type=7 signal=0 distance=0\nat time=20500 brake emergency\n" +
+                std::string(c.Actions)));
+        HostTestCommand r = Atshost({"run", kPlugin, scenario, "-q"});
+        EXPECT_EQ(r.Status, HostCommand::Ok) << r.Out << r.Err;
+        size_t at = 0;
+        for (const std::string& line : c.Lines) {
+            size_t found = r.Out.find(line, at);
+            EXPECT_NE(found, std::string::npos) << c.Actions << "\n" << line << "\nin\n" << r.Out;
+            if (found != std::string::npos) at = found + line.size();
+        }
+        // Never an end of the demand where the host could not see it, in the summary or the
+        // timeline.
+        EXPECT_THAT(r.Out, testing::Not(HasSubstr("emergency brake off: 20.500 s")));
+        r = Atshost({"run", kPlugin, scenario});
+        EXPECT_THAT(r.Out,
+                    HasSubstr("   20.500 s       0.00 m    0.00 km/h  B 9 P 0 R 1  emergency "
+                              "brake hidden by the driver's own: the plug-in's can no longer "
+                              "be seen\n"));
+        EXPECT_THAT(r.Out, testing::Not(HasSubstr("emergency brake off\n")));
+    }
+    PlatformFolder::RemoveTree(folder);
+}
+
 TEST(HostCommandTest, APluginThatLacksSomeExportsRunsAndIsCheckedNamingWhatItLacks) {
     const std::string plugin = HostTestPaths::Local(HOST_INCOMPLETE_PLUGIN);
     const std::string lacks =

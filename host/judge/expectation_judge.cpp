@@ -36,8 +36,9 @@ bool InBounds(const Expectation& e, const FramePoint& frame, double stopSignal, 
 ExpectationJudge::Result State(const Expectation& e,
                                const std::vector<RunSummary::Interval>& intervals,
                                const std::string& name, double stopSignal,
-                               const char* unknownSlotHint = nullptr) {
-    // `unknownSlotHint`: the key of the text that adds how to name the slot.
+                               const char* unknownSlotHint = nullptr, bool failed = false) {
+    // `unknownSlotHint`: the key of the text that adds how to name the slot; `failed`: the
+    // plug-in wrote an error, which says why a slot it drives never came on.
     ExpectationJudge::Result result;
     result.Expected = &e;
     if (intervals.empty()) {
@@ -47,6 +48,8 @@ ExpectationJudge::Result State(const Expectation& e,
         // slot; without that hint "never" would read as if the slot had been watched.
         if (!result.Met && unknownSlotHint) {
             result.What = Messages::Text(unknownSlotHint, {{"what", result.What}});
+        } else if (!result.Met && failed) {
+            result.What = Messages::Text("expect.failed_hint", {{"what", result.What}});
         }
         return result;
     }
@@ -119,6 +122,11 @@ std::vector<ExpectationJudge::Result> ExpectationJudge::Judge(
     const RunSummary& summary, const std::vector<std::string>& errors) const {
     std::vector<Result> results;
     double stopSignal = summary.StopSignalLocation.value_or(0);
+    // Miravel's bell and red lamp are its own even when a setting that moves one is wrong (it
+    // failed at Load then): never the advice to name the slot of a plug-in atshost does not know.
+    auto known = [&](const std::optional<WatchedSlot>& slot) {
+        return slot || summary.Kind == RunSummary::PluginKind::Miravel;
+    };
     for (size_t i = 0; i < _scenario.Expectations.size(); ++i) {
         const Expectation& e = _scenario.Expectations[i];
         switch (e.Kind) {
@@ -128,12 +136,14 @@ std::vector<ExpectationJudge::Result> ExpectationJudge::Judge(
                 break;
             case ExpectationKind::Bell:
                 results.push_back(State(e, summary.Bell, Messages::Text("expect.bell"), stopSignal,
-                                        summary.BellSlot ? nullptr : "expect.no_bell_hint"));
+                                        known(summary.BellSlot) ? nullptr : "expect.no_bell_hint",
+                                        !errors.empty()));
                 break;
             case ExpectationKind::RedLamp:
-                results.push_back(State(e, summary.RedLamp, Messages::Text("expect.red_lamp"),
-                                        stopSignal,
-                                        summary.RedLampSlot ? nullptr : "expect.no_red_lamp_hint"));
+                results.push_back(
+                    State(e, summary.RedLamp, Messages::Text("expect.red_lamp"), stopSignal,
+                          known(summary.RedLampSlot) ? nullptr : "expect.no_red_lamp_hint",
+                          !errors.empty()));
                 break;
             case ExpectationKind::Stopped:
                 results.push_back(Stopped(e, summary, stopSignal));

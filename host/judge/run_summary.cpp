@@ -1,8 +1,10 @@
 #include "host/judge/run_summary.h"
 
 #include "host/messages/messages.h"
+#include "host/run/plugin_identity.h"
 #include "host/run/run_recorder.h"
 #include "host/text/number_text.h"
+#include "platform/platform_folder.h"
 #include "protection/sf_ats_log_texts.h"
 
 namespace {
@@ -33,6 +35,15 @@ std::string SlotValue(bool sound, int32_t value) {
 std::string ChangeAt(bool sound, int32_t value, int32_t time) {
     return Messages::Text("summary.change_at", {{"value", SlotValue(sound, value)},
                                                 {"time", NumberText::Seconds(time)}});
+}
+
+// The plug-in's library as the user gave it, found from the folder it lies in: the run goes on
+// in the vehicle folder's copy, where a path given relative to the user's directory does not lead.
+std::string LibraryPath(const RunRecord& head) {
+    if (head.PluginFolder.empty()) return head.PluginPath;
+    const size_t cut = head.PluginPath.find_last_of("/\\");
+    return head.PluginFolder + PlatformFolder::Separator() +
+           (cut == std::string::npos ? head.PluginPath : head.PluginPath.substr(cut + 1));
 }
 
 std::string HandleDifference(const FrameRecord& f) {
@@ -69,7 +80,6 @@ void RunSummary::Watch::Next(const FrameRecord& frame) {
 RunSummary::RunSummary(const Scenario& scenario) : _scenario(scenario) {
     _bellTrack.Into = &Bell;
     _lampTrack.Into = &RedLamp;
-    _emergencyTrack.Into = &EmergencyBrake;
     _overriddenTrack.Into = &Overridden;
     _overriddenTrack.Limit = kShown;
     _sound.fill(HostInitialSoundValue);
@@ -86,7 +96,18 @@ void RunSummary::Started(const RunRecord& head) {
     _pluginVersion = head.PluginVersion;
     _wrappedBy = head.WrappedBy;
     _names = head.Names;
-    if (!_names.Korvane.empty()) Kind = PluginKind::Korvane;
+    // Through a Recorder the library loaded is the Recorder: its resource and its bytes say
+    // nothing of the plug-in it wraps, which only the run shows.
+    if (head.WrappedBy.empty()) _libraryPath = LibraryPath(head);
+    if (std::optional<PluginIdentity::Kind> kind =
+            _libraryPath.empty() ? std::nullopt : PluginIdentity::ByVersionResource(_libraryPath)) {
+        _identified = true;
+        Kind = *kind == PluginIdentity::Kind::Miravel   ? PluginKind::Miravel
+               : *kind == PluginIdentity::Kind::Korvane ? PluginKind::Korvane
+                                                        : PluginKind::Other;
+    } else if (!_names.Korvane.empty()) {
+        Kind = PluginKind::Korvane;
+    }
     for (const char* key : {"WhiteLamp", "ChimeLeft", "ChimeRight"}) {
         if (std::optional<NamedSlot> slot = SlotNames::Find(_names.Miravel, key)) {
             _protectionSlots.push_back(*slot);
@@ -104,10 +125,11 @@ void RunSummary::Started(const RunRecord& head) {
                                           : fromSettings("RedLamp");
 }
 
-void RunSummary::Frame(size_t index, const FrameRecord& frame) {
-    // Miravel: the framework's export line, and a line of the protection's own classes or a
-    // change on a slot only the protection drives (another plug-in on the same framework writes
-    // the first but neither of the others).
+// Miravel, by the run: the framework's export line, and a line of the protection's own classes or
+// a change on a slot only the protection drives (another plug-in on the same framework writes the
+// first but neither of the others), or, once the framework shows, the library's own bytes.
+void RunSummary::Identify(const FrameRecord& frame) {
+    if (_identified || Kind == PluginKind::Miravel) return;
     for (const std::string& line : frame.Log) {
         if (line == "Called: Load()") _framework = true;
         for (const char* prefix :
@@ -124,8 +146,17 @@ void RunSummary::Frame(size_t index, const FrameRecord& frame) {
     };
     for (const SlotChange& c : frame.PanelChanges) _protection |= protectionSlot(false, c);
     for (const SlotChange& c : frame.SoundChanges) _protection |= protectionSlot(true, c);
+    // A Miravel that failed at Load writes the framework's line and its error, nothing of the
+    // protection: its library holds the protection's setting name (read once).
+    if (_framework && !_protection && !_libraryLooked && !_libraryPath.empty()) {
+        _libraryLooked = true;
+        _protection = PluginIdentity::HoldsMiravelSetting(_libraryPath);
+    }
     if (_framework && _protection) Kind = PluginKind::Miravel;
+}
 
+void RunSummary::Frame(size_t index, const FrameRecord& frame) {
+    Identify(frame);
     const FramePoint point = PointOf(frame);
     if (index == 0) FirstFrame = point;
     LastFrame = point;
@@ -136,13 +167,16 @@ void RunSummary::Frame(size_t index, const FrameRecord& frame) {
     const int32_t last = _scenario.Vehicle.BrakeNotches;
     _emergencyBefore = _emergencyOn;
     _emergencyOn = frame.Returned.Brake > last && frame.Driver.Brake <= last;
+    _driverEmergencyBefore = _driverEmergency;
+    _driverEmergency = frame.Driver.Brake > last;
+    _everHidden = _everHidden || _driverEmergency;
     const bool overridden = frame.Returned.Brake != frame.Driver.Brake ||
                             frame.Returned.Power != frame.Driver.Power ||
                             frame.Returned.Reverser != frame.Driver.Reverser;
-    Track(_bellTrack, _bell.On, index, frame, point, false);
-    Track(_lampTrack, _lamp.On, index, frame, point, false);
-    Track(_emergencyTrack, _emergencyOn, index, frame, point, true);
-    Track(_overriddenTrack, overridden, index, frame, point, false);
+    Track(_bellTrack, _bell.On, index, frame, point);
+    Track(_lampTrack, _lamp.On, index, frame, point);
+    FollowEmergency(index, frame, point);
+    Track(_overriddenTrack, overridden, index, frame, point);
 
     if (frame.Speed > 0) {
         _everMoved = true;
@@ -168,7 +202,7 @@ std::optional<WatchedSlot> RunSummary::Counted(const Watch& watch, bool watched)
 }
 
 void RunSummary::Track(Tracker& t, bool on, size_t index, const FrameRecord& frame,
-                       const FramePoint& point, bool withCause) {
+                       const FramePoint& point) {
     if (t.Open) {
         // The driver's last action in the frames after the onset, to the one that ends it.
         for (const std::string& call : frame.Calls) {
@@ -188,7 +222,6 @@ void RunSummary::Track(Tracker& t, bool on, size_t index, const FrameRecord& fra
             Interval in;
             in.First = in.Last = index;
             in.Begin = in.End = point;
-            if (withCause) in.Cause = _cause.OfLastFrame();
             in.Difference = HandleDifference(frame);
             t.Into->push_back(std::move(in));
         }
@@ -202,6 +235,56 @@ void RunSummary::Track(Tracker& t, bool on, size_t index, const FrameRecord& fra
             t.Into->back().EndingAction = t.LastAction;
         }
         t.KeptOpen = false;
+    }
+}
+
+// The emergency brake's demand, frame by frame: its onset, its end in sight, or its going out of
+// sight behind the driver's own emergency brake and its judging again at the first frame it can
+// be seen (ended there, or still demanded).
+void RunSummary::FollowEmergency(size_t index, const FrameRecord& frame, const FramePoint& point) {
+    std::string action;  // the driver's last in this frame's calls
+    for (const std::string& call : frame.Calls) {
+        if (IsDriverAction(call)) {
+            action = Messages::Text("summary.action_at",
+                                    {{"call", call}, {"time", NumberText::Seconds(frame.Time)}});
+        }
+    }
+    if (_demand != Demand::None && !action.empty()) _emergencyAction = action;
+    if (_demand == Demand::None) {
+        if (!_emergencyOn) return;
+        Interval in;
+        in.First = in.Last = index;
+        in.Begin = in.End = point;
+        in.Cause = _cause.OfLastFrame();
+        in.Difference = HandleDifference(frame);
+        in.SeenAfterHidden = _driverEmergencyBefore;
+        EmergencyBrake.push_back(std::move(in));
+        _demand = Demand::Seen;
+        _emergencyAction.clear();
+        return;
+    }
+    Interval& in = EmergencyBrake.back();
+    if (_demand == Demand::Hidden) {
+        if (_driverEmergency) return;
+        HiddenSpan& span = in.Hidden.back();
+        span.Seen = point;
+        span.OutOf = _emergencyAction;
+        span.StillDemanded = _emergencyOn;
+        _emergencyAction.clear();
+        _demand = _emergencyOn ? Demand::Seen : Demand::None;
+        if (!_emergencyOn) in.After = point;
+    }
+    if (_emergencyOn) {
+        in.Last = index;
+        in.End = point;
+    } else if (_demand == Demand::Seen && _driverEmergency) {
+        in.Hidden.push_back({point, action, std::nullopt, "", false});
+        _demand = Demand::Hidden;
+        _emergencyAction.clear();
+    } else if (_demand == Demand::Seen) {
+        in.After = point;
+        in.EndingAction = _emergencyAction;
+        _demand = Demand::None;
     }
 }
 
@@ -316,34 +399,63 @@ std::string RunSummary::SlotLabel(bool sound, int32_t index) const {
 
 namespace {
 
-// Onsets and releases: "<what> on: <when>[: cause]", the log line under it, "<what> off".
-// `never`: the whole line when it never came on.
-void OnOffLines(const std::vector<RunSummary::Interval>& intervals, const std::string& what,
-                const std::string& never, bool withCause, std::vector<std::string>& lines) {
-    if (intervals.empty()) {
-        lines.push_back(never);
+// An onset: "<what> on: <when>[: cause]", and the log line under it.
+void OnLine(const RunSummary::Interval& in, const std::string& what, bool withCause,
+            std::vector<std::string>& lines) {
+    const std::string at = At(in.Begin);
+    const BrakeCause::Found cause = withCause ? in.Cause : BrakeCause::Found();
+    lines.push_back(cause.Text.empty()
+                        ? Messages::Text("summary.on", {{"what", what}, {"at", at}})
+                        : Messages::Text("summary.on_because",
+                                         {{"what", what}, {"at", at}, {"cause", cause.Text}}));
+    if (!cause.LogLine.empty())
+        lines.push_back(Messages::Text("summary.log", {{"line", cause.LogLine}}));
+}
+
+// The end in sight: "<what> off: <when>[, after <action>]", or on to the end.
+void EndLine(const RunSummary::Interval& in, const std::string& what,
+             std::vector<std::string>& lines) {
+    if (!in.After) {
+        lines.push_back(Messages::Text("summary.still_on", {{"what", what}}));
         return;
     }
+    const std::string off = At(*in.After);
+    lines.push_back(
+        in.EndingAction.empty()
+            ? Messages::Text("summary.off", {{"what", what}, {"at", off}})
+            : Messages::Text("summary.off_after",
+                             {{"what", what}, {"at", off}, {"action", in.EndingAction}}));
+}
+
+// Onsets and releases of a lamp or a sound; `never`: the whole line when it never came on.
+void OnOffLines(const std::vector<RunSummary::Interval>& intervals, const std::string& what,
+                const std::string& never, std::vector<std::string>& lines) {
+    if (intervals.empty()) lines.push_back(never);
     for (const RunSummary::Interval& in : intervals) {
-        const std::string at = At(in.Begin);
-        const BrakeCause::Found cause = withCause ? in.Cause : BrakeCause::Found();
-        lines.push_back(cause.Text.empty()
-                            ? Messages::Text("summary.on", {{"what", what}, {"at", at}})
-                            : Messages::Text("summary.on_because",
-                                             {{"what", what}, {"at", at}, {"cause", cause.Text}}));
-        if (!cause.LogLine.empty())
-            lines.push_back(Messages::Text("summary.log", {{"line", cause.LogLine}}));
-        if (!in.After) {
-            lines.push_back(Messages::Text("summary.still_on", {{"what", what}}));
-            continue;
-        }
-        const std::string off = At(*in.After);
-        lines.push_back(
-            in.EndingAction.empty()
-                ? Messages::Text("summary.off", {{"what", what}, {"at", off}})
-                : Messages::Text("summary.off_after",
-                                 {{"what", what}, {"at", off}, {"action", in.EndingAction}}));
+        OnLine(in, what, false, lines);
+        EndLine(in, what, lines);
     }
+}
+
+// The stretches a demand spent behind the driver's own emergency brake; whether the last one
+// ended it (out of sight to the end, or no longer demanded where it was seen).
+bool HiddenLines(const RunSummary::Interval& in, const std::string& what,
+                 std::vector<std::string>& lines) {
+    for (const RunSummary::HiddenSpan& span : in.Hidden) {
+        const std::string from = At(span.From);
+        if (!span.Seen) {
+            lines.push_back(Messages::Text("summary.hidden_to_end",
+                                           {{"what", what}, {"at", from}, {"action", span.Into}}));
+            return true;
+        }
+        lines.push_back(Messages::Text("summary.hidden_from",
+                                       {{"what", what}, {"at", from}, {"action", span.Into}}));
+        lines.push_back(
+            Messages::Text(span.StillDemanded ? "summary.still_on_seen" : "summary.off_seen",
+                           {{"what", what}, {"at", At(*span.Seen)}, {"action", span.OutOf}}));
+        if (!span.StillDemanded) return true;
+    }
+    return false;
 }
 
 // "the bell (sound slot 2)": a lamp's or sound's name with its slot.
@@ -373,18 +485,17 @@ std::vector<std::string> RunSummary::Lines() const {
                                           {"step", std::to_string(_scenario.Step)},
                                           {"from", NumberText::Seconds(FirstFrame.Time)},
                                           {"to", NumberText::Seconds(LastFrame.Time)}}));
-    OnOffLines(EmergencyBrake, Messages::Text("summary.emergency_brake"),
-               Messages::Text("summary.emergency_never"), Kind == PluginKind::Miravel, lines);
+    EmergencyLines(lines);
     auto never = [](const std::string& what) {
         return Messages::Text("summary.slot_never", {{"what", what}});
     };
     if (BellSlot) {
         const std::string bell = Named("summary.bell", *BellSlot);
-        OnOffLines(Bell, bell, never(bell), false, lines);
+        OnOffLines(Bell, bell, never(bell), lines);
     }
     if (RedLampSlot) {
         const std::string lamp = Named("summary.red_lamp", *RedLampSlot);
-        OnOffLines(RedLamp, lamp, never(lamp), false, lines);
+        OnOffLines(RedLamp, lamp, never(lamp), lines);
     }
     HandleLines(lines);
     if (!Driven.empty()) lines.push_back(Messages::Text("summary.slots_driven"));
@@ -396,6 +507,21 @@ std::vector<std::string> RunSummary::Lines() const {
     }
     lines.push_back(StopLine());
     return lines;
+}
+
+// Every onset of the emergency brake (with Miravel's cause) and its end, told as far as the host
+// can see it: behind the driver's own emergency brake it cannot.
+void RunSummary::EmergencyLines(std::vector<std::string>& lines) const {
+    const std::string what = Messages::Text("summary.emergency_brake");
+    if (EmergencyBrake.empty()) {
+        lines.push_back(Messages::Text(_everHidden ? "summary.emergency_never_seen"
+                                                   : "summary.emergency_never"));
+    }
+    for (const Interval& in : EmergencyBrake) {
+        OnLine(in, what, Kind == PluginKind::Miravel, lines);
+        if (in.SeenAfterHidden) lines.push_back(Messages::Text("summary.seen_after_hidden"));
+        if (!HiddenLines(in, what, lines)) EndLine(in, what, lines);
+    }
 }
 
 // Where the plug-in's handles differed from the driver's, or that they never did.

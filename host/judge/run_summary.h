@@ -10,15 +10,20 @@
 // like), so it is handed each frame before them. Plain data once the run finished; the
 // constructor from a whole RunRecord feeds it that record at once (tests, short runs).
 //
-// The plug-in counts as Miravel when its log holds the framework's "Called: Load()" line and a
-// line of the protection's classes or a change of a slot only the protection drives (the white
-// lamp, the chime strokes); as Korvane when its settings name Korvane's slots. While the run goes,
-// Kind is what the frames so far show. The bell and the red lamp are the slots the scenario's
+// Which plug-in ran is told by its version resource where it has one (PluginIdentity; not through
+// a Recorder, whose resource is its own); otherwise it counts as Miravel when its log holds the
+// framework's "Called: Load()" line and a line of the protection's classes or a change of a slot
+// only the protection drives (the white lamp, the chime strokes), or when it loaded the framework
+// and its library holds the protection's own setting name (a Miravel that failed at Load); as
+// Korvane when its settings name Korvane's slots. While the run goes, Kind is what the frames so
+// far show. The bell and the red lamp are the slots the scenario's
 // `watch` names; without it, Miravel's own (`Bell` and `RedLamp` in the settings the run used, so
 // a moved bell is still the bell), and none for any other plug-in. A sound slot counts as sounding
 // from any value but Stop until Stop, Continue keeping the state; a panel slot as lit while
 // non-zero. The emergency brake counts as demanded while the returned brake notch is above the
-// last service notch and the driver's is not.
+// last service notch and the driver's is not. While the driver's own handle is at the emergency
+// position the host cannot see whether the plug-in demands it: a demand that goes out of sight so
+// is judged again at the first frame it can be seen (it ended there, or it goes on).
 //
 // Borrows the scenario for its life.
 #pragma once
@@ -45,6 +50,17 @@ class RunSummary : public RunObserver {
     // Frames [First, Last] in which a state held, with the points of the first frame, the last
     // and the one after (none when the state held to the end), the cause of an emergency brake
     // and the driver's last action before it ended.
+    // A stretch in which the driver's own emergency brake hid a demand of the plug-in's: from the
+    // frame the driver's handle reached emergency (with his action in it) to the first frame it
+    // could be seen again (none: to the end), with his last action before that, and whether the
+    // plug-in still demanded it there.
+    struct HiddenSpan {
+        FramePoint From;
+        std::string Into;
+        std::optional<FramePoint> Seen;
+        std::string OutOf;
+        bool StillDemanded = false;
+    };
     struct Interval {
         size_t First = 0;
         size_t Last = 0;
@@ -54,6 +70,10 @@ class RunSummary : public RunObserver {
         BrakeCause::Found Cause;
         std::string EndingAction;  // "KeyDown(B1) at 21.000 s"
         std::string Difference;    // for overridden handles: "brake 9 (driver 0)"
+        // The emergency brake only: the frame before the onset was hidden by the driver's own
+        // emergency brake, and the stretches the demand spent hidden (the last one may end it).
+        bool SeenAfterHidden = false;
+        std::vector<HiddenSpan> Hidden;
     };
 
     enum class PluginKind { Miravel, Korvane, Other };
@@ -95,6 +115,9 @@ class RunSummary : public RunObserver {
     bool RedLampIsOn() const { return _lamp.On; }
     bool EmergencyIsOn() const { return _emergencyOn; }
     bool EmergencyWasOn() const { return _emergencyBefore; }
+    // The driver's own handle at the emergency position in the frame passed last: the plug-in's
+    // demand cannot be seen then.
+    bool DriverEmergencyIsOn() const { return _driverEmergency; }
     // The cause of the emergency brake's onset in the frame passed last.
     BrakeCause::Found LastCause() const { return _cause.OfLastFrame(); }
 
@@ -117,6 +140,9 @@ class RunSummary : public RunObserver {
     std::vector<std::string> Lines() const;
 
   private:
+    void Identify(const FrameRecord& frame);
+    void FollowEmergency(size_t index, const FrameRecord& frame, const FramePoint& point);
+    void EmergencyLines(std::vector<std::string>& lines) const;
     void HandleLines(std::vector<std::string>& lines) const;
     std::string StopLine() const;
 
@@ -156,7 +182,7 @@ class RunSummary : public RunObserver {
     // The slot a watch follows, when it counts: named by the scenario, or Miravel's own.
     std::optional<WatchedSlot> Counted(const Watch& watch, bool watched) const;
     void Track(Tracker& tracker, bool on, size_t index, const FrameRecord& frame,
-               const FramePoint& point, bool withCause);
+               const FramePoint& point);
     void Fold(SlotFold& slot, bool sound, int32_t value, int32_t time);
     void Item(SlotFold& slot, std::string item);
     void Decide(SlotFold& slot, bool sound);
@@ -172,12 +198,22 @@ class RunSummary : public RunObserver {
     std::vector<NamedSlot> _protectionSlots;
     Watch _bell;
     Watch _lamp;
+    // Told by the version resource (or through a Recorder, by the run alone); the library, and
+    // whether its bytes were looked at, for a Miravel that failed at Load.
+    bool _identified = false;
+    std::string _libraryPath;
+    bool _libraryLooked = false;
     bool _emergencyOn = false;
     bool _emergencyBefore = false;
+    bool _driverEmergency = false;
+    bool _driverEmergencyBefore = false;
+    bool _everHidden = false;
+    // The demand in progress: in sight, out of sight behind the driver's emergency brake, or none.
+    enum class Demand { None, Seen, Hidden } _demand = Demand::None;
     BrakeCause _cause;
     Tracker _bellTrack;
     Tracker _lampTrack;
-    Tracker _emergencyTrack;
+    std::string _emergencyAction;  // the driver's last, since the demand began or changed
     Tracker _overriddenTrack;
     bool _everMoved = false;
     std::optional<size_t> _standingSince;

@@ -188,3 +188,76 @@ TEST(RunSummaryTest, KorvanesSlotsByItsSettingsAndPeriodicChangesFolded) {
 }
 
 }  // namespace
+
+// Behind the driver's own emergency brake the host cannot see the plug-in's: a demand first seen
+// when the driver releases his may have begun earlier; a demand that goes out of sight is judged
+// again at each first frame it can be seen; a run with no demand seen says only what could be
+// seen; without the driver's emergency brake none of it is said.
+TEST(RunSummaryTest, TheDriversOwnEmergencyBrakeHidesThePluginsDemand) {
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<size_t, size_t>> Demand;  // returned brake 9, [from, to)
+        std::vector<std::pair<size_t, size_t>> Driver;  // driver's brake 9, [from, to)
+        std::vector<std::string> Lines;                 // the emergency lines, in order, whole
+    };
+    const std::string hid = "the driver's own emergency brake hides the plug-in's from then on";
+    const std::vector<Case> cases = {
+        {"no demand seen",
+         {},
+         {{0, 5}},
+         {"emergency brake: never demanded in the frames it could be seen (the driver's own "
+          "emergency brake hid the plug-in's in the others)"}},
+        {"first seen on release",
+         {{5, 10}},
+         {{0, 5}},
+         {"emergency brake on: 0.500 s at 5.0 m, 36.0 km/h",
+          "    the frames before it were hidden by the driver's own emergency brake: the plug-in "
+          "may have demanded it earlier",
+          "emergency brake off: 1.000 s at 10.0 m, 36.0 km/h"}},
+        {"hidden twice, still demanded, then ended out of sight",
+         {{2, 5}, {8, 11}},
+         {{5, 8}, {11, 14}},
+         {"emergency brake on: 0.200 s at 2.0 m, 36.0 km/h",
+          "emergency brake hidden from 0.500 s at 5.0 m, 36.0 km/h, after SetBrake(9) at 0.500 "
+          "s: " +
+              hid,
+          "emergency brake still demanded: 0.800 s at 8.0 m, 36.0 km/h, the first frame it could "
+          "be seen again, after SetBrake(0) at 0.800 s",
+          "emergency brake hidden from 1.100 s at 11.0 m, 36.0 km/h, after SetBrake(9) at 1.100 "
+          "s: " +
+              hid,
+          "emergency brake no longer demanded: 1.400 s at 14.0 m, 36.0 km/h, the first frame it "
+          "could be seen again, after SetBrake(0) at 1.400 s"}},
+        {"hidden to the end",
+         {{2, 5}},
+         {{5, 20}},
+         {"emergency brake on: 0.200 s at 2.0 m, 36.0 km/h",
+          "emergency brake hidden from 0.500 s at 5.0 m, 36.0 km/h to the end, after SetBrake(9) "
+          "at 0.500 s: the driver's own emergency brake hid the plug-in's"}},
+        {"never hidden",
+         {{5, 10}},
+         {},
+         {"emergency brake on: 0.500 s at 5.0 m, 36.0 km/h",
+          "emergency brake off: 1.000 s at 10.0 m, 36.0 km/h"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Trip run(20);
+        for (auto [from, to] : c.Demand) run.Emergency(from, to);
+        for (auto [from, to] : c.Driver) {
+            for (size_t i = from; i < to; ++i) run.R.Frames[i].Driver.Brake = 9;
+            if (from > 0) run.R.Frames[from].Calls = {"SetBrake(9)"};
+            if (to < run.R.Frames.size()) run.R.Frames[to].Calls = {"SetBrake(0)"};
+        }
+        std::vector<std::string> emergency;
+        for (const std::string& line : run.Lines()) {
+            if (line.find("emergency brake") != std::string::npos &&
+                line.rfind("handles", 0) != 0) {
+                emergency.push_back(line);
+            }
+        }
+        EXPECT_EQ(emergency, c.Lines);
+        // One demand, however often it went out of sight: the expectations judge its onset.
+        EXPECT_EQ(RunSummary(run.S, run.R).EmergencyBrake.size(), c.Demand.empty() ? 0u : 1u);
+    }
+}

@@ -262,6 +262,7 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
          "{folder} にはプラグイン（.dll ファイル）がありません。プラグインのあるフォルダか、"
          "プラグインの .dll を指定してください"},
         // Under a run's verdict: the settings mistakes that change what the plug-in does.
+        {"check.run_settings_line", "  {position}{text}", "  {position}{text}"},
         {"check.run_settings_one",
          "settings: 1 mistake changes what the plug-in does (run 'atshost check' on {plugin} for "
          "every finding):",

@@ -60,6 +60,9 @@ const std::vector<CatalogueEntry>& Catalogue::JudgeTable() {
          "red-lamp=panel:N')",
          "{what}（このプラグインの赤色灯はわかりません。'watch red-lamp=panel:N' でパネル番号を"
          "指定してください）"},
+        {"expect.failed_hint",
+         "{what} (the plug-in wrote the error above and is in its failed state)",
+         "{what}（プラグインが上のエラーを書き、故障状態になっています）"},
         {"expect.no_error", "no error", "エラーはありません"},
         {"expect.plugin_wrote_errors", "the plug-in wrote {count} error line(s), the first: {line}",
          "プラグインがエラーの行を {count} 行書きました。最初の行：{line}"},
@@ -79,6 +82,34 @@ const std::vector<CatalogueEntry>& Catalogue::JudgeTable() {
         {"summary.red_lamp", "red lamp", "赤色灯"},
         {"summary.emergency_never", "emergency brake: never demanded",
          "非常ブレーキ：一度も指令されませんでした"},
+        {"summary.emergency_never_seen",
+         "emergency brake: never demanded in the frames it could be seen (the driver's own "
+         "emergency brake hid the plug-in's in the others)",
+         "非常ブレーキ：確認できたフレームでは一度も指令されませんでした（ほかのフレームでは、"
+         "運転士がかけた非常ブレーキに隠れてプラグインの指令は確認できませんでした）"},
+        // The driver's own emergency brake hides the plug-in's: the host cannot see behind it.
+        {"summary.hidden_from",
+         "{what} hidden from {at}, after {action}: the driver's own emergency brake hides the "
+         "plug-in's from then on",
+         "{what}：{at}（{action} の後）からは、運転士がかけた非常ブレーキに隠れてプラグインの"
+         "指令は確認できません"},
+        {"summary.hidden_to_end",
+         "{what} hidden from {at} to the end, after {action}: the driver's own emergency brake "
+         "hid the plug-in's",
+         "{what}：{at}（{action} の後）から最後まで、運転士がかけた非常ブレーキに隠れてプラグイン"
+         "の指令は確認できませんでした"},
+        {"summary.off_seen",
+         "{what} no longer demanded: {at}, the first frame it could be seen again, after {action}",
+         "{what}はもう指令されていませんでした：{at}（{action} "
+         "の後、再び確認できた最初のフレーム）"},
+        {"summary.still_on_seen",
+         "{what} still demanded: {at}, the first frame it could be seen again, after {action}",
+         "{what}はまだ指令されていました：{at}（{action} の後、再び確認できた最初のフレーム）"},
+        {"summary.seen_after_hidden",
+         "    the frames before it were hidden by the driver's own emergency brake: the plug-in "
+         "may have demanded it earlier",
+         "    それより前は運転士がかけた非常ブレーキに隠れていたため、プラグインはもっと前から"
+         "指令していたかもしれません"},
         {"summary.slot_never", "{what}: never", "{what}：一度もオンになりませんでした"},
         {"summary.on", "{what} on: {at}", "{what} オン：{at}"},
         {"summary.on_because", "{what} on: {at}: {cause}", "{what} オン：{at}：{cause}"},

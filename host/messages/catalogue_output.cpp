@@ -21,6 +21,15 @@ const std::vector<CatalogueEntry>& Catalogue::OutputTable() {
         {"timeline.emergency_on_because", "emergency brake on: {cause}",
          "非常ブレーキ オン：{cause}"},
         {"timeline.emergency_off", "emergency brake off", "非常ブレーキ オフ"},
+        // The driver's own handle at emergency hides whether the plug-in demands it.
+        {"timeline.emergency_hidden",
+         "emergency brake hidden by the driver's own: the plug-in's can no longer be seen",
+         "非常ブレーキ：運転士がかけた非常ブレーキに隠れ、プラグインの指令は確認できなくなりまし"
+         "た"},
+        {"timeline.emergency_off_seen", "emergency brake no longer demanded, seen again",
+         "非常ブレーキの指令はもうありません（再び確認できるようになりました）"},
+        {"timeline.emergency_still_on", "emergency brake still demanded, seen again",
+         "非常ブレーキはまだ指令されています（再び確認できるようになりました）"},
         {"timeline.slot_value", "{slot} = {value}", "{slot} = {value}"},
         {"timeline.log", "log: {line}", "ログ：{line}"},
         // The line that closes a steady run as the run goes, led by the time of its last event.

@@ -150,6 +150,57 @@ void TimelineWriter::Close(Sequence& q) {
     q.Count = 0;
 }
 
+// The handles the plug-in returned, when they changed (and in the first frame), with the
+// driver's where they differ.
+std::string TimelineWriter::HandlesEvent(size_t index, const FrameRecord& f) const {
+    const AtsHandles& h = f.Returned;
+    if (index != 0 && h.Brake == _last.Brake && h.Power == _last.Power &&
+        h.Reverser == _last.Reverser && h.ConstantSpeed == _last.ConstantSpeed) {
+        return "";
+    }
+    std::string text = Messages::Text("timeline.handles_returned",
+                                      {{"brake", std::to_string(h.Brake)},
+                                       {"power", std::to_string(h.Power)},
+                                       {"reverser", std::to_string(h.Reverser)},
+                                       {"constant", std::to_string(h.ConstantSpeed)}});
+    if (h.Brake != f.Driver.Brake || h.Power != f.Driver.Power || h.Reverser != f.Driver.Reverser) {
+        text = Messages::Text("timeline.handles_driver",
+                              {{"returned", text},
+                               {"brake", std::to_string(f.Driver.Brake)},
+                               {"power", std::to_string(f.Driver.Power)},
+                               {"reverser", std::to_string(f.Driver.Reverser)}});
+    }
+    return text;
+}
+
+// The emergency brake's event in the frame the summary passed last, if any: its onset (with
+// Miravel's cause), its end, its going out of sight behind the driver's own emergency brake, and
+// whether it is still demanded at the first frame it can be seen again.
+std::string TimelineWriter::EmergencyEvent() {
+    const bool on = _summary.EmergencyIsOn();
+    const bool before = _summary.EmergencyWasOn();
+    const bool hidden = _summary.DriverEmergencyIsOn();
+    if (_hiddenDemand && !hidden) {
+        _hiddenDemand = false;
+        return Messages::Text(on ? "timeline.emergency_still_on" : "timeline.emergency_off_seen");
+    }
+    if (on && !before) {
+        if (_summary.Kind == RunSummary::PluginKind::Miravel) {
+            BrakeCause::Found cause = _summary.LastCause();
+            if (!cause.Text.empty()) {
+                return Messages::Text("timeline.emergency_on_because", {{"cause", cause.Text}});
+            }
+        }
+        return Messages::Text("timeline.emergency_on");
+    }
+    if (!on && before && hidden) {
+        _hiddenDemand = true;
+        return Messages::Text("timeline.emergency_hidden");
+    }
+    if (!on && before) return Messages::Text("timeline.emergency_off");
+    return "";
+}
+
 void TimelineWriter::Frame(size_t index, const FrameRecord& f) {
     _frames = index + 1;
     if (!_withTimeline) return;
@@ -166,39 +217,11 @@ void TimelineWriter::Frame(size_t index, const FrameRecord& f) {
         Event(kind, text, std::to_string(kind) + ":" + text, f.Time, prefix, slots);
     };
     for (const std::string& call : f.Calls) add(TimelineOptions::Calls, call);
-    const AtsHandles& h = f.Returned;
-    if (index == 0 || h.Brake != _last.Brake || h.Power != _last.Power ||
-        h.Reverser != _last.Reverser || h.ConstantSpeed != _last.ConstantSpeed) {
-        std::string text = Messages::Text("timeline.handles_returned",
-                                          {{"brake", std::to_string(h.Brake)},
-                                           {"power", std::to_string(h.Power)},
-                                           {"reverser", std::to_string(h.Reverser)},
-                                           {"constant", std::to_string(h.ConstantSpeed)}});
-        if (h.Brake != f.Driver.Brake || h.Power != f.Driver.Power ||
-            h.Reverser != f.Driver.Reverser) {
-            text = Messages::Text("timeline.handles_driver",
-                                  {{"returned", text},
-                                   {"brake", std::to_string(f.Driver.Brake)},
-                                   {"power", std::to_string(f.Driver.Power)},
-                                   {"reverser", std::to_string(f.Driver.Reverser)}});
-        }
-        add(TimelineOptions::Handles, text);
-    }
-    _last = h;
-    const bool on = _summary.EmergencyIsOn();
-    const bool before = _summary.EmergencyWasOn();
-    if (on && !before) {
-        std::string text = Messages::Text("timeline.emergency_on");
-        if (_summary.Kind == RunSummary::PluginKind::Miravel) {
-            BrakeCause::Found cause = _summary.LastCause();
-            if (!cause.Text.empty()) {
-                text = Messages::Text("timeline.emergency_on_because", {{"cause", cause.Text}});
-            }
-        }
-        add(TimelineOptions::Handles, text);
-    } else if (!on && before && f.Driver.Brake <= _scenario.Vehicle.BrakeNotches) {
-        add(TimelineOptions::Handles, Messages::Text("timeline.emergency_off"));
-    }
+    const std::string handles = HandlesEvent(index, f);
+    if (!handles.empty()) add(TimelineOptions::Handles, handles);
+    _last = f.Returned;
+    const std::string emergency = EmergencyEvent();
+    if (!emergency.empty()) add(TimelineOptions::Handles, emergency);
     for (const SlotChange& c : f.PanelChanges) {
         std::string slot = _summary.SlotLabel(false, c.Index);
         Event(TimelineOptions::Panel,

@@ -79,6 +79,8 @@ class TimelineWriter : public RunObserver {
     void Close(Sequence& sequence);
     void CloseOverdue(std::optional<int32_t> time);
     void Line(const std::string& text) { _sink(text); }
+    std::string HandlesEvent(size_t index, const FrameRecord& frame) const;
+    std::string EmergencyEvent();
     void Summary(const RunRecord& head);
 
     const Scenario& _scenario;
@@ -92,6 +94,7 @@ class TimelineWriter : public RunObserver {
     int32_t _lastTime = 0;
     size_t _frames = 0;
     AtsHandles _last{};
+    bool _hiddenDemand = false;  // a demand went out of sight behind the driver's emergency brake
     std::array<int32_t, AtsHostArrayLength> _sound;
     std::map<std::string, Sequence> _sequences;
     std::vector<Sequence*> _folding;  // the sequences of `_sequences` with three or more events

@@ -50,6 +50,8 @@ class AuthorFolder {
 
     std::string Path(const std::string& name) const { return HostTestPaths::Join(_root, name); }
     const std::string& Plugin() const { return _plugin; }
+    // The folder's own name, without the folders it lies in.
+    std::string Name() const { return _root.substr(_root.find_last_of("/\\") + 1); }
 
   private:
     std::string _root;
@@ -107,7 +109,25 @@ TEST(AuthorFolderTest, EveryMistakeInTheSettingsFailsTheRun) {
         std::string verdict = r.Out.substr(r.Out.find("summary:\n") + 9);
         EXPECT_THAT(verdict, testing::StartsWith("  FAILED: "));
         EXPECT_THAT(verdict.substr(0, verdict.find("  plug-in: ")), HasSubstr(c.Shown));
-        if (c.Status != 0) {
+        if (c.Status == HostCommand::PluginFailed) {
+            EXPECT_EQ(r.Status, c.Status);
+            // The failed state's cause beside the brake onset with the plug-in's error line
+            // (file and line where it gives them), and, in the built-in scenario that watches
+            // no slot, no advice meant for plug-ins whose bell atshost does not know.
+            // The plug-in given relative to the current directory, as "MyTrain/Miravel.dll".
+            const std::string here = PlatformFolder::CurrentDirectory();
+            ASSERT_TRUE(PlatformFolder::ChangeDirectory(folder.Path("..")));
+            r = Atshost({"run", HostTestPaths::Join(folder.Name(), "Miravel.dll"), "--quiet"});
+            ASSERT_TRUE(PlatformFolder::ChangeDirectory(here));
+            EXPECT_THAT(r.Out, HasSubstr("  emergency brake on: 0.000 s at 0.0 m, 80.0 km/h: the "
+                                         "plug-in failed and holds the emergency brake until the "
+                                         "next Load\n      log: Load: "));
+            EXPECT_THAT(r.Out, HasSubstr(": bell never (the plug-in wrote the error above and is "
+                                         "in its failed state)\n"));
+            EXPECT_THAT(r.Out, HasSubstr(": red lamp never (the plug-in wrote the error above and "
+                                         "is in its failed state)\n"));
+            EXPECT_THAT(r.Out, testing::Not(HasSubstr("this plug-in has no known")));
+        } else if (c.Status != 0) {
             EXPECT_EQ(r.Status, c.Status);
         } else {
             EXPECT_NE(r.Status, HostCommand::Ok);

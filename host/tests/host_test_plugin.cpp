@@ -1,12 +1,13 @@
 // A plug-in for the host's own tests: it answers all sixteen exports and writes one line per
 // call into the file MIRAVEL_LOG names ("Call: Name(arguments)"), so a test reads back the order
 // and the arguments of the host's calls. Elapse returns the handles last reported, except that
-// after a beacon of type 7 it demands the emergency brake (brake notches + 1, power 0); it
-// counts beacons in panel slot 5, copies panel slot 241 into slot 7 and plays sound slot 3 once
-// in the frame after each beacon. Built a second time without KeyDown, KeyUp, HornBlow and
-// SetSignal, as many plug-ins export only the calls they use, and a third time without Elapse,
-// which no host can drive. At Load it also writes where it lies ("Module: PATH") and
-// what the file Settings.txt beside it holds ("Settings: TEXT", or "none").
+// after a beacon of type 7 it demands the emergency brake (brake notches + 1, power 0) until B1
+// is pressed with the driver's brake handle at the emergency position, as protection plug-ins
+// for the simulator reset it; it counts beacons in panel slot 5, copies panel slot 241 into slot 7
+// and plays sound slot 3 once in the frame after each beacon. Built a second time without KeyDown,
+// KeyUp, HornBlow and SetSignal, as many plug-ins export only the calls they use, and a third time
+// without Elapse, which no host can drive. At Load it also writes where it lies ("Module: PATH")
+// and what the file Settings.txt beside it holds ("Settings: TEXT", or "none").
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -96,6 +97,10 @@ ATS_EXPORT void ATS_CALL SetReverser(int32_t position) noexcept {
 #if !defined(HOST_TEST_PLUGIN_INCOMPLETE)
 ATS_EXPORT void ATS_CALL KeyDown(int32_t key) noexcept {
     Write("Call: KeyDown(" + I(key) + ")");
+    // B1 with the driver's handle at the emergency position resets the emergency brake.
+    if (key == static_cast<int32_t>(AtsKey::B1) && g_handles.Brake > g_vehicleSpec.BrakeNotches) {
+        g_emergency = false;
+    }
 }
 ATS_EXPORT void ATS_CALL KeyUp(int32_t key) noexcept {
     Write("Call: KeyUp(" + I(key) + ")");

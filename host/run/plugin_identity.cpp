@@ -1,4 +1,4 @@
-#include "host/check/plugin_identity.h"
+#include "host/run/plugin_identity.h"
 
 #include "host/settings/settings_file.h"
 #include "platform/platform_folder.h"
@@ -71,21 +71,29 @@ bool FrameworkLoaded(const RunRecord& record) {
 
 }  // namespace
 
-PluginIdentity::Verdict PluginIdentity::Of(const std::string& pluginPath, const RunRecord& record) {
-    if (std::optional<PlatformVersionInfo::Texts> texts = PlatformVersionInfo::Of(pluginPath)) {
-        const std::string& original = texts->OriginalFilename;
-        Kind kind = Kind::Other;
-        if (Contains(original, "Miravel") || StartsWith(texts->FileDescription, "Miravel")) {
-            kind = Kind::Miravel;
-        } else if (Contains(original, "Korvane") || StartsWith(texts->FileDescription, "Korvane")) {
-            kind = Kind::Korvane;
-        }
-        return {kind, true};
+std::optional<PluginIdentity::Kind> PluginIdentity::ByVersionResource(
+    const std::string& pluginPath) {
+    std::optional<PlatformVersionInfo::Texts> texts = PlatformVersionInfo::Of(pluginPath);
+    if (!texts) return std::nullopt;
+    const std::string& original = texts->OriginalFilename;
+    if (Contains(original, "Miravel") || StartsWith(texts->FileDescription, "Miravel")) {
+        return Kind::Miravel;
     }
+    if (Contains(original, "Korvane") || StartsWith(texts->FileDescription, "Korvane")) {
+        return Kind::Korvane;
+    }
+    return Kind::Other;
+}
+
+bool PluginIdentity::HoldsMiravelSetting(const std::string& pluginPath) {
+    return LibraryHolds(pluginPath, "StStopPatternTablePath");
+}
+
+PluginIdentity::Verdict PluginIdentity::Of(const std::string& pluginPath, const RunRecord& record) {
+    if (std::optional<Kind> kind = ByVersionResource(pluginPath)) return {*kind, true};
     // A Miravel that fails at Load before its protection says anything still loaded the
     // framework, and the library holds the protection's own setting.
-    if (ShowsMiravel(record) ||
-        (FrameworkLoaded(record) && LibraryHolds(pluginPath, "StStopPatternTablePath"))) {
+    if (ShowsMiravel(record) || (FrameworkLoaded(record) && HoldsMiravelSetting(pluginPath))) {
         return {Kind::Miravel, false};
     }
     if (ShowsKorvane(record) ||
