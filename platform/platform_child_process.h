@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PlatformChildProcess {
@@ -41,6 +42,27 @@ class PlatformChildProcess {
                                                        const std::vector<std::string>& arguments,
                                                        size_t sharedSize, const std::string& input,
                                                        std::string& reason);
+
+    // A plain child: no channel, no block and no pipe, for a job that needs only its own
+    // output. `program` (empty: this process's own executable) runs with `arguments` as they
+    // are, its standard output and standard error going into the files Output and Errors
+    // (created, or emptied when they are there) and its environment ours with Environment's
+    // names set to their values. It ends with its parent as any child does (the parent-death
+    // signal; the job on Windows), has no console on Windows, and gets the console's
+    // interrupts as the parent does on POSIX. WaitFor says when it has ended; Read gives
+    // Closed at once.
+    struct Plain {
+        std::string Output;
+        std::string Errors;
+        std::vector<std::pair<std::string, std::string>> Environment;
+    };
+    static std::unique_ptr<PlatformChildProcess> StartPlain(
+        const std::string& program, const std::vector<std::string>& arguments, const Plain& plain,
+        std::string& reason);
+
+    // Waits at most `timeoutMs` for the child to end: true when it has, and Wait() then says
+    // how without waiting.
+    bool WaitFor(int timeoutMs);
 
     // The block the child writes: read it with atomics while it runs, plainly after Wait().
     void* Shared() const { return _shared; }

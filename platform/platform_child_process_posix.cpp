@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,6 +222,13 @@ void PlatformChildProcess::Kill() {
     if (_handles->Pid > 0 && !_handles->Reaped) kill(_handles->Pid, SIGKILL);
 }
 
+namespace {
+
+// Keeps how the child ended, from waitpid's answer `got` and `status`.
+void Reaped(PlatformChildProcess::Handles& h, pid_t got, int status);
+
+}  // namespace
+
 PlatformChildProcess::Ending PlatformChildProcess::Wait() {
     if (_handles->Reaped || _handles->Pid <= 0) return _handles->End;
     int status = 0;
@@ -228,8 +236,32 @@ PlatformChildProcess::Ending PlatformChildProcess::Wait() {
     do {
         got = waitpid(_handles->Pid, &status, 0);
     } while (got < 0 && errno == EINTR);
-    _handles->Reaped = true;
-    Ending& end = _handles->End;
+    Reaped(*_handles, got, status);
+    return _handles->End;
+}
+
+bool PlatformChildProcess::WaitFor(int timeoutMs) {
+    if (_handles->Reaped || _handles->Pid <= 0) return true;
+    // The system has no wait with a time limit for one child: look, then nap a few
+    // milliseconds, until it has ended or the time is up.
+    const int64_t nap = 5;
+    for (int64_t left = timeoutMs;; left -= nap) {
+        int status = 0;
+        const pid_t got = waitpid(_handles->Pid, &status, WNOHANG);
+        if (got == _handles->Pid || (got < 0 && errno != EINTR)) {
+            Reaped(*_handles, got, status);
+            return true;
+        }
+        if (left <= 0) return false;
+        poll(nullptr, 0, static_cast<int>(std::min(nap, left)));
+    }
+}
+
+namespace {
+
+void Reaped(PlatformChildProcess::Handles& h, pid_t got, int status) {
+    h.Reaped = true;
+    PlatformChildProcess::Ending& end = h.End;
     if (got < 0) {
         end.Cause = "lost";
     } else if (WIFEXITED(status)) {
@@ -240,7 +272,75 @@ PlatformChildProcess::Ending PlatformChildProcess::Wait() {
         end.Code = WTERMSIG(status);
         end.Cause = SignalCause(end.Code);
     }
-    return end;
+}
+
+// Our environment with the names of `settings` set to their values.
+std::vector<std::string> WithSettings(
+    std::vector<std::string> environment,
+    const std::vector<std::pair<std::string, std::string>>& settings) {
+    for (const auto& [name, value] : settings) {
+        const std::string entry = name + "=" + value;
+        auto same = std::find_if(environment.begin(), environment.end(), [&](const std::string& e) {
+            return e.compare(0, name.size() + 1, name + "=") == 0;
+        });
+        if (same != environment.end()) {
+            *same = entry;
+        } else {
+            environment.push_back(entry);
+        }
+    }
+    return environment;
+}
+
+// A file for the child's output, created or emptied, closed on exec; -1 when it cannot be.
+int OutputFile(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+}  // namespace
+
+std::unique_ptr<PlatformChildProcess> PlatformChildProcess::StartPlain(
+    const std::string& program, const std::vector<std::string>& arguments, const Plain& plain,
+    std::string& reason) {
+    const std::string self = program.empty() ? OwnExecutable() : program;
+    if (self.empty()) {
+        reason = "cannot find this program's file";
+        return nullptr;
+    }
+    const int out = OutputFile(plain.Output);
+    const int err = out < 0 ? -1 : OutputFile(plain.Errors);
+    if (err < 0) {
+        reason =
+            "cannot create " + (out < 0 ? plain.Output : plain.Errors) + ": " + strerror(errno);
+        if (out >= 0) close(out);
+        return nullptr;
+    }
+    std::vector<std::string> argv = {self};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = WithSettings(ChildEnvironment(), plain.Environment);
+    std::vector<char*> argp = Pointers(argv);
+    std::vector<char*> envp = Pointers(environment);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Ends with its parent, also with one that ended before this line.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        if (dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+        execve(self.c_str(), argp.data(), envp.data());
+        _exit(127);
+    }
+    const int error = errno;
+    close(out);
+    close(err);
+    if (pid < 0) {
+        reason = std::string("cannot start a process: ") + strerror(error);
+        return nullptr;
+    }
+    std::unique_ptr<PlatformChildProcess> child(new PlatformChildProcess());
+    child->_handles = std::make_unique<Handles>();
+    child->_handles->Pid = pid;
+    return child;
 }
 
 PlatformChildProcess::~PlatformChildProcess() {

@@ -7,11 +7,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/platform_child_channel.h"
 #include "platform/platform_console.h"
+#include "platform/platform_environment.h"
+#include "platform/platform_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -217,6 +220,79 @@ TEST(PlatformChildProcessTest, AProgramThatCannotRunIsAFailedStartOrAnEndWithSta
 #endif
 }
 
+// A plain child (no channel): "--plain-child CODE WORDS..." writes the words and the variable
+// PLAIN_CHILD_VALUE to standard output, a line to standard error, and ends with CODE;
+// "--plain-child hang" waits to be killed.
+constexpr const char* PlainChild = "--plain-child";
+int BeThePlainChild(const std::vector<std::string>& arguments) {
+    if (arguments.size() > 1 && arguments[1] == "hang") Hang();
+    PlatformConsole::UseBinaryOutput();
+    std::string out;
+    for (size_t i = 2; i < arguments.size(); ++i) out += "[" + arguments[i] + "]";
+    out += " " + PlatformEnvironment::GetVariable("PLAIN_CHILD_VALUE").value_or("unset") + "\n";
+    PlatformConsole::Write(false, out);
+    PlatformConsole::Write(true, "to standard error\n");
+    return arguments.size() > 1 ? std::atoi(arguments[1].c_str()) : 0;
+}
+
+// Waits for the child's end within the generous bound.
+bool Ends(PlatformChildProcess& child) {
+    for (int i = 0; i < ReadSteps; ++i) {
+        if (child.WaitFor(ReadStepMs)) return true;
+    }
+    return false;
+}
+
+TEST(PlatformChildProcessTest, APlainChildWritesIntoItsFilesWithTheVariablesItWasGiven) {
+    const std::optional<std::string> folder = PlatformFolder::CreateTemporary("plain-child-");
+    ASSERT_TRUE(folder);
+    const std::string sep(1, PlatformFolder::Separator());
+    PlatformChildProcess::Plain plain;
+    plain.Output = *folder + sep + "out";
+    plain.Errors = *folder + sep + "err";
+    plain.Environment = {{"PLAIN_CHILD_VALUE", "値 1"}};
+    PlatformFolder::WriteFile(plain.Output, "what was there before");
+    std::string reason;
+    std::unique_ptr<PlatformChildProcess> child = PlatformChildProcess::StartPlain(
+        "", {PlainChild, "7", "with space", "運転 台", ""}, plain, reason);
+    ASSERT_NE(child, nullptr) << reason;
+    ASSERT_TRUE(Ends(*child));
+    EXPECT_TRUE(child->WaitFor(0));
+    const PlatformChildProcess::Ending end = child->Wait();
+    EXPECT_TRUE(end.Exited);
+    EXPECT_EQ(end.Code, 7);
+    std::string bytes;
+    EXPECT_EQ(child->Read(bytes, 0), PlatformChildProcess::ReadResult::Closed);
+    EXPECT_EQ(child->Shared(), nullptr);
+    child.reset();
+    EXPECT_EQ(PlatformFolder::ReadFile(plain.Output).value_or(""),
+              "[with space][運転 台][] 値 1\n");
+    EXPECT_EQ(PlatformFolder::ReadFile(plain.Errors).value_or(""), "to standard error\n");
+    // Output files that cannot be made: no child.
+    plain.Output = *folder + sep + "no" + sep + "out";
+    EXPECT_EQ(PlatformChildProcess::StartPlain("", {PlainChild, "0"}, plain, reason), nullptr);
+    EXPECT_THAT(reason, testing::StartsWith("cannot create " + plain.Output));
+    EXPECT_TRUE(PlatformFolder::RemoveTree(*folder));
+}
+
+TEST(PlatformChildProcessTest, APlainChildIsWaitedForAtMostTheTimeGivenAndThenKilled) {
+    const std::optional<std::string> folder = PlatformFolder::CreateTemporary("plain-child-");
+    ASSERT_TRUE(folder);
+    const std::string sep(1, PlatformFolder::Separator());
+    PlatformChildProcess::Plain plain{*folder + sep + "out", *folder + sep + "err", {}};
+    std::string reason;
+    std::unique_ptr<PlatformChildProcess> child =
+        PlatformChildProcess::StartPlain("", {PlainChild, "hang"}, plain, reason);
+    ASSERT_NE(child, nullptr) << reason;
+    EXPECT_FALSE(child->WaitFor(0));
+    EXPECT_FALSE(child->WaitFor(50));
+    child->Kill();
+    ASSERT_TRUE(Ends(*child));
+    EXPECT_EQ(child->Wait().Cause, "killed");
+    child.reset();
+    EXPECT_TRUE(PlatformFolder::RemoveTree(*folder));
+}
+
 TEST(PlatformChildChannelTest, AnArgumentThatIsNoChannelIsRefused) {
     for (const char* argument :
          {"", "--child-channel", "--child-channel=1,2,3", "--other=1,2,3,4"}) {
@@ -234,6 +310,7 @@ int main(int argc, char** argv) {
     if (!arguments.empty() && PlatformChildChannel::Names(arguments[0])) {
         return BeTheChild(arguments);
     }
+    if (!arguments.empty() && arguments[0] == PlainChild) return BeThePlainChild(arguments);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform_child_channel.h"
 #include "platform/platform_child_process.h"
@@ -190,6 +191,101 @@ std::unique_ptr<PlatformChildProcess> PlatformChildProcess::Start(
     h.Process = info.hProcess;
     h.ProcessId = info.dwProcessId;
     return child;
+}
+
+namespace {
+
+// Our environment with the names of `settings` set to their values, as CreateProcessW takes a
+// block of wide strings (names compared without letter case, as Windows compares them).
+std::wstring EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& settings) {
+    std::vector<std::wstring> entries;
+    if (wchar_t* all = GetEnvironmentStringsW()) {
+        for (const wchar_t* e = all; *e != L'\0'; e += wcslen(e) + 1) entries.emplace_back(e);
+        FreeEnvironmentStringsW(all);
+    }
+    for (const auto& [name, value] : settings) {
+        const std::wstring prefix = PlatformTextUtf::Utf8ToWide(name) + L"=";
+        const std::wstring entry = prefix + PlatformTextUtf::Utf8ToWide(value);
+        auto same = std::find_if(entries.begin(), entries.end(), [&](const std::wstring& e) {
+            return _wcsnicmp(e.c_str(), prefix.c_str(), prefix.size()) == 0;
+        });
+        if (same != entries.end()) {
+            *same = entry;
+        } else {
+            entries.push_back(entry);
+        }
+    }
+    std::wstring block;
+    for (const std::wstring& e : entries) block += e + L'\0';
+    return block + L'\0';
+}
+
+// A file for the child's standard output or error, created or emptied, that the child inherits.
+HANDLE InheritableOutput(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit = inheritable;
+    return CreateFileW(PlatformTextUtf::Utf8ToWide(path).c_str(), GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_DELETE, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<PlatformChildProcess> PlatformChildProcess::StartPlain(
+    const std::string& program, const std::vector<std::string>& arguments, const Plain& plain,
+    std::string& reason) {
+    HANDLE out = InheritableOutput(plain.Output);
+    HANDLE err =
+        out == INVALID_HANDLE_VALUE ? INVALID_HANDLE_VALUE : InheritableOutput(plain.Errors);
+    if (err == INVALID_HANDLE_VALUE) {
+        reason = LastError(
+            ("cannot create " + (out == INVALID_HANDLE_VALUE ? plain.Output : plain.Errors))
+                .c_str());
+        if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+        return nullptr;
+    }
+    std::unique_ptr<PlatformChildProcess> child(new PlatformChildProcess());
+    child->_handles = std::make_unique<Handles>();
+    Handles& h = *child->_handles;
+    h.Job = KillOnCloseJob();
+    const std::wstring self =
+        program.empty() ? OwnExecutable() : PlatformTextUtf::Utf8ToWide(program);
+    std::wstring line = Quoted(self);
+    for (const std::string& a : arguments) line += L" " + Quoted(PlatformTextUtf::Utf8ToWide(a));
+    std::wstring environment = EnvironmentBlock(plain.Environment);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION info{};
+    // No console, and suspended until it is in the job, as Start's child. The two files are the
+    // only handles made inheritable here, and they are closed before another child starts.
+    BOOL made = CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE,
+                               CREATE_SUSPENDED | DETACHED_PROCESS | CREATE_UNICODE_ENVIRONMENT,
+                               environment.data(), nullptr, &startup, &info);
+    DWORD error = GetLastError();
+    CloseHandle(out);
+    CloseHandle(err);
+    if (!made) {
+        reason = "cannot start " + PlatformTextUtf::WideToUtf8(self) + " (Windows error " +
+                 std::to_string(error) + ")";
+        return nullptr;
+    }
+    if (h.Job != nullptr) AssignProcessToJobObject(h.Job, info.hProcess);
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
+    h.Process = info.hProcess;
+    h.ProcessId = info.dwProcessId;
+    return child;
+}
+
+bool PlatformChildProcess::WaitFor(int timeoutMs) {
+    Handles& h = *_handles;
+    if (h.Reaped || h.Process == nullptr) return true;
+    if (WaitForSingleObject(h.Process, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0)
+        return false;
+    Wait();
+    return true;
 }
 
 uint64_t PlatformChildProcess::Id() const {
