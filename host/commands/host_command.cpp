@@ -12,6 +12,7 @@
 #include "host/commands/replay_command.h"
 #include "host/commands/run_progress_line.h"
 #include "host/commands/scenario_source.h"
+#include "host/commands/test_command.h"
 #include "host/judge/run_summary.h"
 #include "host/judge/run_verdict.h"
 #include "host/messages/messages.h"
@@ -103,6 +104,11 @@ const std::vector<Command>& Commands() {
             const HostCommand::Sinks&) { return ReplayCommand::Carry(line, out, err); }},
         // The debugger channel is Windows's: the native atshost only says so.
         {ListenCommand::Syntax(), ListenCommand::Carry, !kWindowsBuild},
+        {TestCommand::Syntax(),
+         [](const CommandLine& line, std::string& out, std::string& err,
+            const HostCommand::Sinks& sinks) {
+             return TestCommand::Carry(line, out, err, sinks.Output);
+         }},
     };
     return commands;
 }

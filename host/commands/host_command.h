@@ -6,6 +6,7 @@
 //   atshost samples FOLDER [--force]  keeps files that are there unless --force
 //   atshost replay TRACE [PLUGIN]     replays a Recorder's trace (ReplayCommand)
 //   atshost listen                    shows the debugger channel until Ctrl-C (ListenCommand)
+//   atshost test PLUGIN SCENARIO-OR-FOLDER... [-j N] [--junit FILE]   every scenario, side by side
 //   atshost help [COMMAND]            (also: atshost COMMAND -h/--help)
 //   atshost --version
 //   --lang en|ja (anywhere before `--`; or ATSHOST_LANG) chooses the language of the messages

@@ -68,15 +68,19 @@ const std::vector<CatalogueEntry>& Catalogue::SuiteTable() {
          "total: {passed} PASSED, {failed} FAILED, {skipped} skipped in {time} s",
          "合計：PASSED {passed} 件、FAILED {failed} 件、スキップ {skipped} 件（{time} 秒）"},
         {"suite.total_interrupted",
-         "interrupted (Ctrl-C) after {ran} of {count} scenarios; every run's temporary folder is "
-         "removed",
-         "Ctrl-C で中断しました。シナリオ {count} 件のうち {ran} 件を運転し、運転用の一時フォルダ"
-         "はすべて削除しました"},
+         "interrupted (Ctrl-C) with {done} of {count} scenarios done; every run's temporary "
+         "folder is removed",
+         "Ctrl-C で中断しました。シナリオ {count} 件のうち {done} 件が終わっていました。運転用の"
+         "一時フォルダはすべて削除しました"},
         {"suite.interrupted", "interrupted (Ctrl-C)", "中断しました（Ctrl-C）"},
         {"suite.exit_status", "atshost run ended with exit status {status}",
          "atshost run が終了コード {status} で終わりました"},
         {"suite.crashed", "the run ended abnormally ({cause}): the plug-in may have crashed",
          "運転が異常終了しました（{cause}）：プラグインがクラッシュしたのかもしれません"},
+        {"suite.output_too_long", "(the run wrote more than {bytes} bytes here; none kept)",
+         "（運転がここに {bytes} バイトを超えて書いたので、何も残していません）"},
+        {"suite.no_temporary", "no temporary folder could be made for the runs",
+         "運転用の一時フォルダを作れませんでした"},
         {"suite.not_started", "the run could not be started: {reason}",
          "運転を始められませんでした：{reason}"},
     };

@@ -62,7 +62,9 @@ std::string SuiteReport::Total(const std::vector<SuiteResult>& results, size_t s
                                       {"time", NumberText::Fixed(seconds, 2)}}) +
                       "\n";
     if (interrupted) {
-        out += Messages::Text("suite.total_interrupted", {{"ran", std::to_string(results.size())},
+        size_t done = 0;
+        for (const SuiteResult& r : results) done += r.Status == 130 ? 0 : 1;
+        out += Messages::Text("suite.total_interrupted", {{"done", std::to_string(done)},
                                                           {"count", std::to_string(scenarios)}}) +
                "\n";
     }

@@ -24,7 +24,7 @@ class SuiteReport {
     // A file skipped: no scenario, or (with `problem`) one that could not be read.
     std::string Skipped(const std::string& path, const std::string& problem) const;
     // The total over `results` (the scenarios that ran) with `skipped` files skipped; when
-    // `interrupted`, how many of `scenarios` had run.
+    // `interrupted`, how many of `scenarios` were done (the runs stopped have status 130).
     std::string Total(const std::vector<SuiteResult>& results, size_t skipped, double seconds,
                       bool interrupted, size_t scenarios) const;
 

@@ -36,9 +36,11 @@ TEST(SuiteReportTest, OneLinePerFileInAColumnAndTheTotal) {
     EXPECT_EQ(report.Total(ran, 0, 3.456, false, 3), "total: 2 PASSED, 1 FAILED in 3.46 s\n");
     EXPECT_EQ(report.Total(ran, 2, 3, false, 3),
               "total: 2 PASSED, 1 FAILED, 2 skipped in 3.00 s\n");
-    EXPECT_EQ(report.Total(ran, 0, 3, true, 5),
-              "total: 2 PASSED, 1 FAILED in 3.00 s\n"
-              "interrupted (Ctrl-C) after 3 of 5 scenarios; every run's temporary folder is "
+    const std::vector<SuiteResult> stopped = {Result("a", 0, 1), Result("b", 130, 1),
+                                              Result("c", 6, 1)};
+    EXPECT_EQ(report.Total(stopped, 0, 3, true, 5),
+              "total: 1 PASSED, 2 FAILED in 3.00 s\n"
+              "interrupted (Ctrl-C) with 2 of 5 scenarios done; every run's temporary folder is "
               "removed\n");
 }
 

@@ -7,8 +7,10 @@
 // and plays sound slot 3 once in the frame after each beacon. Built a second time without KeyDown,
 // KeyUp, HornBlow and SetSignal, as many plug-ins export only the calls they use, and a third time
 // without Elapse, which no host can drive. At Load it also writes where it lies ("Module: PATH")
-// and what the file Settings.txt beside it holds ("Settings: TEXT", or "none").
+// and what the file Settings.txt beside it holds ("Settings: TEXT", or "none"). A beacon of type
+// 666 ends the process at once (abort), as a plug-in that crashes ends its host.
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -124,6 +126,7 @@ ATS_EXPORT void ATS_CALL SetBeaconData(AtsBeaconData beacon) noexcept {
     ++g_beacons;
     g_beaconThisFrame = true;
     if (beacon.Type == 7) g_emergency = true;
+    if (beacon.Type == 666) std::abort();
     Write("Call: SetBeaconData(" + I(beacon.Type) + "," + I(beacon.Signal) + "," +
           std::to_string(static_cast<int32_t>(beacon.Distance)) + "," + I(beacon.Optional) + ")");
 }

@@ -36,7 +36,8 @@ commands=(
   "check $work/mistakes/$(basename "$miravel")" "check $work/nothing.dll"
   "run $test_plugin $testdata/bad_speed.txt" "run $test_plugin $testdata/awkward_title.txt"
   "run $miravel $testdata/author-approach.txt" "samples $work/samples" "samples $work/samples"
-  "check $work/many/Miravel.dll"
+  "check $work/many/Miravel.dll" "help test" "test --help" "test $test_plugin $samples -j 0"
+  "test $test_plugin $work/many" "test $miravel $samples/scenarios -j 2"
 )
 [ -n "$korvane" ] && commands+=("check $korvane" "check $work/many-korvane/Korvane.dll")
 # A folder whose copy warns: a FIFO, a dangling link, an absolute path in the settings (native
@@ -114,7 +115,7 @@ for command in "${commands[@]}"; do
   if perl -CSD -0777 -ne '
       # Fields whose values are text of the author, the plug-in or the system.
       my %outside = map { $_ => 1 } qw(path folder file name title line plugin scenario quoted
-                                       reason detail expectation target
+                                       reason detail expectation target command
                                        value);
       my $prose = qr/[A-Za-z]{2,}[ ,;:()]+[A-Za-z]{2,}[ ,;:()]+[A-Za-z]{2,}/;
       for (my $n = 0; $n < 100; ++$n) {
@@ -136,7 +137,7 @@ for command in "${commands[@]}"; do
         s/^[A-Z][A-Za-z]*\(.*\)( = -?\d+)?( at -?[\d.]+ m)?$//;
         # The forms of the usage: an option with its value, a command with its operands.
         s/^ *(-\w, )?--[a-z-]+( [A-Za-z|]+)? *$//;
-        s/^  (help|run|check|samples|replay) [A-Z\[\] |]+$//;
+        s/^  (help|run|check|samples|replay|test) [A-Z\[\] |.-]+$//;
         if (/[A-Za-z]{2,}/) { print "  outside the catalogue: $line\n"; $bad = 1 }
       }
       END { exit($bad ? 0 : 1) }' "$work/out"; then
