@@ -1,13 +1,15 @@
 // PlatformFileStream: one open file, read or written in pieces, for data too large to hold whole
 // (a trace that a recorder appends to for hours, a trace that a replay reads block by block).
 //
-// Created by the trace writer (the Recorder's writer thread) and the trace reader. Paths are
+// Created by the trace writer (the Recorder's writer thread), the trace reader and the follower
+// of a plug-in's log file. Paths are
 // UTF-8 (wide-character calls on Windows). One thread at a time per object; the handle is closed
 // when the object is destroyed. Movable, not copyable.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class PlatformFileStream {
@@ -31,6 +33,17 @@ class PlatformFileStream {
 
     // The file's size in bytes now (0 when closed).
     uint64_t Size() const;
+
+    // The file's size and whether it still has its name, in one call on the open handle (no path
+    // is looked up), for following a file that another program writes.
+    struct Status {
+        uint64_t Size = 0;
+        // The file was deleted, or another renamed over its name, while this stream held it:
+        // what the stream reads is no longer what the path names.
+        bool Removed = false;
+    };
+    // Nothing when the stream is closed or the system cannot say.
+    std::optional<Status> CurrentStatus() const;
 
     // Reads up to `size` bytes at `offset` into `buffer`; returns how many were read (fewer at
     // the end of the file, 0 on failure).

@@ -64,6 +64,13 @@ uint64_t PlatformFileStream::Size() const {
     return static_cast<uint64_t>(info.st_size);
 }
 
+std::optional<PlatformFileStream::Status> PlatformFileStream::CurrentStatus() const {
+    struct stat info {};
+    if (_fd < 0 || fstat(_fd, &info) != 0) return std::nullopt;
+    // A file whose last name went (unlinked, or another renamed over it) has no links left.
+    return Status{static_cast<uint64_t>(info.st_size), info.st_nlink == 0};
+}
+
 size_t PlatformFileStream::ReadAt(uint64_t offset, void* buffer, size_t size) const {
     if (_fd < 0) return 0;
     size_t done = 0;

@@ -67,6 +67,18 @@ uint64_t PlatformFileStream::Size() const {
     return static_cast<uint64_t>(size.QuadPart);
 }
 
+std::optional<PlatformFileStream::Status> PlatformFileStream::CurrentStatus() const {
+    FILE_STANDARD_INFO info{};
+    if (_handle == nullptr || !GetFileInformationByHandleEx(static_cast<HANDLE>(_handle),
+                                                            FileStandardInfo, &info, sizeof info)) {
+        return std::nullopt;
+    }
+    // Deleted while open (the handles share deletion): the name goes once the last handle
+    // closes (DeletePending), or at once where the system removes names the POSIX way.
+    return Status{static_cast<uint64_t>(info.EndOfFile.QuadPart),
+                  info.DeletePending != FALSE || info.NumberOfLinks == 0};
+}
+
 size_t PlatformFileStream::ReadAt(uint64_t offset, void* buffer, size_t size) const {
     if (_handle == nullptr) return 0;
     size_t done = 0;

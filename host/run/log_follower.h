@@ -4,25 +4,43 @@
 // platform to platform; in the lines it is written "<vehicle>", so that the same run reads the
 // same everywhere.
 //
-// Used by the scenario runner and the replay of a trace after every call; host thread.
+// The file is made empty when missing and held open, so that a read after a call that wrote
+// nothing costs one question on the open file (its size and whether it still has its name), no
+// path lookup. A file the plug-in deletes is read to its end and let go; the file that then
+// stands at the path (made later, or renamed over the old one) is followed from its start, and
+// so is a file cut shorter than what was read of it. The unfinished last line of a file that
+// went or was cut ends there as a line of its own. On Windows a file held open keeps its name
+// until it is let go (at the next read, or at once where names go the POSIX way), and no file can
+// be renamed over it meanwhile; the plug-ins append to their logs, which is unaffected.
+//
+// Used by the scenario runner and the replay of a trace after every call; host thread. Close (or
+// the destructor) lets the file go, before its folder is removed.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/platform_file_stream.h"
+
 class LogFollower {
   public:
-    LogFollower(std::string path, std::string vehicle)
-        : _path(std::move(path)), _vehicle(std::move(vehicle)) {}
+    LogFollower(std::string path, std::string vehicle);
 
     void ReadInto(std::vector<std::string>& lines);
 
+    void Close() { _file.Close(); }
+
   private:
+    bool Open();
+    void Take(uint64_t size, std::vector<std::string>& lines);
+    void EndLine(std::vector<std::string>& lines);
+    void Keep(const std::string& line, std::vector<std::string>& lines) const;
     std::string Neutral(std::string line) const;
 
     std::string _path;
     std::string _vehicle;
+    PlatformFileStream _file;
     uint64_t _offset = 0;
     std::string _pending;
 };

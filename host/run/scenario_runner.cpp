@@ -394,6 +394,7 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
         drive->Finish();
     }
     drive->Close();
+    follower.Close();  // Windows removes no folder with a file held open in it
     if (recorder && !options.TracesFolder.empty()) {
         record.Traces = recorder->CopyTracesOut(options.TracesFolder, record.TracesProblem);
     }
