@@ -8,7 +8,8 @@
 // KeyUp, HornBlow and SetSignal, as many plug-ins export only the calls they use, and a third time
 // without Elapse, which no host can drive. At Load it also writes where it lies ("Module: PATH")
 // and what the file Settings.txt beside it holds ("Settings: TEXT", or "none"). A beacon of type
-// 666 ends the process at once (abort), as a plug-in that crashes ends its host.
+// 666 ends the process at once (abort), one of type 667 writes through a null pointer (an access
+// violation), as plug-ins that crash end their host.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -28,6 +29,7 @@ AtsHandles g_handles{};
 bool g_emergency = false;
 int32_t g_beacons = 0;
 bool g_beaconThisFrame = false;
+int* volatile g_nowhere = nullptr;
 
 void Write(const std::string& line) {
     std::optional<std::string> path = PlatformEnvironment::GetVariable("MIRAVEL_LOG");
@@ -127,6 +129,7 @@ ATS_EXPORT void ATS_CALL SetBeaconData(AtsBeaconData beacon) noexcept {
     g_beaconThisFrame = true;
     if (beacon.Type == 7) g_emergency = true;
     if (beacon.Type == 666) std::abort();
+    if (beacon.Type == 667) *g_nowhere = 1;
     Write("Call: SetBeaconData(" + I(beacon.Type) + "," + I(beacon.Signal) + "," +
           std::to_string(static_cast<int32_t>(beacon.Distance)) + "," + I(beacon.Optional) + ")");
 }

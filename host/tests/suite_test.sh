@@ -70,7 +70,8 @@ for j in 0 1025 x -1 ""; do
 done
 
 # A folder of mixed files: scenarios with awkward and Japanese names, one with a mistake on its
-# second line, one that fails an expectation, one in which the plug-in crashes, and files that
+# second line, one that fails an expectation, two in which the plug-in crashes (abort, an access
+# violation), and files that
 # are no scenarios (notes, settings, a folder inside is not entered).
 mixed="$work/mixed"
 mkdir -p "$mixed/sub"
@@ -86,6 +87,7 @@ scenario 'plain' >"$mixed/$awkward"
 scenario '停止' >"$mixed/停止 パターン.txt"
 { scenario 'expects'; echo 'expect emergency-brake never'; echo 'beacon at=10 type=7'; } >"$mixed/expects.txt"
 { scenario 'crashes'; echo 'beacon at=10 type=666'; } >"$mixed/crashes.txt"
+{ scenario 'segv'; echo 'beacon at=10 type=667'; } >"$mixed/segv.txt"
 printf 'title broken\nvehicle brake-notches=8\n' >"$mixed/broken.txt"
 printf '# My train\n\nRun the scenarios with atshost test.\n' >"$mixed/README.md"
 printf '[Miravel.dll]\nAtsSWhiteLamp = 0\n' >"$mixed/PluginParameters.txt"
@@ -98,11 +100,12 @@ grep -q "^FAILED   $mixed/crashes.txt  *[0-9.]* s  the run ended abnormally (abo
 grep -q "^FAILED   $mixed/expects.txt  *[0-9.]* s  not met: $mixed/expects.txt:9: expect emergency-brake never: emergency brake demanded from " "$work/out" || fail "the expectation"
 grep -q "^skipped  $mixed/PluginParameters.txt not a scenario$" "$work/out" || fail "settings not skipped"
 grep -q "^skipped  $mixed/README.md  *not a scenario$" "$work/out" || fail "notes not skipped"
-grep -q "^total: 2 PASSED, 3 FAILED, 2 skipped in [0-9.]* s$" "$work/out" || fail "total"
+grep -q "^FAILED   $mixed/segv.txt  *[0-9.]* s  the run ended abnormally (\(segmentation fault\|access violation, 0xC0000005\)): the plug-in may have crashed$" "$work/out" || fail "the access violation"
+grep -q "^total: 2 PASSED, 4 FAILED, 2 skipped in [0-9.]* s$" "$work/out" || fail "total"
 order=$(grep -oE '^(PASSED|FAILED|skipped) +[^ ]+' "$work/out" | sed -E 's/^[A-Za-z]+ +//; s|.*/||')
-want=$(printf '%s\n' "$awkward" broken.txt crashes.txt expects.txt PluginParameters.txt README.md 停止)
+want=$(printf '%s\n' "$awkward" broken.txt crashes.txt expects.txt PluginParameters.txt README.md segv.txt 停止)
 [ "$order" = "$want" ] || fail "not in file-name order: $order"
-[ "$(cases "$work/mixed.xml" | wc -l)" = 5 ] || fail "expected 5 testcases"
+[ "$(cases "$work/mixed.xml" | wc -l)" = 6 ] || fail "expected 6 testcases"
 grep -q '<testcase name="停止 パターン.txt"' "$work/mixed.xml" || fail "the Japanese name is not in the report"
 escaped=$(printf '%s' "$awkward" | sed 's/&/\&amp;/g; s/>/\&gt;/g; s/"/\&quot;/g')
 grep -qF "<testcase name=\"$escaped\"" "$work/mixed.xml" || fail "the awkward name is not in the report as $escaped"
@@ -115,7 +118,7 @@ validate "$work/mixed-ja.xml"
 grep -q "^FAILED   $mixed/broken.txt  *[0-9.]* 秒  $mixed/broken.txt:2: 'vehicle' には 'power-notches=' が必要です$" "$work/out" || fail "the faulty scenario in Japanese"
 grep -q "^FAILED   $mixed/expects.txt  *[0-9.]* 秒  満たしていない：" "$work/out" || fail "the expectation in Japanese"
 grep -q "^スキップ $mixed/README.md  *シナリオではありません$" "$work/out" || fail "skipped in Japanese"
-grep -q "^合計：PASSED 2 件、FAILED 3 件、スキップ 2 件（[0-9.]* 秒）$" "$work/out" || fail "total in Japanese"
+grep -q "^合計：PASSED 2 件、FAILED 4 件、スキップ 2 件（[0-9.]* 秒）$" "$work/out" || fail "total in Japanese"
 
 # Nothing to run is a failure, never an empty pass; a name that is nothing stops it at once.
 run "$@" test "$plugin" "$mixed/sub/../README.md-not-there"
