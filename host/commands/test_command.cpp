@@ -16,6 +16,7 @@
 #include "host/suite/suite_runner.h"
 #include "host/text/visible_text.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_interrupt.h"
 
 namespace {
 
@@ -146,20 +147,24 @@ int ReadOptions(const CommandLine& line, size_t& asked, std::optional<std::strin
     return HostCommand::Ok;
 }
 
-// Writes the report to `path`; false, with the message in `err`, when it cannot.
-bool WriteReport(const std::string& path, const JUnitReport::Suite& suite, std::string& out,
-                 std::string& err) {
+// Writes the report to `path`: Ok, or OutputError with the message in `err` when it cannot, or
+// Interrupted when Ctrl-C came while it was written (the report is then discarded whole, as a
+// run's outputs are: no cut file, no temporary file left).
+int WriteReport(const std::string& path, const JUnitReport::Suite& suite, std::string& out,
+                std::string& err) {
     std::string problem;
+    PlatformInterrupt::Scope interruptible;
     std::unique_ptr<OutputFile> file = OutputFile::Open(path, problem);
     if (file) {
         file->Write(JUnitReport::Write(suite));
+        if (PlatformInterrupt::Requested()) return HostCommand::Interrupted;
         if (file->Commit(problem)) {
             out += Messages::Text("test.wrote_junit", {{"path", VisibleText::Of(path)}}) + "\n";
-            return true;
+            return HostCommand::Ok;
         }
     }
     err += ErrorLine("--junit: " + problem);
-    return false;
+    return HostCommand::OutputError;
 }
 
 // What the runs came to: the results in the files' order, the suite's wall time, its outcome.
@@ -232,12 +237,12 @@ int TestCommand::Carry(const CommandLine& line, std::string& out, std::string& e
     if (!ran.Outcome.Problem.empty()) err += ErrorLine(ran.Outcome.Problem);
     // Ctrl-C: the report of a suite cut short is not written, as a run's outputs are not.
     if (ran.Outcome.Interrupted) return HostCommand::Interrupted;
-    if (junit &&
-        !WriteReport(*junit,
-                     {plugin, timestamp, ran.Seconds, std::move(ran.Results), lines.Lines()}, out,
-                     err) &&
-        status == HostCommand::Ok) {
-        status = HostCommand::OutputError;
+    if (junit) {
+        const int written = WriteReport(
+            *junit, {plugin, timestamp, ran.Seconds, std::move(ran.Results), lines.Lines()}, out,
+            err);
+        if (written == HostCommand::Interrupted) return written;
+        if (written != HostCommand::Ok && status == HostCommand::Ok) status = written;
     }
     return status;
 }
