@@ -278,10 +278,12 @@ void Reaped(PlatformChildProcess::Handles& h, pid_t got, int status) {
 std::vector<std::string> WithSettings(
     std::vector<std::string> environment,
     const std::vector<std::pair<std::string, std::string>>& settings) {
-    for (const auto& [name, value] : settings) {
-        const std::string entry = name + "=" + value;
+    for (const auto& setting : settings) {
+        // A plain variable, not a structured binding: clang 14 (the fuzz preset) captures none.
+        const std::string prefix = setting.first + "=";
+        const std::string entry = prefix + setting.second;
         auto same = std::find_if(environment.begin(), environment.end(), [&](const std::string& e) {
-            return e.compare(0, name.size() + 1, name + "=") == 0;
+            return e.compare(0, prefix.size(), prefix) == 0;
         });
         if (same != environment.end()) {
             *same = entry;
