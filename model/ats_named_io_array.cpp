@@ -23,22 +23,33 @@ std::optional<int32_t> AtsNamedIoArray::IndexOf(const std::string& key) const {
 }
 
 const std::string* AtsNamedIoArray::NameAt(int32_t index) const {
-    auto found = _takenIndices.find(index);
-    return found == _takenIndices.end() ? nullptr : &found->second;
+    if (index >= 0 && static_cast<size_t>(index) < _slotNames.size()) return _slotNames[index];
+    auto found = _otherNames.find(index);
+    return found == _otherNames.end() ? nullptr : found->second;
 }
 
 std::vector<int32_t> AtsNamedIoArray::RegisteredIndices() const {
     std::vector<int32_t> indices;
-    indices.reserve(_takenIndices.size());
-    for (const auto& taken : _takenIndices) indices.push_back(taken.first);
+    indices.reserve(_arrayTable.size());
+    for (size_t index = 0; index < _slotNames.size(); ++index) {
+        if (_slotNames[index] != nullptr) indices.push_back(static_cast<int32_t>(index));
+    }
+    for (const auto& taken : _otherNames) indices.push_back(taken.first);
     return indices;
 }
 
 void AtsNamedIoArray::Register(const std::string& key, int32_t index) {
-    if (!_arrayTable.emplace(key, index).second) {
+    auto added = _arrayTable.emplace(key, index);
+    if (!added.second) {
         throw AtsDuplicateKeyError("AtsNamedIoArray: The name is already registered: " + key);
     }
-    _takenIndices.emplace(index, key);
+    const std::string* name = &added.first->first;
+    if (index >= 0 && index < SlotsInPlace) {
+        if (_slotNames.empty()) _slotNames.assign(SlotsInPlace, nullptr);
+        _slotNames[index] = name;
+    } else {
+        _otherNames.emplace(index, name);
+    }
     ++_registrations;
     NoteChange();
 }
@@ -50,7 +61,7 @@ void AtsNamedIoArray::Add(const std::string& key) {
             key);
     }
     for (int32_t index = 0; index < Length(); ++index) {
-        if (_takenIndices.count(index) == 0) {
+        if (NameAt(index) == nullptr) {
             Register(key, index);
             return;
         }
@@ -58,6 +69,6 @@ void AtsNamedIoArray::Add(const std::string& key) {
 }
 
 void AtsNamedIoArray::Add(const std::string& key, int32_t desireIndex) {
-    if (_takenIndices.count(desireIndex) != 0) return;
+    if (NameAt(desireIndex) != nullptr) return;
     Register(key, desireIndex);
 }

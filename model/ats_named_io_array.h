@@ -92,9 +92,16 @@ class AtsNamedIoArray : public AtsIoArray {
     std::vector<int32_t> RegisteredIndices() const;
 
   private:
+    // The host's slots, whose names are kept in place; other indices are rare.
+    static constexpr int32_t SlotsInPlace = 256;
+
     void Register(const std::string& key, int32_t index);
 
     uint64_t _registrations = 0;  // names registered so far
     std::unordered_map<std::string, int32_t> _arrayTable;
-    std::unordered_map<int32_t, std::string> _takenIndices;  // the name at each taken index
+    // The name at each taken index, pointing at its key in _arrayTable (whose nodes never move):
+    // indices 0 to SlotsInPlace - 1 in place (null: free; empty until the first registration),
+    // any other index in the map.
+    std::vector<const std::string*> _slotNames;
+    std::unordered_map<int32_t, const std::string*> _otherNames;
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "runtime/ats_errors.h"
@@ -80,6 +84,30 @@ TEST_F(AtsNamedIoArrayTest, IndexBeyondTheArrayIsRegisteredAndFailsOnAccess) {
     EXPECT_EQ(_view.IndexOf("Far"), 300);
     EXPECT_THROW(_view["Far"] = 1, AtsIndexOutOfRangeError);
     EXPECT_THROW(ReadNamed(_view, "Negative"), AtsIndexOutOfRangeError);
+}
+
+TEST_F(AtsNamedIoArrayTest, EveryIndexKnowsItsNameInsideAndOutsideTheHostsSlots) {
+    // The host's slots 0 to 255 and every other index, each taken once: the second name at an
+    // index stays unregistered wherever the index lies.
+    const int32_t indices[] = {0, 255, 256, -1, 300, INT32_MIN, INT32_MAX};
+    for (int32_t index : indices) {
+        const std::string name = "At" + std::to_string(index);
+        EXPECT_EQ(_view.NameAt(index), nullptr) << index;
+        _view.Add(name, index);
+        _view.Add("Again" + std::to_string(index), index);
+        ASSERT_NE(_view.NameAt(index), nullptr) << index;
+        EXPECT_EQ(*_view.NameAt(index), name);
+        EXPECT_FALSE(_view.IndexOf("Again" + std::to_string(index)).has_value()) << index;
+    }
+    EXPECT_EQ(_view.NameAt(1), nullptr);
+    EXPECT_EQ(_view.NameAt(254), nullptr);
+    EXPECT_EQ(_view.NameAt(257), nullptr);
+    EXPECT_EQ(_view.NameAt(-2), nullptr);
+    std::vector<int32_t> registered = _view.RegisteredIndices();
+    std::sort(registered.begin(), registered.end());
+    std::vector<int32_t> expected(std::begin(indices), std::end(indices));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(registered, expected);
 }
 
 TEST_F(AtsNamedIoArrayTest, AddWithoutIndexTakesTheLowestFreeOne) {

@@ -29,8 +29,10 @@ std::string AtsStorage::ResolvePath(const std::string& path) {
     std::string directory = AtsModule::ModuleDirectoryPath();
     if (directory.empty()) return path;
     char last = directory.back();
+    directory.reserve(directory.size() + 1 + path.size());
     if (last != '\\' && last != '/' && last != ':') directory += '\\';
-    return directory + path;
+    directory += path;
+    return directory;
 }
 
 std::string AtsStorage::ReadText(const std::string& path) {

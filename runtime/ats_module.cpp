@@ -26,14 +26,19 @@ std::string NameOf(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-std::string DirectoryOf(const std::string& path) {
+// Cut in place: the directory is asked for once per file read.
+std::string DirectoryOf(std::string path) {
     size_t cut = LastSeparator(path);
     if (cut == std::string::npos) return std::string();
     // A root keeps its separator: "/" and "Z:\". "Z:" alone would name the current directory of
     // drive Z, so relative paths joined to it would not lie beside the library.
-    if (cut == 0) return path.substr(0, 1);
-    if (cut == 2 && path[1] == ':') return path.substr(0, 3);
-    return path.substr(0, cut);
+    if (cut == 0) {
+        cut = 1;
+    } else if (cut == 2 && path[1] == ':') {
+        cut = 3;
+    }
+    path.resize(cut);
+    return path;
 }
 
 // The report comes before the first answer, once per process.
