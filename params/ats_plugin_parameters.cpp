@@ -64,7 +64,9 @@ AtsPluginParameters::AtsPluginParameters() {
     }
     if (_ownSection != nullptr) {
         _ownKeysRead.assign(_ownSection->PairDictionary().Size(), false);
-        _askedKeys.reserve(_ownKeysRead.size());  // most keys asked for are in the file
+        // Most keys asked for are in the file, and most names are short.
+        _askedEnds.reserve(_ownKeysRead.size());
+        _askedText.reserve(16 * _ownKeysRead.size());
     }
 }
 
@@ -82,16 +84,29 @@ std::string AtsPluginParameters::Location(std::string_view keyName,
     return AtsParametricBase::WithLine(PluginParametersFileName, line) + ": [" + section + "]";
 }
 
+std::vector<std::string> AtsPluginParameters::AskedKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_askedEnds.size());
+    size_t start = 0;
+    for (size_t end : _askedEnds) {
+        keys.push_back(_askedText.substr(start, end - start));
+        start = end;
+    }
+    return keys;
+}
+
 void AtsPluginParameters::LogUnreadKeys() const {
     _recordingLookups = false;
     if (_ownSection == nullptr) return;
+    if (std::find(_ownKeysRead.begin(), _ownKeysRead.end(), false) == _ownKeysRead.end()) return;
+    const std::vector<std::string> known = AskedKeys();
     size_t position = 0;
     for (const auto& pair : _ownSection->PairDictionary()) {
         if (_ownKeysRead[position++]) continue;
         std::string line =
             Location(pair.first) + " '" + pair.first + "' is not read by this plug-in";
-        if (const std::optional<size_t> nearest = AtsNameHint::Nearest(pair.first, _askedKeys)) {
-            line += "; did you mean '" + _askedKeys[*nearest] + "'?";
+        if (const std::optional<size_t> nearest = AtsNameHint::Nearest(pair.first, known)) {
+            line += "; did you mean '" + known[*nearest] + "'?";
         } else {
             line += ".";
         }
@@ -117,11 +132,15 @@ void AtsPluginParameters::RecordOwnLookup(std::string_view keyName, size_t posit
         if (_ownKeysRead[position]) return;
         _ownKeysRead[position] = true;
     } else {
-        for (const std::string& asked : _askedKeys) {
-            if (SameIgnoringCase(asked, keyName)) return;
+        const std::string_view text(_askedText);
+        size_t start = 0;
+        for (size_t end : _askedEnds) {
+            if (SameIgnoringCase(text.substr(start, end - start), keyName)) return;
+            start = end;
         }
     }
-    _askedKeys.emplace_back(keyName);
+    _askedText += keyName;
+    _askedEnds.push_back(_askedText.size());
 }
 
 const std::string* AtsPluginParameters::Find(const AtsIni::Section* section,

@@ -90,6 +90,8 @@ class AtsPluginParameters {
     // own section is recorded for LogUnreadKeys.
     const std::string* Find(const AtsIni::Section* section, std::string_view keyName) const;
     void RecordOwnLookup(std::string_view keyName, size_t position) const;
+    // The keys asked for in the own section, in the order first asked.
+    std::vector<std::string> AskedKeys() const;
     template <class Result, class Convert>
     Result Converted(const std::string& keyName, const std::string& sectionName,
                      Convert convert) const;
@@ -106,6 +108,7 @@ class AtsPluginParameters {
     // section, and every key asked for there (also those the file lacks) as the caller first
     // spelt it, in the order first asked. Lookups in other sections are not recorded.
     mutable std::vector<bool> _ownKeysRead;
-    mutable std::vector<std::string> _askedKeys;
+    mutable std::string _askedText;          // the keys asked for, one after another
+    mutable std::vector<size_t> _askedEnds;  // where each of them ends in _askedText
     mutable bool _recordingLookups = true;
 };

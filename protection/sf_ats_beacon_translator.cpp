@@ -7,6 +7,7 @@
 #include "runtime/ats_simulation_environment.h"
 
 void SfAts::BeaconTranslator::SetupBeaconTranslationMap(const Action& receivedBeaconAction) {
+    _beaconMap.reserve(_beaconMap.size() + BeaconTypes::Set().Count);
     for (const AtsConstant& constant : BeaconTypes::Set()) {
         AddBeaconTypeIndex(_beaconMap, constant.Value, constant.Name, receivedBeaconAction);
     }
