@@ -82,11 +82,20 @@ void BrakeCause::Frame(const FrameRecord& frame) {
         std::string start = WarningStart(frame);
         if (!start.empty()) _now.WarningStart = start;
     }
+    for (size_t i = 0; _firstError.empty() && i < frame.Log.size(); ++i) {
+        if (PluginLogLine::Classify(frame.Log[i]) == PluginLogLine::Level::Error) {
+            _firstError = frame.Log[i];
+        }
+    }
 }
 
 BrakeCause::Found BrakeCause::OfLastFrame() const {
     Found found = In(_now);
-    return found.Text.empty() ? In(_before) : found;
+    if (found.Text.empty()) found = In(_before);
+    if (found.Text.empty() && !_firstError.empty()) {
+        found = {Messages::Text("cause.failed"), _firstError};
+    }
+    return found;
 }
 
 BrakeCause::Found BrakeCause::In(const Lines& f) {

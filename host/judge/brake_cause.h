@@ -12,9 +12,11 @@
 //   an error line (PluginLogLine)                    the plug-in's failed state
 //
 // The lines of the onset frame are read first, then those of the frame before (a line written by
-// the previous frame's Elapse). It follows the run frame by frame and keeps only the two frames'
-// lines and what started the last warning. Fed every frame by RunSummary, which asks it at each
-// onset (for Miravel only).
+// the previous frame's Elapse); failing both, an error line written earlier: the failed state
+// holds the brake from then on, and an onset seen only later (the driver's own emergency brake hid
+// the demand until then) is still its doing. It follows the run frame by frame and keeps only the
+// two frames' lines, the first error line and what started the last warning. Fed every frame by
+// RunSummary, which asks it at each onset (for Miravel only).
 #pragma once
 
 #include <string>
@@ -44,4 +46,5 @@ class BrakeCause {
     static Found In(const Lines& frame);
     Lines _now;
     Lines _before;
+    std::string _firstError;
 };

@@ -127,7 +127,8 @@ TEST(BrakeCausesTest, AJapaneseCauseAtExactlyTheLimitReadsAsAtOrAbove) {
 }
 
 // A cause's line is read from the onset's frame, else from the frame just before it (a line the
-// previous frame's Elapse wrote); one two frames back belongs to something else.
+// previous frame's Elapse wrote); one two frames back belongs to something else, unless it is an
+// error.
 TEST(BrakeCausesTest, TheLineComesFromTheOnsetFrameOrTheOneBefore) {
     const std::string line = "TypeSNController: Called: ReceiveSn()";
     for (size_t back : {0u, 1u, 2u}) {
@@ -147,6 +148,19 @@ TEST(BrakeCausesTest, TheLineComesFromTheOnsetFrameOrTheOneBefore) {
     record.Frames[1].Log = {line};
     record.Frames[2].Log = {"TypeSController: URTimer: 5000, EmR=true"};
     EXPECT_EQ(CauseAt(record, 2).LogLine, "TypeSController: URTimer: 5000, EmR=true");
+
+    // An error holds from where it was written: the failed state is the cause of an onset first
+    // seen frames later (the driver's own emergency brake hid the demand), never of one before.
+    const std::string error = "Load: PluginParameters.txt:9: [miravel.dll] long: not an integer";
+    RunRecord failed;
+    failed.Frames.resize(8);
+    failed.Frames[3].Log = {"Called: Load()", error, "Load: a second error"};
+    EXPECT_EQ(CauseAt(failed, 2).LogLine, "");
+    for (size_t onset : {3u, 7u}) {
+        EXPECT_EQ(CauseAt(failed, onset).LogLine, error) << onset;
+        EXPECT_EQ(CauseAt(failed, onset).Text,
+                  "the plug-in failed and holds the emergency brake until the next Load");
+    }
 }
 
 }  // namespace
