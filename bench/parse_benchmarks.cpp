@@ -67,6 +67,8 @@ void IniOurs(benchmark::State& state) {
         benchmark::DoNotOptimize(sections);
         state.PauseTiming();
         ini.reset();
+        // As for the tables below: every parse starts with its memory not yet mapped.
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -34,7 +34,7 @@ void AtsNamedIoArrayExtensions::SetNameAndIndexFromPluginParameters(
     }
     const AtsPluginParameters& parameters = environment->PluginParameters();
     for (const AtsConstant& constant : indexObjectType) {
-        const std::string* found = parameters.FindParameter(constant.Name);
+        const std::string_view* found = parameters.FindParameter(constant.Name);
         const std::string_view text =
             found != nullptr ? std::string_view(*found) : std::string_view();
         if (found == nullptr) {

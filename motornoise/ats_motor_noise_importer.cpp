@@ -72,7 +72,7 @@ std::unique_ptr<AtsMotorNoise> AtsMotorNoiseImporter::ImportMotorNoise(const std
     const std::string directory = DirectoryPart(path);
     const AtsIni ini = AtsParser::ParseIni(path, AtsStorage::ReadNumberedText);
     auto table = [&](const char* section, const char* key) {
-        return ImportMotorNoiseTable(Join(directory, ini[section][key]));
+        return ImportMotorNoiseTable(Join(directory, std::string(ini[section][key])));
     };
     AtsTable powerPitch = table("Power", "Frequency");
     AtsTable powerVolume = table("Power", "Volume");

@@ -9,9 +9,10 @@
 // in place for the map's whole life (the table builder's one buffer).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,7 +38,7 @@ class AtsOrderedMap {
     // after does not wait for memory. A hint only: it changes nothing.
     void Prefetch(size_t hash) const {
         if (_tags.empty()) return;
-        const size_t i = hash & (_tags.size() - 1);
+        const size_t i = Start(hash);
         __builtin_prefetch(&_tags[i]);
         __builtin_prefetch(&_positions[i], 1);
     }
@@ -55,7 +56,7 @@ class AtsOrderedMap {
     // Room for `count` entries, so that a parse of a known number of lines never re-indexes.
     void Reserve(size_t count) {
         _entries.reserve(count);
-        if (count * 2 > _tags.size()) Rehash(count * 2);
+        if (SlotsFor(count) > _tags.size()) Rehash(SlotsFor(count));
     }
 
     const Value* Find(std::string_view key) const {
@@ -83,14 +84,47 @@ class AtsOrderedMap {
   private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    static size_t Hash(std::string_view key) { return std::hash<std::string_view>()(key); }
+    // A hash of the key's bytes, a word at a time (keys of settings and tables are short: the
+    // library's general hash costs a call and more work per byte than the lookup itself). Every
+    // byte and the length count; the top byte serves as the tag, the low bits as the slot.
+    static size_t Hash(std::string_view key) {
+        constexpr uint64_t Golden = 0x9E3779B97F4A7C15ull;
+        constexpr uint64_t Mixer = 0xBF58476D1CE4E5B9ull;
+        const char* data = key.data();
+        size_t size = key.size();
+        uint64_t hash = (size + 1) * Golden;
+        auto mix = [&hash](uint64_t word) {
+            hash = (hash ^ word) * Mixer;
+            hash ^= hash >> 31;
+        };
+        if (size >= 8) {
+            const char* const last = data + size - 8;
+            for (; size > 8; data += 8, size -= 8) mix(Load(data, 8));
+            mix(Load(last, 8));  // the last eight bytes, overlapping the word before
+        } else if (size >= 4) {
+            mix(Load(data, 4) | Load(data + size - 4, 4) << 32);
+        } else if (size > 0) {
+            mix(static_cast<uint64_t>(static_cast<unsigned char>(data[0])) |
+                static_cast<uint64_t>(static_cast<unsigned char>(data[size / 2])) << 8 |
+                static_cast<uint64_t>(static_cast<unsigned char>(data[size - 1])) << 16);
+        }
+        hash *= 0x94D049BB133111EBull;
+        hash ^= hash >> 32;  // so that a 32-bit size_t also takes bits of every byte
+        return static_cast<size_t>(hash);
+    }
+
+    // The `count` (4 or 8) bytes at `data` as a number.
+    static uint64_t Load(const char* data, size_t count) {
+        uint64_t word = 0;
+        std::memcpy(&word, data, count);
+        return word;
+    }
 
     // The entry position holding `key`, or kNone.
     size_t Slot(std::string_view key, size_t hash) const {
         if (_tags.empty()) return kNone;
-        size_t mask = _tags.size() - 1;
         const uint8_t tag = TagOf(hash);
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        for (size_t i = Start(hash);; i = Next(i)) {
             if (_tags[i] == 0) return kNone;
             if (_tags[i] == tag && _entries[_positions[i]].first == key) return _positions[i];
         }
@@ -98,28 +132,40 @@ class AtsOrderedMap {
 
     // The index is two arrays of slots: a byte of each key's hash (0: free), which is all that
     // most probes read and which stays in the caches even for a million keys, and the entry's
-    // position, read only when the byte matches. At most half the slots are used.
+    // position, read only when the byte matches. At most three quarters of the slots are used:
+    // probes stay short, and the index of a small map (a settings section) stays small.
+    static size_t SlotsFor(size_t count) { return count + count / 3 + 1; }
+
+    // The slot a probe for `hash` starts at: the hash's bits below the tag's, scaled to the
+    // number of slots (which need not be a power of two, so that the index is no larger than its
+    // load calls for).
+    size_t Start(size_t hash) const {
+        const auto bits = static_cast<uint32_t>(sizeof(size_t) > 4 ? hash : hash << 8);
+        return static_cast<size_t>((static_cast<uint64_t>(bits) * _tags.size()) >> 32);
+    }
+    size_t Next(size_t slot) const { return slot + 1 == _tags.size() ? 0 : slot + 1; }
+
     static uint8_t TagOf(size_t hash) {
         return static_cast<uint8_t>((hash >> (sizeof(size_t) * 8 - 8)) | 1);
     }
 
     void Append(Key key, Value value, size_t hash) {
-        if ((_entries.size() + 1) * 2 > _tags.size()) Rehash((_entries.size() + 1) * 2);
+        if (SlotsFor(_entries.size() + 1) > _tags.size()) {
+            Rehash(std::max(SlotsFor(_entries.size() + 1), _tags.size() * 2));
+        }
         _entries.emplace_back(std::move(key), std::move(value));
         Place(_entries.size() - 1, hash);
     }
 
     void Place(size_t position, size_t hash) {
-        size_t mask = _tags.size() - 1;
-        size_t i = hash & mask;
-        while (_tags[i] != 0) i = (i + 1) & mask;
+        size_t i = Start(hash);
+        while (_tags[i] != 0) i = Next(i);
         _tags[i] = TagOf(hash);
         _positions[i] = static_cast<uint32_t>(position);
     }
 
     void Rehash(size_t minimum) {
-        size_t size = 16;
-        while (size < minimum) size *= 2;
+        const size_t size = std::max<size_t>(minimum, 16);
         _tags.assign(size, 0);
         _positions.assign(size, 0);
         for (size_t position = 0; position < _entries.size(); ++position) {

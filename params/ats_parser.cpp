@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "params/ats_byte_words.h"
 #include "params/ats_ini.h"
+#include "params/ats_ini_builder.h"
 #include "params/ats_ordered_map.h"
 #include "params/ats_table.h"
 #include "params/ats_table_builder.h"
@@ -48,9 +50,7 @@ size_t WhiteSpaceLength(std::string_view text) {
 // The value of a key line from what follows its first `=`: up to a comment start, without the
 // white space at its start (inner and trailing blanks stay).
 std::string_view ValueOf(std::string_view rest) {
-    size_t comment = 0;
-    while (comment < rest.size() && KindOf(rest[comment]) != CommentStart) ++comment;
-    rest = rest.substr(0, comment);
+    rest = rest.substr(0, AtsByteWords::FirstOf<'#', '|', ';'>(rest, 0));
     for (size_t skip = WhiteSpaceLength(rest); skip > 0; skip = WhiteSpaceLength(rest)) {
         rest.remove_prefix(skip);
     }
@@ -93,28 +93,21 @@ std::string AtsParser::ToLower(std::string_view text) {
     return result;
 }
 
-bool AtsParser::KeyLine(std::string_view line, std::string& key, std::string_view& value) {
-    // The rules of Trim, for the one shape that needs no prepared copy: the key part's runs of
-    // plain characters (blanks and TABs dropped) up to the first `=`, no comment before it.
+bool AtsParser::KeyLine(std::string_view line, std::string_view& keyPart, std::string_view& value) {
+    // The rules of Trim, for the one shape that needs no prepared copy: the key part runs from
+    // its first character that is no blank or TAB up to the first `=`, with no comment before
+    // it; blanks and TABs at its end are left out here, those inside it when it is stored.
     const size_t size = line.size();
-    size_t equals = 0;
-    size_t firstPlain = size;
-    while (equals < size) {
-        const CharKind kind = KindOf(line[equals]);
-        if (kind == CommentStart) return false;
-        if (kind == Equals) break;
-        if (kind == Plain && firstPlain == size) firstPlain = equals;
-        ++equals;
-    }
-    if (equals == size) return false;  // no `=`: a header or a malformed line
-    if (firstPlain < equals && line[firstPlain] == '[') return false;  // a header holding a `=`
-    key.clear();
-    key.reserve(equals);
-    for (size_t i = firstPlain; i < equals; ++i) {
-        const char c = line[i];
-        if (KindOf(c) == BlankOrTab) continue;
-        key += static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
-    }
+    size_t first = 0;
+    while (first < size && KindOf(line[first]) == BlankOrTab) ++first;
+    const size_t equals = AtsByteWords::FirstOf<'=', '#', '|', ';'>(line, first);
+    if (equals == size || line[equals] != '=')
+        return false;                                        // a header, a malformed line or a
+                                                             // comment before any `=`
+    if (first < equals && line[first] == '[') return false;  // a header holding a `=`
+    size_t end = equals;
+    while (end > first && KindOf(line[end - 1]) == BlankOrTab) --end;
+    keyPart = line.substr(first, end - first);
     value = ValueOf(line.substr(equals + 1));
     return true;
 }
@@ -149,77 +142,33 @@ AtsIni AtsParser::ParseIni(const std::string& path, const ReadFunction& readFunc
 
 AtsIni AtsParser::ParseIni(std::string_view body, const std::string& path,
                            uint32_t firstLineNumber) {
-    const std::string fileName = AtsParametricBase::FileNameOf(path);
-    AtsOrderedMap<AtsIni::Section> sections;
-    std::string currentName;
-    AtsOrderedMap<std::string> currentPairs;
-    std::vector<uint32_t> currentLines;  // the line of each pair, by position
-    uint32_t currentHeaderLine = 0;
-
-    auto closeSection = [&]() {
-        if (currentName.empty()) return;
-        std::string name = currentName;
-        AtsIni::Section section(name, std::move(currentPairs), path, std::move(currentLines));
-        if (!sections.Add(std::move(name), std::move(section))) {
-            throw AtsInputError(AtsParametricBase::WithLine(fileName, currentHeaderLine) +
-                                ": The section '[" + currentName + "]' appears more than once.");
-        }
-    };
-
-    // Key lines, nearly every line of a settings file, go from the text into the document with
-    // one copy of the key (lower-cased on the way) and one of the value; everything else is
-    // prepared by Trim first.
+    AtsIniBuilder builder(body, path);
+    // Key lines, nearly every line of a settings file, go from the text into the document as
+    // they stand; everything else is prepared by Trim first. Every line holding a `=` with no
+    // comment before it is a key line for KeyLine, so a prepared line left over is a section
+    // header or no line of an INI file at all.
     std::string prepared;
-    std::string key;
-    std::string_view value;
     ForEachLine(
         body,
         [&](std::string_view raw, uint32_t lineNumber) {
-            if (KeyLine(raw, key, value)) {
-                if (!currentPairs.Add(std::move(key), std::string(value))) {
-                    KeyLine(raw, key, value);
-                    throw AtsInputError(
-                        AtsParametricBase::WithLine(fileName, lineNumber) + ": The key '" + key +
-                        "' appears more than once in section '[" + currentName + "]'.");
-                }
-                currentLines.push_back(lineNumber);
+            std::string_view keyPart;
+            std::string_view value;
+            if (KeyLine(raw, keyPart, value)) {
+                builder.AddPair(keyPart, value, lineNumber);
                 return;
             }
             Trim(raw, prepared);
             if (prepared.empty()) return;
-            const std::string_view line(prepared);
-            if (line[0] == '[') {
-                // Sections of one file tend to be alike: room for as many keys as the last one had,
-                // so that filling it does not re-index again and again.
-                const size_t lastSize = currentPairs.Size();
-                closeSection();
-                currentPairs = AtsOrderedMap<std::string>();
-                currentPairs.Reserve(lastSize);
-                currentLines = std::vector<uint32_t>();
-                currentLines.reserve(lastSize);
-                currentName = SectionNameOf(line);
-                currentHeaderLine = lineNumber;
+            if (prepared[0] == '[') {
+                builder.OpenSection(prepared, lineNumber);
                 return;
             }
-            size_t equals = line.find('=');
-            if (equals == std::string_view::npos) {
-                throw AtsInputError(
-                    AtsParametricBase::WithLine(fileName, lineNumber) +
-                    ": The line is neither a section header nor a key line: " + Quoted(line));
-            }
-            // Add looks the key up itself: one hash per line, and the key is only rebuilt for the
-            // error.
-            if (!currentPairs.Add(ToLower(line.substr(0, equals)),
-                                  std::string(line.substr(equals + 1)))) {
-                throw AtsInputError(AtsParametricBase::WithLine(fileName, lineNumber) +
-                                    ": The key '" + ToLower(line.substr(0, equals)) +
-                                    "' appears more than once in section '[" + currentName + "]'.");
-            }
-            currentLines.push_back(lineNumber);
+            throw AtsInputError(
+                AtsParametricBase::WithLine(AtsParametricBase::FileNameOf(path), lineNumber) +
+                ": The line is neither a section header nor a key line: " + Quoted(prepared));
         },
         firstLineNumber);
-    closeSection();
-    return AtsIni(std::move(sections), path);
+    return builder.Finish();
 }
 
 AtsTable AtsParser::ParseTable(const std::string& path, const ReadFunction& readFunction) {

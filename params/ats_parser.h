@@ -9,12 +9,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "params/ats_byte_words.h"
 #include "params/ats_numbered_text.h"
 
 class AtsIni;
@@ -89,29 +89,18 @@ class AtsParser {
         }
     }
 
-    // The prepared form of a key line straight from the line as it stands: its key lower-cased
-    // into `key` (the document's own string, so the key is copied once) and its value as a view
-    // into `line`. False, with nothing set, for a line whose prepared form is empty, holds no
-    // `=` or starts with `[`: those go through Trim.
-    static bool KeyLine(std::string_view line, std::string& key, std::string_view& value);
+    // The prepared form of a key line straight from the line as it stands, as views into
+    // `line`: `keyPart` from the key's first character up to the first `=` (the blanks and TABs
+    // inside it still to be dropped, its letter case as written) and the value. False, with
+    // nothing set, for a line whose prepared form is empty, holds no `=` or starts with `[`:
+    // those go through Trim.
+    static bool KeyLine(std::string_view line, std::string_view& keyPart, std::string_view& value);
 
     // The position of the first CR or LF at or after `start` in `data` (`size` bytes), or `size`.
     // One scan finds either, whichever comes first, so every byte is looked at once whatever the
     // line breaks are; eight bytes are tested at a time.
     static size_t LineEnd(const char* data, size_t start, size_t size) {
-        constexpr uint64_t Ones = 0x0101010101010101ull;
-        constexpr uint64_t Highs = 0x8080808080808080ull;
-        size_t i = start;
-        for (; i + 8 <= size; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            const uint64_t lf = word ^ (Ones * '\n');
-            const uint64_t cr = word ^ (Ones * '\r');
-            // Non-zero exactly when one of the eight bytes is zero in either.
-            if ((((lf - Ones) & ~lf) | ((cr - Ones) & ~cr)) & Highs) break;
-        }
-        while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
-        return i;
+        return AtsByteWords::FirstOf<'\n', '\r'>(std::string_view(data, size), start);
     }
 
     // The prepared form of one line (without its line break) into `prepared`; may be empty.

@@ -104,7 +104,7 @@ void AtsPluginParameters::LogUnreadKeys() const {
     for (const auto& pair : _ownSection->PairDictionary()) {
         if (_ownKeysRead[position++]) continue;
         std::string line =
-            Location(pair.first) + " '" + pair.first + "' is not read by this plug-in";
+            Location(pair.first) + " '" + std::string(pair.first) + "' is not read by this plug-in";
         if (const std::optional<size_t> nearest = AtsNameHint::Nearest(pair.first, known)) {
             line += "; did you mean '" + known[*nearest] + "'?";
         } else {
@@ -143,8 +143,8 @@ void AtsPluginParameters::RecordOwnLookup(std::string_view keyName, size_t posit
     _askedEnds.push_back(_askedText.size());
 }
 
-const std::string* AtsPluginParameters::Find(const AtsIni::Section* section,
-                                             std::string_view keyName) const {
+const std::string_view* AtsPluginParameters::Find(const AtsIni::Section* section,
+                                                  std::string_view keyName) const {
     if (section == nullptr) return nullptr;
     const auto& pairs = section->PairDictionary();
     const size_t position = pairs.PositionOf(LoweredName(keyName).View());
@@ -152,14 +152,14 @@ const std::string* AtsPluginParameters::Find(const AtsIni::Section* section,
     return position < pairs.Size() ? &pairs.At(position).second : nullptr;
 }
 
-const std::string* AtsPluginParameters::FindParameter(std::string_view keyName,
-                                                      std::string_view sectionName) const {
+const std::string_view* AtsPluginParameters::FindParameter(std::string_view keyName,
+                                                           std::string_view sectionName) const {
     return Find(SectionFor(sectionName), keyName);
 }
 
-const std::string& AtsPluginParameters::Lookup(std::string_view keyName,
-                                               std::string_view sectionName) const {
-    if (const std::string* value = Find(SectionFor(sectionName), keyName)) return *value;
+std::string_view AtsPluginParameters::Lookup(std::string_view keyName,
+                                             std::string_view sectionName) const {
+    if (const std::string_view* value = Find(SectionFor(sectionName), keyName)) return *value;
     // Missing: the document's indexers name what is missing.
     const std::string_view section =
         sectionName.empty() ? std::string_view(_moduleName) : sectionName;
@@ -174,7 +174,7 @@ const std::string& AtsPluginParameters::Lookup(std::string_view keyName,
 template <class Result, class Convert>
 Result AtsPluginParameters::Converted(const std::string& keyName, const std::string& sectionName,
                                       Convert convert) const {
-    const std::string& value = Lookup(keyName, sectionName);
+    const std::string_view value = Lookup(keyName, sectionName);
     return AtsNumberText::WithContext([&] { return Where(keyName, sectionName) + ": "; },
                                       [&]() -> Result { return convert(value); });
 }
@@ -196,12 +196,12 @@ std::vector<Item> AtsPluginParameters::ConvertedArray(const std::string& keyName
 
 std::string AtsPluginParameters::GetParameterAsString(const std::string& keyName,
                                                       const std::string& sectionName) const {
-    return Lookup(keyName, sectionName);
+    return std::string(Lookup(keyName, sectionName));
 }
 
 std::vector<std::string> AtsPluginParameters::GetParameterAsStringArray(
     const std::string& keyName, const std::string& sectionName) const {
-    const std::string& value = Lookup(keyName, sectionName);
+    const std::string_view value = Lookup(keyName, sectionName);
     std::vector<std::string> items(1);
     for (char c : value) {
         if (c == ' ') continue;

@@ -36,8 +36,8 @@ class AtsPluginParameters {
     // that fall back on a default without an error thrown and caught. Counts as a lookup as the
     // getters do; the value lives as long as this object. Names of up to 64 bytes are matched
     // without a copy on the heap.
-    const std::string* FindParameter(std::string_view keyName,
-                                     std::string_view sectionName = std::string_view()) const;
+    const std::string_view* FindParameter(std::string_view keyName,
+                                          std::string_view sectionName = std::string_view()) const;
 
     // The value as stored (no leading white space, trailing blanks kept, letter case as written).
     std::string GetParameterAsString(const std::string& keyName,
@@ -82,13 +82,13 @@ class AtsPluginParameters {
     void LogUnreadKeys() const;
 
   private:
-    const std::string& Lookup(std::string_view keyName, std::string_view sectionName) const;
+    std::string_view Lookup(std::string_view keyName, std::string_view sectionName) const;
     // The section a lookup means: the library's own (found once, when the file is read) when
     // `sectionName` is empty, else `sectionName` in any letter case; null when it is not there.
     const AtsIni::Section* SectionFor(std::string_view sectionName) const;
     // The value of `keyName` in `section` (null: either is missing); a lookup in the library's
     // own section is recorded for LogUnreadKeys.
-    const std::string* Find(const AtsIni::Section* section, std::string_view keyName) const;
+    const std::string_view* Find(const AtsIni::Section* section, std::string_view keyName) const;
     void RecordOwnLookup(std::string_view keyName, size_t position) const;
     // The keys asked for in the own section, in the order first asked.
     std::vector<std::string> AskedKeys() const;

@@ -129,7 +129,7 @@ TEST_F(AtsPluginParametersTest, FindParameterMatchesNamesOfEveryLengthInAnyLette
         {"Missing", "", nullptr},
     };
     for (const Case& c : cases) {
-        const std::string* found = parameters.FindParameter(c.Key, c.Section);
+        const std::string_view* found = parameters.FindParameter(c.Key, c.Section);
         if (c.Expected == nullptr) {
             EXPECT_EQ(found, nullptr) << c.Key << " in [" << c.Section << "]";
         } else if (found == nullptr) {

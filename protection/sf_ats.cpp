@@ -35,7 +35,7 @@ class EnvironmentFrameInputs final : public SfAts::FrameInputs {
 // A boolean setting of the plug-in's section; false when it is absent.
 bool OptionalSwitch(const char* key) {
     const AtsPluginParameters& parameters = Environment().PluginParameters();
-    const std::string* value = parameters.FindParameter(key);
+    const std::string_view* value = parameters.FindParameter(key);
     if (value == nullptr) return false;
     // Converted as the parameters' own getter does, so that its errors name where it stands.
     return AtsNumberText::WithContext([&] { return parameters.Where(key) + ": "; },

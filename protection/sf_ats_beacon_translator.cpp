@@ -20,7 +20,7 @@ void SfAts::BeaconTranslator::AddBeaconTypeIndex(std::vector<BeaconTable>& beaco
         AtsSimulationEnvironment::Instance()->PluginParameters();
     int32_t index = beaconTypeIndex;
     // Looked up once; a missing key is no error but the default.
-    const std::string* configured = parameters.FindParameter(keyName);
+    const std::string_view* configured = parameters.FindParameter(keyName);
     if (configured == nullptr) {
         AtsDebug::LogInfo("BeaconTranslator: Using default index: Beacon." + std::string(keyName) +
                           ": " + std::to_string(beaconTypeIndex));

@@ -15,9 +15,9 @@
 #include "runtime/ats_module.h"
 
 std::optional<int32_t> AtsFailureLamp::FromParameters(const AtsPluginParameters& parameters) {
-    const std::string* text = parameters.FindParameter(SettingKey);
+    const std::string_view* text = parameters.FindParameter(SettingKey);
     if (text == nullptr || text->empty()) return std::nullopt;
-    return AtsNamedIoArrayExtensions::ConfiguredSlot(parameters, SettingKey, *text);
+    return AtsNamedIoArrayExtensions::ConfiguredSlot(parameters, SettingKey, std::string(*text));
 }
 
 void AtsFailureLamp::WarnIfShared(const AtsPluginParameters& parameters,
