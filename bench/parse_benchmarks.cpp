@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/benchmark_suites.h"
+#include "bench/generated_table.h"
 #include "params/ats_ini.h"
 #include "params/ats_parser.h"
 #include "params/ats_table.h"
@@ -95,19 +96,8 @@ void IniInih(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
 }
 
-// A table of `rows` rows: a distance key and two curves, as a stop-pattern or motor-noise table.
-std::string GeneratedTable(int64_t rows) {
-    std::string out;
-    out.reserve(static_cast<size_t>(rows) * 24);
-    for (int64_t row = 0; row < rows; ++row) {
-        out += std::to_string(row * 5 / 2) + "." + std::to_string(row % 2 * 5) + ", " +
-               std::to_string(row % 120) + ".5, " + std::to_string(row % 97) + "\n";
-    }
-    return out;
-}
-
 void Table(benchmark::State& state) {
-    const std::string text = GeneratedTable(state.range(0));
+    const std::string text = GeneratedTable::Text(state.range(0));
     std::optional<AtsTable> table;
     for (auto _ : state) {
         table.emplace(AtsParser::ParseTable(std::string_view(text), "Generated.csv"));

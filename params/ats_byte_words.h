@@ -1,6 +1,7 @@
 // AtsByteWords: text handled eight bytes at a time, in a 64-bit word, for the loops that look at
-// every byte of a settings file: finding the first of a few characters and lower-casing A to Z.
-// The parser's line loop (AtsParser) and the INI document's key copy (AtsIniBuilder) use it.
+// every byte of a settings file: finding the first of a few characters, lower-casing A to Z and
+// hashing keys. The parser's line loop (AtsParser), the INI document's key copy (AtsIniBuilder)
+// and the key indexes (AtsOrderedMap, AtsTableBuilder) use it.
 //
 // Stateless; any thread. Bytes of 0x80 and above (UTF-8 sequences) never match an ASCII
 // character and are never changed, so multi-byte characters pass through whole.
@@ -21,6 +22,11 @@ class AtsByteWords {
         return word;
     }
     static void Store(char* data, uint64_t word) { std::memcpy(data, &word, sizeof word); }
+    static uint32_t Load4(const char* data) {
+        uint32_t word;
+        std::memcpy(&word, data, sizeof word);
+        return word;
+    }
 
     // Non-zero exactly when one of the eight bytes of `word` is one of `Characters`.
     template <char... Characters>
@@ -59,6 +65,34 @@ class AtsByteWords {
         const uint64_t aboveZ = low7 + Ones * (0x7F - 'Z');
         const uint64_t upper = (atLeastA ^ aboveZ) & ~word & Highs;
         return word | (upper >> 2);  // 0x80 >> 2 is 0x20, the difference of 'a' and 'A'
+    }
+
+    // A hash of every byte of `text` and of its length, a word at a time (keys of settings and
+    // tables are short: the library's general hash costs a call and more work per byte than a
+    // lookup itself). Its low 32 bits take bits of every byte too, for a 32-bit size_t.
+    static uint64_t Hash(std::string_view text) {
+        constexpr uint64_t Golden = 0x9E3779B97F4A7C15ull;
+        constexpr uint64_t Mixer = 0xBF58476D1CE4E5B9ull;
+        const char* data = text.data();
+        size_t size = text.size();
+        uint64_t hash = (size + 1) * Golden;
+        auto mix = [&hash](uint64_t word) {
+            hash = (hash ^ word) * Mixer;
+            hash ^= hash >> 31;
+        };
+        if (size >= 8) {
+            const char* const last = data + size - 8;
+            for (; size > 8; data += 8, size -= 8) mix(Load(data));
+            mix(Load(last));  // the last eight bytes, overlapping the word before
+        } else if (size >= 4) {
+            mix(Load4(data) | static_cast<uint64_t>(Load4(data + size - 4)) << 32);
+        } else if (size > 0) {
+            mix(static_cast<uint64_t>(static_cast<unsigned char>(data[0])) |
+                static_cast<uint64_t>(static_cast<unsigned char>(data[size / 2])) << 8 |
+                static_cast<uint64_t>(static_cast<unsigned char>(data[size - 1])) << 16);
+        }
+        hash *= 0x94D049BB133111EBull;
+        return hash ^ (hash >> 32);
     }
 
     AtsByteWords() = delete;

@@ -12,11 +12,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "params/ats_byte_words.h"
 
 template <class Value, class Key = std::string>
 class AtsOrderedMap {
@@ -84,40 +85,10 @@ class AtsOrderedMap {
   private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    // A hash of the key's bytes, a word at a time (keys of settings and tables are short: the
-    // library's general hash costs a call and more work per byte than the lookup itself). Every
-    // byte and the length count; the top byte serves as the tag, the low bits as the slot.
+    // A hash of every byte of the key, a word at a time; the top byte serves as the tag, the low
+    // bits choose the slot.
     static size_t Hash(std::string_view key) {
-        constexpr uint64_t Golden = 0x9E3779B97F4A7C15ull;
-        constexpr uint64_t Mixer = 0xBF58476D1CE4E5B9ull;
-        const char* data = key.data();
-        size_t size = key.size();
-        uint64_t hash = (size + 1) * Golden;
-        auto mix = [&hash](uint64_t word) {
-            hash = (hash ^ word) * Mixer;
-            hash ^= hash >> 31;
-        };
-        if (size >= 8) {
-            const char* const last = data + size - 8;
-            for (; size > 8; data += 8, size -= 8) mix(Load(data, 8));
-            mix(Load(last, 8));  // the last eight bytes, overlapping the word before
-        } else if (size >= 4) {
-            mix(Load(data, 4) | Load(data + size - 4, 4) << 32);
-        } else if (size > 0) {
-            mix(static_cast<uint64_t>(static_cast<unsigned char>(data[0])) |
-                static_cast<uint64_t>(static_cast<unsigned char>(data[size / 2])) << 8 |
-                static_cast<uint64_t>(static_cast<unsigned char>(data[size - 1])) << 16);
-        }
-        hash *= 0x94D049BB133111EBull;
-        hash ^= hash >> 32;  // so that a 32-bit size_t also takes bits of every byte
-        return static_cast<size_t>(hash);
-    }
-
-    // The `count` (4 or 8) bytes at `data` as a number.
-    static uint64_t Load(const char* data, size_t count) {
-        uint64_t word = 0;
-        std::memcpy(&word, data, count);
-        return word;
+        return static_cast<size_t>(AtsByteWords::Hash(key));
     }
 
     // The entry position holding `key`, or kNone.

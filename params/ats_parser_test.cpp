@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -302,55 +304,101 @@ TEST(AtsTableTest, RepeatedRowsMergeInPlace) {
     EXPECT_EQ(PairsOf(table, 2), (TablePairs{{"a", "3"}}));
 }
 
-// The merge rules applied the plain way: every row searched for by a linear scan.
-std::vector<TablePairs> MergedTracksOf(const std::vector<std::vector<std::string>>& lines) {
-    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
-    for (const auto& line : lines) {
-        std::vector<std::string> cells(line.begin() + 1, line.end());
-        auto earlier = std::find_if(rows.begin(), rows.end(),
-                                    [&](const auto& row) { return row.first == line[0]; });
-        if (earlier == rows.end()) {
-            rows.emplace_back(line[0], cells);
+// A pair of a track and the line of the file its value came from.
+struct LinedPair {
+    std::string Key;
+    std::string Value;
+    uint32_t Line;
+    bool operator==(const LinedPair& other) const {
+        return Key == other.Key && Value == other.Value && Line == other.Line;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const LinedPair& pair) {
+    return out << pair.Key << "," << pair.Value << "@" << pair.Line;
+}
+using LinedTrack = std::vector<LinedPair>;
+
+LinedTrack LinedPairsOf(const AtsTable& table, int32_t track) {
+    LinedTrack pairs;
+    for (int32_t i = 0; i < table[track].Length(); ++i) {
+        const auto& pair = table[track][i];
+        pairs.push_back({std::string(pair.first), std::string(pair.second),
+                         table[track].LineOf(static_cast<size_t>(i))});
+    }
+    return pairs;
+}
+
+// The merge rules applied the plain way: every row searched for by a linear scan. Line i of
+// `lines` is line i + 1 of the file.
+std::vector<LinedTrack> MergedTracksOf(const std::vector<std::vector<std::string>>& lines) {
+    struct Row {
+        std::string Key;
+        std::vector<std::pair<std::string, uint32_t>> Cells;
+    };
+    std::vector<Row> rows;
+    std::map<std::string, size_t> rowOf;  // only to keep the model fast; the rules are above
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const auto& line = lines[n];
+        const auto number = static_cast<uint32_t>(n + 1);
+        std::vector<std::pair<std::string, uint32_t>> cells;
+        for (size_t i = 1; i < line.size(); ++i) cells.emplace_back(line[i], number);
+        auto earlier = rowOf.find(line[0]);
+        if (earlier == rowOf.end()) {
+            rowOf[line[0]] = rows.size();
+            rows.push_back({line[0], cells});
             continue;
         }
-        if (cells.size() < earlier->second.size()) earlier->second.resize(cells.size());
-        for (size_t i = 0; i < earlier->second.size(); ++i) {
-            if (earlier->second[i].empty()) earlier->second[i] = cells[i];
+        auto& row = rows[earlier->second].Cells;
+        if (cells.size() < row.size()) row.resize(cells.size());
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (row[i].first.empty()) row[i] = cells[i];
         }
     }
-    std::vector<TablePairs> tracks;
-    for (const auto& row : rows) {
-        if (row.second.size() > tracks.size()) tracks.resize(row.second.size());
+    std::vector<LinedTrack> tracks;
+    for (const Row& row : rows) {
+        if (row.Cells.size() > tracks.size()) tracks.resize(row.Cells.size());
     }
-    for (const auto& row : rows) {
-        for (size_t i = 0; i < row.second.size(); ++i) {
-            if (!row.second[i].empty()) tracks[i].emplace_back(row.first, row.second[i]);
+    for (const Row& row : rows) {
+        for (size_t i = 0; i < row.Cells.size(); ++i) {
+            if (!row.Cells[i].first.empty()) {
+                tracks[i].push_back({row.Key, row.Cells[i].first, row.Cells[i].second});
+            }
         }
     }
     return tracks;
 }
 
-// Repeated keys near and far from their first line, over thousands of lines, merge as the plain
-// rules say (the parser looks keys up some lines after reading them; this covers every distance).
+// Repeated keys near and far from their first line merge as the plain rules say, each value
+// knowing its line: few keys repeated often, and many keys over enough lines that the parser
+// merges them in several groups (it groups lines by their key's hash, some two thousand a group).
 TEST(AtsTableTest, RepeatedKeysAtEveryDistanceMergeAsThePlainRulesSay) {
-    std::mt19937 random(7);
-    std::vector<std::vector<std::string>> lines;
-    std::string text;
-    for (int n = 0; n < 3000; ++n) {
-        std::vector<std::string> line{"k" + std::to_string(random() % 400)};
-        const int cells = static_cast<int>(random() % 5);
-        for (int i = 0; i < cells; ++i) {
-            line.push_back(random() % 3 == 0 ? "" : std::to_string(random() % 1000));
+    struct Case {
+        int Lines;
+        int Keys;
+    };
+    for (const Case c :
+         {Case{3000, 400}, Case{20000, 50}, Case{20000, 15000}, Case{40000, 40000}}) {
+        std::mt19937 random(7);
+        std::vector<std::vector<std::string>> lines;
+        std::string text;
+        for (int n = 0; n < c.Lines; ++n) {
+            std::vector<std::string> line{"k" + std::to_string(random() % c.Keys)};
+            const int cells = static_cast<int>(random() % 5);
+            for (int i = 0; i < cells; ++i) {
+                line.push_back(random() % 3 == 0 ? "" : std::to_string(random() % 1000));
+            }
+            for (size_t i = 0; i < line.size(); ++i) text += (i == 0 ? "" : ",") + line[i];
+            text += "\n";
+            lines.push_back(line);
         }
-        for (size_t i = 0; i < line.size(); ++i) text += (i == 0 ? "" : ",") + line[i];
-        text += "\n";
-        lines.push_back(line);
-    }
-    AtsTable table = AtsParser::ParseTable(std::string_view(text));
-    std::vector<TablePairs> expected = MergedTracksOf(lines);
-    ASSERT_EQ(table.Length(), static_cast<int32_t>(expected.size()));
-    for (int32_t track = 0; track < table.Length(); ++track) {
-        EXPECT_EQ(PairsOf(table, track), expected[static_cast<size_t>(track)]) << track;
+        AtsTable table = AtsParser::ParseTable(std::string_view(text));
+        std::vector<LinedTrack> expected = MergedTracksOf(lines);
+        ASSERT_EQ(table.Length(), static_cast<int32_t>(expected.size()))
+            << c.Lines << "/" << c.Keys;
+        for (int32_t track = 0; track < table.Length(); ++track) {
+            EXPECT_EQ(LinedPairsOf(table, track), expected[static_cast<size_t>(track)])
+                << c.Lines << " lines, " << c.Keys << " keys, track " << track;
+        }
     }
 }
 

@@ -8,6 +8,11 @@
 // the merge rules of a table document: a key seen again fills the earlier row's empty cells and
 // cuts it to the shorter of the two lines, in its place.
 //
+// Repeated keys are found at the end, not line by line: the lines are first sorted by their key's
+// hash into groups small enough that each group's index stays in the processor's caches (a
+// stable sort, so that the lines of one key keep their file order), and the groups are then merged
+// one after the other. A large table thus never waits on an index the size of the whole table.
+//
 // One thread; the builder is used once: AddLine only before Finish. The view AddLine is given
 // need not outlive the call.
 #pragma once
@@ -19,7 +24,6 @@
 #include <string_view>
 #include <vector>
 
-#include "params/ats_ordered_map.h"
 #include "params/ats_table.h"
 
 class AtsTableBuilder {
@@ -47,41 +51,45 @@ class AtsTableBuilder {
         uint32_t Offset = 0;
         uint32_t Length = 0;
     };
-    // A row: its run of cells in _cells (its key is the map's, a view of the text).
-    struct Row {
-        uint32_t First;
-        uint32_t Count;
-    };
-    // A line read but not yet merged into the rows.
-    struct PendingLine {
+    // A line read: its key, its run of cells in _cells and its number in the file. A line whose
+    // key came earlier is merged into the row of that earlier line, which its own row then is.
+    struct Line {
         Span Key;
-        size_t Hash = 0;
-        uint32_t Line = 0;
-        std::vector<Span> Cells;
+        uint32_t First = 0;
+        uint32_t Count = 0;
+        uint32_t Number = 0;
+        uint32_t Hash = 0;
+        bool Merged = false;  // its key came earlier: no row of its own
+    };
+    // A line in the order of the groups: its hash beside it, so that the merge reads the lines of
+    // a group one after the other.
+    struct Sorted {
+        uint32_t Hash;
+        uint32_t Line;
     };
 
     std::string_view TextOf(Span span) const {
         return std::string_view(*_text).substr(span.Offset, span.Length);
     }
-    void AddRow(const PendingLine& line);
-    void MergeRow(Row& row, const PendingLine& line);
+    // The lines, grouped by the top `bits` of their hash, file order within each group; `starts`
+    // is given where each group starts (and, last, the end).
+    std::vector<Sorted> Grouped(unsigned bits, std::vector<size_t>& starts) const;
+    // Finds every line whose key an earlier line has, and merges it into that line's row.
+    void MergeRepeatedKeys();
+    void MergeRow(Line& row, Line& later);
     void CountRow(size_t length);
     std::vector<AtsTable::Track> MakeTracks() const;
+    uint32_t LineOfCell(const Line& row, size_t column) const;
 
     // Every line added, one after the other, in a buffer sized for the whole body at the start
     // and never moved, so that the rows' keys and the finished tracks view it where it lies.
     std::shared_ptr<std::string> _text = std::make_shared<std::string>();
     size_t _bodySize = 0;  // what the buffer was sized for
-    AtsOrderedMap<Row, std::string_view> _rows;
-    std::vector<Span> _cells;          // the cells of every row, a run per row
-    std::vector<uint32_t> _cellLines;  // the line each cell came from, beside _cells
-
-    // Lines wait in a short queue before their key is looked up, so that the index slot the key
-    // hashes to arrives from memory meanwhile (a large table's index fits in no cache). Keys are
-    // still looked up and added in file order.
-    static constexpr size_t QueueLength = 16;
-    std::vector<PendingLine> _queue = std::vector<PendingLine>(QueueLength);
-    size_t _queued = 0;
+    std::vector<Line> _lines;
+    std::vector<Span> _cells;  // the cells of every line, a run per line
+    // The line each cell came from, beside _cells: kept only once a merge fills a cell from a
+    // later line (until then every cell is its own line's); 0 there for a cell of its row's line.
+    std::vector<uint32_t> _cellLines;
 
     // Kept up to date row by row, so that the tracks are sized without another pass over the
     // rows: the number of rows of each length, and the number of non-empty cells of each column.
