@@ -4,11 +4,8 @@
 
 const std::vector<CatalogueEntry>& Catalogue::SuiteTable() {
     static const std::vector<CatalogueEntry> table = {
-        {"test.summary",
-         "drives PLUGIN through every scenario given, several at once, and reports each and a "
-         "total (for CI)",
-         "PLUGIN を指定したすべてのシナリオで、何件かずつ同時に運転し、1 件ずつの結果と合計を表示"
-         "します（CI 向け）"},
+        {"test.summary", "drives PLUGIN through every scenario given, several at once (for CI)",
+         "指定したすべてのシナリオで PLUGIN を何件かずつ同時に運転します（CI 向け）"},
         {"test.description",
          "Runs each SCENARIO as `atshost run PLUGIN SCENARIO -q` does, each in a process of its "
          "own with its own copy of the vehicle folder, several at once. A FOLDER stands for every "
