@@ -40,6 +40,15 @@ std::string I(int32_t value) {
     return std::to_string(value);
 }
 
+// An access violation. Out of the undefined-behaviour sanitizer's sight: it would report the
+// store and end the process with a status of its own, where this plug-in must crash.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((no_sanitize("undefined")))
+#endif
+void WriteThroughNull() {
+    *g_nowhere = 1;
+}
+
 }  // namespace
 
 ATS_EXPORT void ATS_CALL Load() noexcept {
@@ -129,7 +138,7 @@ ATS_EXPORT void ATS_CALL SetBeaconData(AtsBeaconData beacon) noexcept {
     g_beaconThisFrame = true;
     if (beacon.Type == 7) g_emergency = true;
     if (beacon.Type == 666) std::abort();
-    if (beacon.Type == 667) *g_nowhere = 1;
+    if (beacon.Type == 667) WriteThroughNull();
     Write("Call: SetBeaconData(" + I(beacon.Type) + "," + I(beacon.Signal) + "," +
           std::to_string(static_cast<int32_t>(beacon.Distance)) + "," + I(beacon.Optional) + ")");
 }
