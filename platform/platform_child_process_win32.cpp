@@ -203,9 +203,9 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::string, std::stri
         for (const wchar_t* e = all; *e != L'\0'; e += wcslen(e) + 1) entries.emplace_back(e);
         FreeEnvironmentStringsW(all);
     }
-    for (const auto& [name, value] : settings) {
-        const std::wstring prefix = PlatformTextUtf::Utf8ToWide(name) + L"=";
-        const std::wstring entry = prefix + PlatformTextUtf::Utf8ToWide(value);
+    for (const std::pair<std::string, std::string>& setting : settings) {
+        const std::wstring prefix = PlatformTextUtf::Utf8ToWide(setting.first) + L"=";
+        const std::wstring entry = prefix + PlatformTextUtf::Utf8ToWide(setting.second);
         auto same = std::find_if(entries.begin(), entries.end(), [&](const std::wstring& e) {
             return _wcsnicmp(e.c_str(), prefix.c_str(), prefix.size()) == 0;
         });
