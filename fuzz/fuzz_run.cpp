@@ -7,7 +7,7 @@
 // A scenario the parser refuses may only be an input error naming the file; a scenario it takes
 // must run to its end and give every output without an error, whatever its numbers: the text a
 // person reads and the CSV are well-formed UTF-8, the terminal's text holds no control character
-// but the line end, and the chart ends.
+// (C0, DEL, C1) but the line end, and the chart ends.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -64,8 +64,12 @@ const std::string& Plugin() {
 // the plug-in's lines are shown escaped).
 void CheckTerminalText(const char* what, const std::string& text) {
     if (!FuzzUtf8::IsWellFormed(text)) Fail(what, "not well-formed UTF-8:\n" + text);
-    for (unsigned char c : text) {
-        if ((c < 0x20 && c != '\n') || c == 0x7F) Fail(what, "a raw control character:\n" + text);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;  // U+0080 to U+009F
+        if ((c < 0x20 && c != '\n') || c == 0x7F || c1)
+            Fail(what, "a raw control character:\n" + text);
     }
 }
 

@@ -424,9 +424,22 @@ struct ParseState {
 };
 
 void ParseTitle(ParseState& p, const Statement& s) {
-    p.S.Title = s.Rest;
-    for (char& c : p.S.Title) {
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // no control character in the chart
+    // No control character in the header or the chart: C0, DEL and C1 (U+0080 to U+009F, two
+    // bytes in UTF-8) become blanks.
+    const std::string& rest = s.Rest;
+    std::string& title = p.S.Title;
+    title.clear();
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const auto c = static_cast<unsigned char>(rest[i]);
+        const bool c1 = c == 0xC2 && i + 1 < rest.size() &&
+                        static_cast<unsigned char>(rest[i + 1]) <= 0x9F &&
+                        static_cast<unsigned char>(rest[i + 1]) >= 0x80;
+        if (c < 0x20 || c == 0x7F || c1) {
+            title += ' ';
+            i += c1 ? 1 : 0;
+        } else {
+            title += rest[i];
+        }
     }
 }
 

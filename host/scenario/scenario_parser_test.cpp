@@ -103,6 +103,18 @@ TEST(ScenarioParserTest, ReadsEveryStatement) {
     EXPECT_EQ(s.Expectations[5].Kind, ExpectationKind::NoError);
 }
 
+TEST(ScenarioParserTest, ATitleHoldsNoControlCharacter) {
+    // Each would act on the terminal in the header: C0 (TAB, ESC), DEL (found by the run-level
+    // fuzz target) and C1 (U+0085, U+009B) become blanks; U+00A0 and Japanese stay.
+    const std::string title =
+        "a\tb\x1b[31mc\x7f"
+        "d\xC2\x85"
+        "e\xC2\x9B"
+        "f\xC2\xA0g \xE5\x81\x9C\xC2";
+    Scenario s = ScenarioParser::Parse("title " + title + "\n" + kHead, "a.txt");
+    EXPECT_EQ(s.Title, "a b [31mc d e f\xC2\xA0g \xE5\x81\x9C\xC2");
+}
+
 TEST(ScenarioParserTest, DefaultsWhenOnlyTheVehicleAndTrainAreGiven) {
     Scenario s = ScenarioParser::Parse(kHead, "a.txt");
     EXPECT_EQ(s.Step, 20);
