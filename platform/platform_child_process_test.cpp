@@ -36,6 +36,15 @@ constexpr int ReadSteps = 120;
 
 int* volatile nowhere = nullptr;
 
+// An access violation. Out of the undefined-behaviour sanitizer's sight: it would report the
+// store and end the child with a status of its own, where this job must die by the signal.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((no_sanitize("undefined")))
+#endif
+void WriteThroughNull() {
+    *nowhere = 1;
+}
+
 [[noreturn]] void Hang() {
     for (;;) {
 #ifdef _WIN32
@@ -77,7 +86,7 @@ int BeTheChild(const std::vector<std::string>& arguments) {
         return 0;
     }
     if (job.rfind("exit ", 0) == 0) std::exit(std::atoi(job.c_str() + 5));
-    if (job == "crash") *nowhere = 1;
+    if (job == "crash") WriteThroughNull();
     if (job == "abort") std::abort();
     if (job == "hang") Say(*channel, "ready"), Hang();
     if (job == "parent") return BeAParent(*channel);
