@@ -2,9 +2,11 @@
 // led by the frame's time, location, speed and the handles the plug-in returned (brake, power,
 // reverser) under a header that stays in line with them, then what changed: a call the host
 // made, the returned handles (with the onset and release of the emergency brake and, for
-// Miravel, its cause in words), the panel and sound slots (named by the settings in use:
-// `sound 21 (chime left)`), a line of the plug-in's log. A sound slot's return from Play to
-// Continue is left out, so a one-shot sound shows once.
+// Miravel, its cause in words; where the driver's own emergency brake hides the plug-in's, that
+// it went out of sight and, at the first frame it can be seen, whether it is still demanded), the
+// panel and sound slots (named by the settings in use: `sound 21 (chime left)`), a line of the
+// plug-in's log. A sound slot's return from Play to Continue is left out, so a one-shot sound
+// shows once.
 //
 // A run of three or more identical events at a steady period (a chime stroke every 520 ms, a
 // line logged every frame) is folded unless `AllEvents`: its first two show as they come, the
