@@ -1,5 +1,7 @@
 #include "host/check/plugin_check.h"
 
+#include <algorithm>
+
 #include "host/messages/messages.h"
 #include "host/output/run_header.h"
 #include "host/run/plugin_identity.h"
@@ -74,26 +76,45 @@ void AddRunLines(const std::string& pluginPath, const RunRecord& record,
 
 // The plug-in's settings checked as Miravel's or Korvane's, told by what the plug-in is
 // (PluginIdentity), never by the files beside it; none for another plug-in.
-std::vector<SettingsFinding> SettingsFindings(const RunRecord& record,
+std::vector<SettingsFinding> SettingsFindings(const RunRecord& record, PluginIdentity::Kind kind,
                                               PluginCheck::Report& report) {
     const std::string folder = record.PluginFolder;
     const std::string fileName = record.PluginFileName;
-    // Which plug-in it is, by what it is (never by the files beside it).
-    const PluginIdentity::Kind kind = PluginIdentity::Of(record.PluginPath, record).Is;
-    const bool miravel = kind == PluginIdentity::Kind::Miravel;
-    const bool korvane = kind == PluginIdentity::Kind::Korvane;
-    if (miravel) {
+    if (kind == PluginIdentity::Kind::Miravel) {
         report.Lines.push_back(
             Messages::Text("check.as_miravel", {{"file", MiravelSettingsCheck::FileName}}));
         return MiravelSettingsCheck::Check(folder, fileName);
     }
-    if (korvane) {
+    if (kind == PluginIdentity::Kind::Korvane) {
         report.Lines.push_back(Messages::Text(
             "check.as_korvane", {{"file", KorvaneSettingsCheck::FileNameFor(fileName)}}));
         return KorvaneSettingsCheck::Check(folder, fileName);
     }
     report.Lines.push_back(Messages::Text("check.not_checked"));
     return {};
+}
+
+// The header lists as settings only the files the plug-in reads: Miravel's PluginParameters.txt
+// and its table, Korvane's file named after it; the others (another plug-in's settings beside
+// it) are counted with the other files. Every settings file for a plug-in atshost does not know.
+void KeepFilesRead(RunRecord& record, PluginIdentity::Kind kind) {
+    std::vector<std::string> read;
+    if (kind == PluginIdentity::Kind::Miravel) {
+        read = MiravelSettingsCheck::FilesRead(record.PluginFolder, record.PluginFileName);
+    } else if (kind == PluginIdentity::Kind::Korvane) {
+        read = {SettingsFile::Lower(KorvaneSettingsCheck::FileNameFor(record.PluginFileName))};
+    } else {
+        return;
+    }
+    std::vector<VehicleFileNote> kept;
+    for (const VehicleFileNote& note : record.Settings) {
+        if (std::find(read.begin(), read.end(), SettingsFile::Lower(note.Name)) != read.end()) {
+            kept.push_back(note);
+        } else {
+            ++record.OtherFileCount;
+        }
+    }
+    record.Settings = std::move(kept);
 }
 
 // Each finding, with the plug-in's own lines about the same fault under it; then the plug-in's
@@ -130,6 +151,9 @@ void AddFindings(const std::vector<SettingsFinding>& findings, std::vector<Plugi
 PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
     Scenario scenario = ScenarioParser::Parse(kCheckScenario, "check");
     RunRecord record = ScenarioRunner::Run(pluginPath, scenario, {});
+    // Which plug-in it is, by what it is (never by the files beside it).
+    const PluginIdentity::Kind kind = PluginIdentity::Of(record.PluginPath, record).Is;
+    KeepFilesRead(record, kind);
     Report report;
     AddRunLines(pluginPath, record, report);
     std::vector<PluginLine> pluginLines;
@@ -137,7 +161,7 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
         pluginLines.push_back({line, true});
     for (const std::string& line : PluginLogLine::Of(record, PluginLogLine::Level::Warning))
         pluginLines.push_back({line, false});
-    AddFindings(SettingsFindings(record, report), pluginLines, report);
+    AddFindings(SettingsFindings(record, kind, report), pluginLines, report);
     auto count = [](size_t n, const char* one, const char* many) {
         return Messages::Text(n == 1 ? one : many, {{"count", std::to_string(n)}});
     };

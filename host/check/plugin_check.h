@@ -5,9 +5,10 @@
 // plug-in and the file check see is reported once: the file check's message, which names the
 // line and what to do, with the plug-in's line under it.
 //
-// Which plug-in it is: Miravel when its folder holds PluginParameters.txt or the plug-in read
-// that file; Korvane when its folder holds the settings file named after it or its name begins
-// with Korvane. Other plug-ins get the load and the frames only.
+// Which plug-in it is comes from what it is (PluginIdentity), never from the files beside it;
+// other plug-ins get the load and the frames only. The header lists as the plug-in's settings
+// only the files it reads (Korvane's file named after it, Miravel's PluginParameters.txt and its
+// table); another plug-in's settings beside it count among the other files.
 //
 // Host thread; one check at a time per process (it runs the plug-in as ScenarioRunner does).
 #pragma once

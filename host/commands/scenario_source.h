@@ -31,8 +31,8 @@ class ScenarioSource {
     std::string ReadNamedFile(const ScenarioFile& file) const;
 
     // Every file `scenario` names, read, for the vehicle folder: from a scenario file they add or
-    // replace files of the plug-in's folder; from a built-in sample they fill in only what the
-    // folder lacks. Throws as ReadNamedFile.
+    // replace files of the plug-in's folder; from a built-in sample they are written only when
+    // the folder holds none of them (VehicleFolder). Throws as ReadNamedFile.
     std::vector<VehicleFile> VehicleFiles(const Scenario& scenario) const;
 
   private:

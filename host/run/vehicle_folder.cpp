@@ -244,6 +244,13 @@ void VehicleFolder::WriteFiles(const FolderCopy& copy, const std::vector<Vehicle
     std::map<std::string, VehicleFileNote> present;
     for (const FolderCopy::Planned& file : copy.Files())
         present[Lower(file.Name)] = {file.Name, VehicleFileOrigin::PluginFolder, std::string()};
+    // The built-in samples are one set: none is written where the folder holds one of them.
+    bool samples = true;
+    for (const VehicleFile& file : files) {
+        if (file.Origin == VehicleFileOrigin::BuiltinSample &&
+            present.count(Lower(Joined(Parts(file.Name), '/'))))
+            samples = false;
+    }
     for (const VehicleFile& file : files) {
         std::vector<std::string> parts = Parts(file.Name);
         for (const std::string& part : parts) {
@@ -251,7 +258,7 @@ void VehicleFolder::WriteFiles(const FolderCopy& copy, const std::vector<Vehicle
                 throw AtsIoError(Messages::Text("vehicle.name_leaves", {{"file", file.Name}}));
         }
         std::string name = Joined(parts, '/');
-        if (file.Origin == VehicleFileOrigin::BuiltinSample && present.count(Lower(name))) continue;
+        if (file.Origin == VehicleFileOrigin::BuiltinSample && !samples) continue;
         std::string path = _vehicle;
         for (size_t i = 0; i + 1 < parts.size(); ++i) {
             path += sep + parts[i];

@@ -16,8 +16,10 @@
 //     under its own name, and the relative paths lead where they lead in the original.
 // Settings files (SettingsPaths) are read in every encoding the plug-in reads. More than
 // Limits::MaxFiles files or MaxBytes bytes is refused, before anything is copied and while
-// copying. Then the extra files are written: a scenario's files add or replace, the built-in
-// samples fill in only what the folder lacks.
+// copying. Then the extra files are written: a scenario's files add or replace; the built-in
+// samples are one set, written only when the folder holds none of them (a folder with settings of
+// its own runs on them alone, as in the simulator: a sample table beside the author's settings
+// would stand in for a table they name but lack, or be listed though nothing reads it).
 //
 // The plug-in is copied under its file name with the extension replaced by ".dll", on every
 // platform: a plug-in that names its settings after its own file name (a "[Miravel.dll]"

@@ -57,19 +57,31 @@ TEST(VehicleFolderTest, CopiesTheFolderAndWhatItsSettingsNameThenTheScenarioFile
         EXPECT_FALSE(PlatformFolder::IsFolder(in("unrelated")));           // named by no setting
         EXPECT_FALSE(PlatformFolder::IsFile(in("prog.exe")));              // programs stay behind
         EXPECT_EQ(PlatformFolder::ReadFile(in("Settings.txt")), "[y]\n");  // the scenario's
-        EXPECT_EQ(PlatformFolder::ReadFile(in("note.txt")), "n");          // a sample only fills in
+        EXPECT_EQ(PlatformFolder::ReadFile(in("note.txt")), "n");          // the folder's own
+        // The samples are one set: the folder holds one, so none is written.
+        EXPECT_FALSE(PlatformFolder::IsFile(in("Sample.txt")));
         EXPECT_EQ(PlatformFolder::ReadFile(in(HostTestPaths::Join("sub", "extra.ini"))), "e");
         using N = VehicleFileNote;
         EXPECT_THAT(folder.Settings(),
-                    ElementsAre(Field(&N::Name, "note.txt"), Field(&N::Name, "Sample.txt"),
-                                Field(&N::Name, "Settings.txt"), Field(&N::Name, "sub/extra.ini"),
-                                Field(&N::Name, "tables/a.csv")));
-        EXPECT_EQ(folder.Settings()[1].Origin, VehicleFileOrigin::BuiltinSample);
-        EXPECT_EQ(folder.Settings()[2].Detail, "line 3: s");
-        EXPECT_EQ(folder.Settings()[4].Origin, VehicleFileOrigin::PluginFolder);
+                    ElementsAre(Field(&N::Name, "note.txt"), Field(&N::Name, "Settings.txt"),
+                                Field(&N::Name, "sub/extra.ini"), Field(&N::Name, "tables/a.csv")));
+        EXPECT_EQ(folder.Settings()[1].Detail, "line 3: s");
+        EXPECT_EQ(folder.Settings()[3].Origin, VehicleFileOrigin::PluginFolder);
         EXPECT_EQ(folder.LogPath().find(folder.VehiclePath()), std::string::npos);
     }
     EXPECT_FALSE(PlatformFolder::IsFolder(root));  // removed with everything in it
+    {
+        // A folder that holds none of the samples gets them all.
+        VehicleFolder folder(source.Path("Plugin.dll"),
+                             {{"Sample.txt", "s", VehicleFileOrigin::BuiltinSample, ""},
+                              {"Table.txt", "t", VehicleFileOrigin::BuiltinSample, ""}});
+        using N = VehicleFileNote;
+        EXPECT_THAT(folder.Settings(),
+                    ElementsAre(Field(&N::Name, "note.txt"), Field(&N::Name, "Sample.txt"),
+                                Field(&N::Name, "Settings.txt"), Field(&N::Name, "Table.txt"),
+                                Field(&N::Name, "tables/a.csv")));
+        EXPECT_EQ(folder.Settings()[3].Origin, VehicleFileOrigin::BuiltinSample);
+    }
     EXPECT_EQ(VehicleFolder::PluginFileName("/a/b/Miravel.so"), "Miravel.dll");
     EXPECT_EQ(VehicleFolder::PluginFileName("C:\\x\\Korvane.dll"), "Korvane.dll");
     EXPECT_EQ(VehicleFolder::PluginFileName("plain"), "plain.dll");

@@ -492,3 +492,52 @@ std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& fold
     }
     return findings;
 }
+
+namespace {
+
+// `path` relative to a folder, with '/' between its parts and "." and ".." resolved; a ".." that
+// leaves the folder stays at the front.
+std::string Resolved(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string joined;
+    for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
+    return joined;
+}
+
+}  // namespace
+
+std::vector<std::string> MiravelSettingsCheck::FilesRead(const std::string& folder,
+                                                         const std::string& pluginFileName) {
+    std::vector<std::string> files{SettingsFile::Lower(FileName)};
+    std::string problem;
+    std::optional<SettingsFile> settings =
+        SettingsFile::Read(folder + PlatformFolder::Separator() + FileName, FileName, problem);
+    if (!settings) return files;
+    const std::string section = SettingsFile::Lower(pluginFileName);
+    const std::string tableKey = SettingsFile::Lower("StStopPatternTablePath");
+    bool inside = false;
+    for (const SettingsLine& line : settings->Lines()) {
+        if (line.IsSection) {
+            inside = SettingsFile::Lower(line.Section) == section;
+        } else if (inside && line.HasEquals && SettingsFile::Lower(line.Key) == tableKey) {
+            const std::string& path = line.Value;
+            const bool rooted = !path.empty() && (path[0] == '/' || path[0] == '\\' ||
+                                                  (path.size() > 1 && path[1] == ':'));
+            if (!path.empty() && !rooted) files.push_back(SettingsFile::Lower(Resolved(path)));
+            break;  // a second one is a finding of its own
+        }
+    }
+    return files;
+}

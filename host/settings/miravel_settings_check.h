@@ -32,6 +32,14 @@ class MiravelSettingsCheck {
     static std::vector<SettingsFinding> Check(const std::string& folder,
                                               const std::string& pluginFileName);
 
+    // The files of `folder` that Miravel reads for the plug-in file `pluginFileName`:
+    // PluginParameters.txt and the table StStopPatternTablePath names in the plug-in's own
+    // section, each relative to the folder with '/' between its parts and "." and ".." resolved
+    // (a table beside the folder starts with "../"), lower-cased; an absolute table path is not
+    // among them. For the header's list of the settings a check used.
+    static std::vector<std::string> FilesRead(const std::string& folder,
+                                              const std::string& pluginFileName);
+
     static constexpr const char* FileName = "PluginParameters.txt";
 
     MiravelSettingsCheck() = delete;

@@ -11,6 +11,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 const std::string kTestData = HostTestPaths::Local(HOST_TESTDATA_DIR);
 const std::string kScenario = HostTestPaths::Join(kTestData, "author-approach.txt");
@@ -80,10 +81,10 @@ TEST(AuthorFolderTest, RunsWithTheSettingsBesideThePluginWithoutFileLines) {
     std::string table = Read(csv);
     EXPECT_THAT(table.substr(0, table.find('\n')), HasSubstr(",panel_30,panel_31,"));
 
-    // The built-in default scenario's samples fill in only what the folder lacks.
+    // The built-in default scenario's samples stay out of a folder with settings of its own.
     r = Atshost({"run", folder.Plugin(), "--quiet"});
     EXPECT_THAT(r.Out, HasSubstr("settings: PluginParameters.txt  from the plug-in's folder\n"));
-    EXPECT_THAT(r.Out, HasSubstr("settings: StopPattern.txt       built-in sample"));
+    EXPECT_THAT(r.Out, Not(HasSubstr("StopPattern.txt"))) << r.Out;
 }
 
 TEST(AuthorFolderTest, EveryMistakeInTheSettingsFailsTheRun) {
@@ -200,7 +201,7 @@ TEST(AuthorFolderTest, CheckReportsAFaultThatThePluginAlsoReportsOnce) {
     EXPECT_THAT(r.Out, HasSubstr("'Long = three' is not a whole number; Miravel stops at Load and "
                                  "brakes: write a beacon number, for example 'Long = 0'\n"
                                  "    the plug-in reports: Load: "));
-    EXPECT_THAT(r.Out, testing::Not(HasSubstr("\nplug-in: error: ")));
+    EXPECT_THAT(r.Out, Not(HasSubstr("\nplug-in: error: ")));
     EXPECT_THAT(r.Out, HasSubstr("\nresult: 1 error, 0 warnings\n"));
     // Given as the only argument, as when the DLL is dropped on atshost.exe, the plug-in is
     // checked.
@@ -300,11 +301,22 @@ TEST(AuthorFolderTest, EachPluginIsCheckedByWhatItIsNotByTheFilesBesideIt) {
     EXPECT_EQ(r.Status, HostCommand::CheckFailed) << r.Out;
     EXPECT_THAT(r.Out, HasSubstr("\nsettings checked as Korvane's: Korvane.ini\n"));
     EXPECT_THAT(r.Out, HasSubstr("\nKorvane.ini:4: error: 'NotchLag=forty' is not a whole number"));
-    EXPECT_THAT(r.Out, testing::Not(HasSubstr("[Korvane.dll]")));
+    EXPECT_THAT(r.Out, Not(HasSubstr("[Korvane.dll]")));
+    // The header lists as its settings what each plug-in reads; the rest are other files.
+    auto listed = [](const std::string& out, const std::string& name) {
+        return out.find("\nsettings: " + name + " ") != std::string::npos;
+    };
+    EXPECT_TRUE(listed(r.Out, "Korvane.ini")) << r.Out;
+    EXPECT_FALSE(listed(r.Out, "PluginParameters.txt")) << r.Out;
+    EXPECT_FALSE(listed(r.Out, "pattern.csv")) << r.Out;
+    EXPECT_THAT(r.Out, HasSubstr("(the plug-in, its settings and 4 other files)"));
     // Miravel beside Korvane.ini, and Miravel renamed: Miravel's check, in its own section.
     r = Atshost({"check", folder.Path("Miravel.dll")});
     EXPECT_EQ(r.Status, HostCommand::Ok) << r.Out;
     EXPECT_THAT(r.Out, HasSubstr("\nsettings checked as Miravel's: "));
+    EXPECT_TRUE(listed(r.Out, "PluginParameters.txt")) << r.Out;
+    EXPECT_TRUE(listed(r.Out, "pattern.csv")) << r.Out;
+    EXPECT_FALSE(listed(r.Out, "Korvane.ini")) << r.Out;
     folder.Copy(HOST_MIRAVEL_PLUGIN, "ats.dll");
     r = Atshost({"check", folder.Path("ats.dll")});
     EXPECT_EQ(r.Status, HostCommand::Ok) << r.Out;
@@ -312,7 +324,10 @@ TEST(AuthorFolderTest, EachPluginIsCheckedByWhatItIsNotByTheFilesBesideIt) {
     // A peer plug-in beside both gets the load check only.
     r = Atshost({"check", folder.Path("MotorSound.dll")});
     EXPECT_THAT(r.Out, HasSubstr("\nsettings not checked: "));
-    EXPECT_THAT(r.Out, testing::Not(HasSubstr("PluginParameters.txt: error")));
+    EXPECT_THAT(r.Out, Not(HasSubstr("PluginParameters.txt: error")));
+    // What it reads is not known: every settings file of the folder is listed.
+    for (const char* name : {"Korvane.ini", "PluginParameters.txt", "pattern.csv"})
+        EXPECT_TRUE(listed(r.Out, name)) << name << "\n" << r.Out;
 }
 
 TEST(AuthorFolderTest, AFolderIsCheckedPluginByPluginWithTheWorstStatus) {

@@ -332,9 +332,23 @@ TEST(JapaneseAuthorTest, TablesInSubfoldersAndSharedFoldersAreFoundInEveryEncodi
             EXPECT_THAT(r.Out, HasSubstr(language.Passed)) << r.Out;
             EXPECT_THAT(r.Out, HasSubstr(c.Shown + " ")) << r.Out;
             EXPECT_TRUE(ReadByMiravel(r.Out, language.Log, c.Named)) << r.Out;
+            // The built-in sample table stays out: nothing reads it.
+            EXPECT_THAT(r.Out, Not(HasSubstr("StopPattern.txt"))) << r.Out;
             ExpectReadable(r);
         }
     }
+}
+
+// The built-in default scenario's samples never stand in for a file the author's settings name
+// but the folder lacks: the run fails at Load as in the simulator, naming the missing table,
+// instead of passing on the sample table.
+TEST(JapaneseAuthorTest, TheSampleTableNeverStandsInForTheAuthorsMissingTable) {
+    JapaneseFolder folder("[Miravel.dll]\r\nStStopPatternTablePath = StopPattern.txt\r\n", {});
+    HostTestCommand r = Atshost({"--lang", "ja", "run", folder.Plugin()});
+    EXPECT_EQ(r.Status, HostCommand::PluginFailed) << r.Out << r.Err;
+    EXPECT_THAT(r.Out, HasSubstr("The file does not exist: <vehicle>/StopPattern.txt")) << r.Out;
+    EXPECT_THAT(r.Out, Not(HasSubstr("内蔵サンプル"))) << r.Out;
+    ExpectReadable(r);
 }
 
 }  // namespace
