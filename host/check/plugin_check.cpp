@@ -1,11 +1,10 @@
 #include "host/check/plugin_check.h"
 
-#include <algorithm>
-
 #include "host/messages/messages.h"
 #include "host/output/run_header.h"
 #include "host/run/plugin_identity.h"
 #include "host/run/plugin_log_line.h"
+#include "host/run/plugin_settings_files.h"
 #include "host/run/scenario_runner.h"
 #include "host/scenario/scenario_parser.h"
 #include "host/settings/korvane_settings_check.h"
@@ -94,29 +93,6 @@ std::vector<SettingsFinding> SettingsFindings(const RunRecord& record, PluginIde
     return {};
 }
 
-// The header lists as settings only the files the plug-in reads: Miravel's PluginParameters.txt
-// and its table, Korvane's file named after it; the others (another plug-in's settings beside
-// it) are counted with the other files. Every settings file for a plug-in atshost does not know.
-void KeepFilesRead(RunRecord& record, PluginIdentity::Kind kind) {
-    std::vector<std::string> read;
-    if (kind == PluginIdentity::Kind::Miravel) {
-        read = MiravelSettingsCheck::FilesRead(record.PluginFolder, record.PluginFileName);
-    } else if (kind == PluginIdentity::Kind::Korvane) {
-        read = {SettingsFile::Lower(KorvaneSettingsCheck::FileNameFor(record.PluginFileName))};
-    } else {
-        return;
-    }
-    std::vector<VehicleFileNote> kept;
-    for (const VehicleFileNote& note : record.Settings) {
-        if (std::find(read.begin(), read.end(), SettingsFile::Lower(note.Name)) != read.end()) {
-            kept.push_back(note);
-        } else {
-            ++record.OtherFileCount;
-        }
-    }
-    record.Settings = std::move(kept);
-}
-
 // Each finding, with the plug-in's own lines about the same fault under it; then the plug-in's
 // other errors and warnings.
 void AddFindings(const std::vector<SettingsFinding>& findings, std::vector<PluginLine>& pluginLines,
@@ -153,7 +129,7 @@ PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
     RunRecord record = ScenarioRunner::Run(pluginPath, scenario, {});
     // Which plug-in it is, by what it is (never by the files beside it).
     const PluginIdentity::Kind kind = PluginIdentity::Of(record.PluginPath, record).Is;
-    KeepFilesRead(record, kind);
+    PluginSettingsFiles::KeepRead(record, kind);
     Report report;
     AddRunLines(pluginPath, record, report);
     std::vector<PluginLine> pluginLines;

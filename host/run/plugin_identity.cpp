@@ -85,6 +85,13 @@ std::optional<PluginIdentity::Kind> PluginIdentity::ByVersionResource(
     return Kind::Other;
 }
 
+PluginIdentity::Kind PluginIdentity::BeforeRun(const std::string& pluginPath) {
+    if (std::optional<Kind> kind = ByVersionResource(pluginPath)) return *kind;
+    if (HoldsMiravelSetting(pluginPath)) return Kind::Miravel;
+    if (LibraryHolds(pluginPath, "HoldingSpeedNotchCount")) return Kind::Korvane;
+    return Kind::Other;
+}
+
 bool PluginIdentity::HoldsMiravelSetting(const std::string& pluginPath) {
     return LibraryHolds(pluginPath, "StStopPatternTablePath");
 }

@@ -37,5 +37,9 @@ class PluginIdentity {
     // holds nothing): with the framework's load line, a Miravel that failed at Load.
     static bool HoldsMiravelSetting(const std::string& pluginPath);
 
+    // What the library is before any frame ran: its version resource, else the setting names in
+    // its bytes that only Miravel or only Korvane reads. For the header of a run.
+    static Kind BeforeRun(const std::string& pluginPath);
+
     PluginIdentity() = delete;
 };

@@ -8,7 +8,9 @@
 
 #include "host/messages/messages.h"
 #include "host/run/log_follower.h"
+#include "host/run/plugin_identity.h"
 #include "host/run/plugin_library.h"
+#include "host/run/plugin_settings_files.h"
 #include "host/run/recorder_in_copy.h"
 #include "host/run/run_recorder.h"
 #include "host/run/run_scopes.h"
@@ -379,6 +381,9 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
             MiravelSettingsCheck::Check(folder.VehiclePath(), record.PluginFileName);
         record.KorvaneSettings =
             KorvaneSettingsCheck::Check(folder.VehiclePath(), record.PluginFileName);
+        // The header lists the settings this plug-in reads (through a Recorder: the Recorder's
+        // library, which atshost does not know, so all of them).
+        PluginSettingsFiles::KeepRead(record, PluginIdentity::BeforeRun(folder.PluginPath()));
         observer.Started(record);
         // The clock counts in 64 bits and ends before int32, the vehicle state's time, would
         // overflow, whatever the scenario's times and step.

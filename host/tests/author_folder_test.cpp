@@ -310,6 +310,11 @@ TEST(AuthorFolderTest, EachPluginIsCheckedByWhatItIsNotByTheFilesBesideIt) {
     EXPECT_FALSE(listed(r.Out, "PluginParameters.txt")) << r.Out;
     EXPECT_FALSE(listed(r.Out, "pattern.csv")) << r.Out;
     EXPECT_THAT(r.Out, HasSubstr("(the plug-in, its settings and 4 other files)"));
+    // A run's header likewise, before any frame (by the library itself).
+    HostTestCommand run = Atshost({"run", folder.Path("Korvane.dll"), "--quiet"});
+    EXPECT_TRUE(listed(run.Out, "Korvane.ini")) << run.Out;
+    EXPECT_FALSE(listed(run.Out, "PluginParameters.txt")) << run.Out;
+    EXPECT_FALSE(listed(run.Out, "pattern.csv")) << run.Out;
     // Miravel beside Korvane.ini, and Miravel renamed: Miravel's check, in its own section.
     r = Atshost({"check", folder.Path("Miravel.dll")});
     EXPECT_EQ(r.Status, HostCommand::Ok) << r.Out;
@@ -317,6 +322,9 @@ TEST(AuthorFolderTest, EachPluginIsCheckedByWhatItIsNotByTheFilesBesideIt) {
     EXPECT_TRUE(listed(r.Out, "PluginParameters.txt")) << r.Out;
     EXPECT_TRUE(listed(r.Out, "pattern.csv")) << r.Out;
     EXPECT_FALSE(listed(r.Out, "Korvane.ini")) << r.Out;
+    run = Atshost({"run", folder.Path("Miravel.dll"), "--quiet"});
+    EXPECT_TRUE(listed(run.Out, "pattern.csv")) << run.Out;
+    EXPECT_FALSE(listed(run.Out, "Korvane.ini")) << run.Out;
     folder.Copy(HOST_MIRAVEL_PLUGIN, "ats.dll");
     r = Atshost({"check", folder.Path("ats.dll")});
     EXPECT_EQ(r.Status, HostCommand::Ok) << r.Out;

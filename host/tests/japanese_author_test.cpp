@@ -340,14 +340,16 @@ TEST(JapaneseAuthorTest, TablesInSubfoldersAndSharedFoldersAreFoundInEveryEncodi
 }
 
 // The built-in default scenario's samples never stand in for a file the author's settings name
-// but the folder lacks: the run fails at Load as in the simulator, naming the missing table,
-// instead of passing on the sample table.
+// but the folder lacks: the run fails at Load as in the simulator, and its summary names the
+// missing table, instead of passing on the sample table.
 TEST(JapaneseAuthorTest, TheSampleTableNeverStandsInForTheAuthorsMissingTable) {
     JapaneseFolder folder("[Miravel.dll]\r\nStStopPatternTablePath = StopPattern.txt\r\n", {});
     HostTestCommand r = Atshost({"--lang", "ja", "run", folder.Plugin()});
     EXPECT_EQ(r.Status, HostCommand::PluginFailed) << r.Out << r.Err;
     EXPECT_THAT(r.Out, HasSubstr("The file does not exist: <vehicle>/StopPattern.txt")) << r.Out;
     EXPECT_THAT(r.Out, Not(HasSubstr("内蔵サンプル"))) << r.Out;
+    EXPECT_THAT(r.Out, HasSubstr("PluginParameters.txt:2: 停止パターン表 'StopPattern.txt' が"))
+        << r.Out;
     ExpectReadable(r);
 }
 
