@@ -159,38 +159,47 @@ TEST(JapaneseAuthorTest, CheckNamesStrayCharactersByCodePointWithTheExactFix) {
     struct Case {
         std::string Lines;
         std::string Finding;
+        std::string Japanese;  // the fix as a Japanese author reads it
     } cases[] = {
         {"RedLamp　=　21\r\n",
          "PluginParameters.txt:3: error: 'RedLamp　' is not 'RedLamp' to Miravel, which does not "
          "read it and keeps panel slot 1: replace the full-width space U+3000 after 'RedLamp' "
-         "with a normal one"},
+         "with a normal one",
+         "'RedLamp' の後の全角スペース（U+3000）を半角スペースにしてください"},
         // The same typed into a Shift_JIS file: both mistakes, in the author's characters.
         {"RedLamp" + kWideSpaceSjis + "=" + kWideSpaceSjis + "21\r\n",
          "PluginParameters.txt:3: error: 'RedLamp　' is not 'RedLamp' to Miravel, which does not "
          "read it and keeps panel slot 1: replace the full-width space U+3000 after 'RedLamp' "
-         "with a normal one"},
+         "with a normal one",
+         "'RedLamp' の後の全角スペース（U+3000）を半角スペースにしてください"},
         {"ＲｅｄＬａｍｐ = 21\r\n",
          "PluginParameters.txt:3: error: 'ＲｅｄＬａｍｐ' is not 'RedLamp' to Miravel, which does "
          "not read it and keeps panel slot 1: replace the full-width 'ＲｅｄＬａｍｐ' (U+FF32 and "
-         "on) with the normal 'RedLamp'"},
+         "on) with the normal 'RedLamp'",
+         "全角の 'ＲｅｄＬａｍｐ'（U+FF32 ほか）を半角の 'RedLamp' にしてください"},
         {"RedLamp＝21\r\n",
          "PluginParameters.txt:3: error: 'RedLamp＝21' is no 'key = value' line; Miravel refuses "
-         "the file: replace the full-width '＝' (U+FF1D) after 'RedLamp' with the normal '='"},
+         "the file: replace the full-width '＝' (U+FF1D) after 'RedLamp' with the normal '='",
+         "'RedLamp' の後の全角の '＝'（U+FF1D）を半角の '=' にしてください"},
         {"Bell\xC2\xA0= 5\r\n",
          "PluginParameters.txt:3: error: 'Bell\xC2\xA0' is not 'Bell' to Miravel, which does not "
          "read it and keeps sound slot 0: replace the no-break space U+00A0 after 'Bell' with a "
-         "normal one"},
+         "normal one",
+         "'Bell' の後のノーブレークスペース（U+00A0）を半角スペースにしてください"},
         {"\xEF\xBB\xBFLong = 3\r\n",
          "PluginParameters.txt:3: error: '\xEF\xBB\xBFLong' is not 'Long' to Miravel, which does "
          "not read it and keeps beacon number 0: remove the invisible character U+FEFF before "
-         "'Long'"},
+         "'Long'",
+         "'Long' の前の見えない文字（U+FEFF）を消してください"},
         {"RedLamp = ２１\r\n",
          "PluginParameters.txt:3: error: 'RedLamp = ２１' is not a whole number; Miravel stops at "
-         "Load and brakes: replace the full-width '２１' (U+FF12 and on) with the normal '21'"},
+         "Load and brakes: replace the full-width '２１' (U+FF12 and on) with the normal '21'",
+         "全角の '２１'（U+FF12 ほか）を半角の '21' にしてください"},
         {"[Miravel.dll　]\r\n",
          "PluginParameters.txt:3: error: '[Miravel.dll　]' is not the section [Miravel.dll], so "
          "Miravel reads none of the settings under it: replace the full-width space U+3000 after "
-         "'Miravel.dll' with a normal one"},
+         "'Miravel.dll' with a normal one",
+         "'Miravel.dll' の後の全角スペース（U+3000）を半角スペースにしてください"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Finding);
@@ -199,6 +208,8 @@ TEST(JapaneseAuthorTest, CheckNamesStrayCharactersByCodePointWithTheExactFix) {
         EXPECT_EQ(r.Status, HostCommand::CheckFailed) << r.Out << r.Err;
         EXPECT_THAT(r.Out, HasSubstr("\n" + c.Finding)) << r.Out;
         ExpectReadable(r);
+        r = Atshost({"--lang", "ja", "check", folder.Plugin()});
+        EXPECT_THAT(r.Out, HasSubstr("。" + c.Japanese + "\n")) << r.Out;
     }
 }
 
