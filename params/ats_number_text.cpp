@@ -66,61 +66,62 @@ int32_t AtsNumberText::ToInt32(std::string_view text) {
 
 double AtsNumberText::ToFp64(std::string_view text) {
     std::string_view s = Stripped(text);
-    // The number is copied without group separators into the plain form from_chars reads,
-    // which is independent of any locale.
-    std::string plain;
-    plain.reserve(s.size());
     size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-') plain += '-';
-        ++i;
-    }
+    const bool plus = i < s.size() && s[i] == '+';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t integerDigits = 0;  // significant digits before the decimal separator
     size_t fractionZeros = 0;  // zeros between the separator and the first significant digit
     bool anyDigit = false;
     bool significant = false;
+    bool grouped = false;  // a digit-group separator was passed
     for (; i < s.size(); ++i) {
         if (IsDigit(s[i])) {
             anyDigit = true;
             if (s[i] != '0') significant = true;
             if (significant) ++integerDigits;
-            plain += s[i];
         } else if (s[i] == ',' && anyDigit) {
-            continue;
+            grouped = true;
         } else {
             break;
         }
     }
     if (i < s.size() && s[i] == '.') {
-        plain += '.';
         ++i;
         for (; i < s.size() && IsDigit(s[i]); ++i) {
             anyDigit = true;
             if (s[i] != '0') significant = true;
             if (!significant) ++fractionZeros;
-            plain += s[i];
         }
     }
     if (!anyDigit) FailFormat("a decimal number", text);
     int64_t exponent = 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        plain += 'e';
         ++i;
         bool negativeExponent = false;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
             negativeExponent = s[i] == '-';
-            plain += s[i];
             ++i;
         }
         if (i == s.size() || !IsDigit(s[i])) FailFormat("a decimal number", text);
         for (; i < s.size() && IsDigit(s[i]); ++i) {
-            plain += s[i];
             if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
         }
         if (negativeExponent) exponent = -exponent;
     }
     if (i != s.size()) FailFormat("a decimal number", text);
 
+    // from_chars reads the plain form, independent of any locale: no leading '+' and no group
+    // separators (which stand only among the integer digits once the shape is right). Most
+    // numbers are in it already and are read in place.
+    std::string_view plain = s.substr(plus ? 1 : 0);
+    std::string ungrouped;
+    if (grouped) {
+        ungrouped.reserve(plain.size());
+        for (char c : plain) {
+            if (c != ',') ungrouped += c;
+        }
+        plain = ungrouped;
+    }
     double value = 0.0;
     auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (result.ptr != plain.data() + plain.size()) FailFormat("a decimal number", text);

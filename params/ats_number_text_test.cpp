@@ -106,6 +106,9 @@ TEST(AtsNumberTextTest, DecimalRule) {
         {".5", Outcome::Value, 0.5},
         {"1,000.25", Outcome::Value, 1000.25},
         {"1,0,0", Outcome::Value, 100.0},
+        {"+1,000.5", Outcome::Value, 1000.5},
+        {"-1,000.5e1", Outcome::Value, -10005.0},
+        {"+1,0e+1", Outcome::Value, 100.0},
         {"1.5e3", Outcome::Value, 1500.0},
         {"1.5E-3", Outcome::Value, 0.0015},
         {"2e+2", Outcome::Value, 200.0},
@@ -129,6 +132,12 @@ TEST(AtsNumberTextTest, DecimalRule) {
     for (const DecimalCase& c : cases) {
         ExpectOutcome(c.Text, c.Expected, c.Value, AtsNumberText::ToFp64);
     }
+}
+
+TEST(AtsNumberTextTest, ADecimalTooSmallKeepsItsSign) {
+    EXPECT_TRUE(std::signbit(AtsNumberText::ToFp64("-1e-400")));
+    EXPECT_TRUE(std::signbit(AtsNumberText::ToFp64("-1,000e-403")));
+    EXPECT_FALSE(std::signbit(AtsNumberText::ToFp64("+1e-400")));
 }
 
 TEST(AtsNumberTextTest, Fp32NarrowsAndOverflowsAtItsOwnRange) {
