@@ -11,11 +11,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ats_calling_convention.h"
-#include "runtime/ats_host_interface.h"
+#include "runtime/ats_host_entry_points.h"
 #include "trace/trace_sha256.h"
 
-class RecorderWrappedLibrary {
+class RecorderWrappedLibrary : public AtsHostEntryPoints {
   public:
     // Loads the library at `path`; IsLoaded() tells, Error() says why not.
     explicit RecorderWrappedLibrary(const std::string& path);
@@ -26,28 +25,11 @@ class RecorderWrappedLibrary {
     bool IsLoaded() const { return _library != nullptr; }
     const std::string& Error() const { return _error; }
     const std::string& Path() const { return _path; }
-    // Bit i set: the i-th call of TraceCallNames is exported.
+    // Bit i set: the i-th call of AtsHostEntryPointNames (and TraceCallNames) is exported.
     uint32_t Exports() const { return _exports; }
     // The file's size and digest, read when it was loaded.
     uint64_t Size() const { return _size; }
     const TraceSha256::Digest& Sha256() const { return _sha256; }
-
-    void(ATS_CALL* Load)() = nullptr;
-    void(ATS_CALL* Dispose)() = nullptr;
-    int32_t(ATS_CALL* GetPluginVersion)() = nullptr;
-    void(ATS_CALL* SetVehicleSpec)(AtsVehicleSpec) = nullptr;
-    void(ATS_CALL* Initialize)(int32_t) = nullptr;
-    AtsHandles(ATS_CALL* Elapse)(AtsVehicleState, int32_t*, int32_t*) = nullptr;
-    void(ATS_CALL* SetPower)(int32_t) = nullptr;
-    void(ATS_CALL* SetBrake)(int32_t) = nullptr;
-    void(ATS_CALL* SetReverser)(int32_t) = nullptr;
-    void(ATS_CALL* KeyDown)(int32_t) = nullptr;
-    void(ATS_CALL* KeyUp)(int32_t) = nullptr;
-    void(ATS_CALL* HornBlow)(int32_t) = nullptr;
-    void(ATS_CALL* DoorOpen)() = nullptr;
-    void(ATS_CALL* DoorClose)() = nullptr;
-    void(ATS_CALL* SetSignal)(int32_t) = nullptr;
-    void(ATS_CALL* SetBeaconData)(AtsBeaconData) = nullptr;
 
   private:
     void Digest();

@@ -3,13 +3,9 @@
 #include <filesystem>
 #include <sstream>
 
-namespace {
+#include "runtime/ats_host_entry_points.h"
 
-const char* const kExportNames[] = {
-    "Load",     "Dispose",   "GetPluginVersion", "SetVehicleSpec", "Initialize", "Elapse",
-    "SetPower", "SetBrake",  "SetReverser",      "KeyDown",        "KeyUp",      "HornBlow",
-    "DoorOpen", "DoorClose", "SetSignal",        "SetBeaconData",
-};
+namespace {
 
 std::vector<int> Written(const std::vector<int32_t>& slots) {
     std::vector<int> written;
@@ -102,7 +98,7 @@ std::vector<std::string> MiravelVehicle::ErrorLinesSince(std::uintmax_t offset) 
     std::vector<std::string> errors;
     std::istringstream lines(_folder.LogSince(offset));
     for (std::string line; std::getline(lines, line);) {
-        for (const char* name : kExportNames) {
+        for (const char* name : AtsHostEntryPointNames) {
             if (line.rfind(std::string(name) + ": ", 0) == 0) errors.push_back(line);
         }
     }

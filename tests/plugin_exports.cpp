@@ -1,93 +1,76 @@
 #include "tests/plugin_exports.h"
 
-template <class F>
-void PluginExports::Find(F& slot, const char* name) {
-    slot = _library->Get<F>(name);
-    if (slot == nullptr) _missing += std::string(_missing.empty() ? "missing: " : ", ") + name;
-}
-
 PluginExports::PluginExports(const std::string& path)
     : _library(std::make_unique<PluginLibrary>(path)) {
     if (!_library->IsLoaded()) return;
-    Find(_load, "Load");
-    Find(_dispose, "Dispose");
-    Find(_getPluginVersion, "GetPluginVersion");
-    Find(_setVehicleSpec, "SetVehicleSpec");
-    Find(_initialize, "Initialize");
-    Find(_elapse, "Elapse");
-    Find(_setPower, "SetPower");
-    Find(_setBrake, "SetBrake");
-    Find(_setReverser, "SetReverser");
-    Find(_keyDown, "KeyDown");
-    Find(_keyUp, "KeyUp");
-    Find(_hornBlow, "HornBlow");
-    Find(_doorOpen, "DoorOpen");
-    Find(_doorClose, "DoorClose");
-    Find(_setSignal, "SetSignal");
-    Find(_setBeaconData, "SetBeaconData");
+    const uint32_t found =
+        _entry.Bind([this](const char* name) { return _library->Get<void*>(name); });
+    for (const std::string& name : AtsHostEntryPoints::MissingNames(found)) {
+        _missing += (_missing.empty() ? "missing: " : ", ") + name;
+    }
 }
 
 void PluginExports::Load() const {
-    _load();
+    _entry.Load();
 }
 
 void PluginExports::Dispose() const {
-    _dispose();
+    _entry.Dispose();
 }
 
 int32_t PluginExports::GetPluginVersion() const {
-    return _getPluginVersion();
+    return _entry.GetPluginVersion();
 }
 
 void PluginExports::SetVehicleSpec(AtsVehicleSpec vehicleSpec) const {
-    _setVehicleSpec(vehicleSpec);
+    _entry.SetVehicleSpec(vehicleSpec);
 }
 
 void PluginExports::Initialize(int32_t initialHandlePosition) const {
-    _initialize(initialHandlePosition);
+    _entry.Initialize(initialHandlePosition);
 }
 
 AtsHandles PluginExports::Elapse(AtsVehicleState vehicleState, int32_t* panel,
                                  int32_t* sound) const {
-    return _elapse(vehicleState, panel, sound);
+    return _entry.Elapse(vehicleState, panel, sound);
 }
 
 void PluginExports::SetPower(int32_t handlePosition) const {
-    _setPower(handlePosition);
+    _entry.SetPower(handlePosition);
 }
 
 void PluginExports::SetBrake(int32_t handlePosition) const {
-    _setBrake(handlePosition);
+    _entry.SetBrake(handlePosition);
 }
 
 void PluginExports::SetReverser(int32_t handlePosition) const {
-    _setReverser(handlePosition);
+    _entry.SetReverser(handlePosition);
 }
 
 void PluginExports::KeyDown(int32_t keyIndex) const {
-    _keyDown(keyIndex);
+    _entry.KeyDown(keyIndex);
 }
 
 void PluginExports::KeyUp(int32_t keyIndex) const {
-    _keyUp(keyIndex);
+    _entry.KeyUp(keyIndex);
 }
 
 void PluginExports::HornBlow(int32_t hornIndex) const {
-    _hornBlow(hornIndex);
+    _entry.HornBlow(hornIndex);
 }
 
 void PluginExports::DoorOpen() const {
-    _doorOpen();
+    _entry.DoorOpen();
 }
 
 void PluginExports::DoorClose() const {
-    _doorClose();
+    _entry.DoorClose();
 }
 
 void PluginExports::SetSignal(int32_t signalIndex) const {
-    _setSignal(signalIndex);
+    _entry.SetSignal(signalIndex);
 }
 
 void PluginExports::SetBeaconData(AtsBeaconData beaconData) const {
-    _setBeaconData(beaconData);
+    _entry.SetBeaconData(beaconData);
 }

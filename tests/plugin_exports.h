@@ -10,19 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/ats_calling_convention.h"
+#include "runtime/ats_host_entry_points.h"
 #include "runtime/ats_host_interface.h"
 #include "tests/plugin_library.h"
 
 class PluginExports {
   public:
-    using VoidFn = void(ATS_CALL*)();
-    using VersionFn = int32_t(ATS_CALL*)();
-    using IntFn = void(ATS_CALL*)(int32_t);
-    using SpecFn = void(ATS_CALL*)(AtsVehicleSpec);
-    using ElapseFn = AtsHandles(ATS_CALL*)(AtsVehicleState, int32_t*, int32_t*);
-    using BeaconFn = void(ATS_CALL*)(AtsBeaconData);
-
     // Loads the library at `path` (a UTF-8 path; under Wine a Linux absolute path works too).
     explicit PluginExports(const std::string& path);
     PluginExports(const PluginExports&) = delete;
@@ -52,25 +45,7 @@ class PluginExports {
     void SetBeaconData(AtsBeaconData beaconData) const;
 
   private:
-    template <class F>
-    void Find(F& slot, const char* name);
-
     std::unique_ptr<PluginLibrary> _library;
-    VoidFn _load = nullptr;
-    VoidFn _dispose = nullptr;
-    VersionFn _getPluginVersion = nullptr;
-    SpecFn _setVehicleSpec = nullptr;
-    IntFn _initialize = nullptr;
-    ElapseFn _elapse = nullptr;
-    IntFn _setPower = nullptr;
-    IntFn _setBrake = nullptr;
-    IntFn _setReverser = nullptr;
-    IntFn _keyDown = nullptr;
-    IntFn _keyUp = nullptr;
-    IntFn _hornBlow = nullptr;
-    VoidFn _doorOpen = nullptr;
-    VoidFn _doorClose = nullptr;
-    IntFn _setSignal = nullptr;
-    BeaconFn _setBeaconData = nullptr;
+    AtsHostEntryPoints _entry;
     std::string _missing;
 };

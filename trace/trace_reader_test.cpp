@@ -9,10 +9,12 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "trace/trace_encoder.h"
 #include "trace/trace_error.h"
+#include "trace/trace_record.h"
 #include "trace/trace_test_traces.h"
 
 namespace {
@@ -273,6 +275,21 @@ TEST(TraceReaderTest, SafeNames) {
                              "a/b/c/d/e/f/g/h/i", "bell\x07.txt", "./a"}) {
         EXPECT_FALSE(TraceReader::IsSafeName(name)) << name;
     }
+}
+
+// Traces store the exports mask: bit i must keep naming the same call whatever table holds the
+// names.
+TEST(TraceReaderTest, ExportsMaskBitsKeepTheirCalls) {
+    const std::pair<int, const char*> bits[] = {
+        {0, "Load"},        {1, "Dispose"},    {2, "GetPluginVersion"}, {3, "SetVehicleSpec"},
+        {4, "Initialize"},  {5, "Elapse"},     {6, "SetPower"},         {7, "SetBrake"},
+        {8, "SetReverser"}, {9, "KeyDown"},    {10, "KeyUp"},           {11, "HornBlow"},
+        {12, "DoorOpen"},   {13, "DoorClose"}, {14, "SetSignal"},       {15, "SetBeaconData"}};
+    ASSERT_EQ(std::size(TraceCallNames), std::size(bits));
+    for (const auto& [bit, name] : bits) {
+        EXPECT_STREQ(TraceCallNames[bit], name) << "bit " << bit;
+    }
+    EXPECT_EQ(TraceAllExports, 0xFFFFu);
 }
 
 }  // namespace

@@ -6,17 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/ats_host_entry_points.h"
 #include "runtime/ats_host_interface.h"
 #include "trace/trace_format.h"
 #include "trace/trace_sha256.h"
 
 // The sixteen calls of the interface in the order of its table; bit i of an exports mask is the
-// i-th of them.
-constexpr const char* TraceCallNames[16] = {
-    "Load",     "Dispose",   "GetPluginVersion", "SetVehicleSpec", "Initialize", "Elapse",
-    "SetPower", "SetBrake",  "SetReverser",      "KeyDown",        "KeyUp",      "HornBlow",
-    "DoorOpen", "DoorClose", "SetSignal",        "SetBeaconData"};
+// i-th of them. Traces store that mask, so the table's order is part of the format.
+inline constexpr auto& TraceCallNames = AtsHostEntryPointNames;
 constexpr uint32_t TraceAllExports = 0xFFFF;
+static_assert(TraceAllExports == AtsHostAllEntryPoints);
 
 // What a trace says about its recording, from its Header record.
 struct TraceHeader {

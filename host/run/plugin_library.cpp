@@ -34,14 +34,6 @@ constexpr int kHostBits = sizeof(void*) * 8;
 
 }  // namespace
 
-const std::vector<std::string>& HostPluginLibrary::ExportNames() {
-    static const std::vector<std::string> names = {
-        "Load",     "Dispose",   "GetPluginVersion", "SetVehicleSpec", "Initialize", "Elapse",
-        "SetPower", "SetBrake",  "SetReverser",      "KeyDown",        "KeyUp",      "HornBlow",
-        "DoorOpen", "DoorClose", "SetSignal",        "SetBeaconData"};
-    return names;
-}
-
 HostPluginLibrary::BinaryKind HostPluginLibrary::KindOf(const std::string& bytes) {
     if (bytes.size() >= 5 && bytes.compare(0, 4,
                                            "\x7f"
@@ -146,43 +138,16 @@ HostPluginLibrary::HostPluginLibrary(const std::string& path, const std::string&
             Messages::Text("plugin.cannot_load",
                            {{"path", givenPath}, {"reason", Replaced(reason, path, givenPath)}}));
     }
-    std::vector<void*> found;
-    for (const std::string& name : ExportNames()) {
-        void* address = PlatformLibrary::FindExport(_library, name.c_str());
-        if (address == nullptr) _missing.push_back(name);
-        found.push_back(address);
-    }
+    const uint32_t found =
+        Bind([this](const char* name) { return PlatformLibrary::FindExport(_library, name); });
+    _missing = MissingNames(found);
     auto refuse = [this](const std::string& message) {
         PlatformLibrary::Close(_library);
         _library = nullptr;
         throw HostPluginLoadError(message, true);
     };
-    if (_missing.size() == ExportNames().size()) {
-        refuse(Messages::Text("plugin.no_exports", {{"path", givenPath}}));
-    }
-    if (found[5] == nullptr) {
-        refuse(Messages::Text("plugin.no_elapse", {{"path", givenPath}}));
-    }
-    // Function pointers of different types share one representation on every target we build.
-    auto take = [&found](size_t i, auto& function) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(found[i]);
-    };
-    take(0, Load);
-    take(1, Dispose);
-    take(2, GetPluginVersion);
-    take(3, SetVehicleSpec);
-    take(4, Initialize);
-    take(5, Elapse);
-    take(6, SetPower);
-    take(7, SetBrake);
-    take(8, SetReverser);
-    take(9, KeyDown);
-    take(10, KeyUp);
-    take(11, HornBlow);
-    take(12, DoorOpen);
-    take(13, DoorClose);
-    take(14, SetSignal);
-    take(15, SetBeaconData);
+    if (found == 0) refuse(Messages::Text("plugin.no_exports", {{"path", givenPath}}));
+    if (Elapse == nullptr) refuse(Messages::Text("plugin.no_elapse", {{"path", givenPath}}));
 }
 
 HostPluginLibrary::~HostPluginLibrary() {

@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ats_calling_convention.h"
 #include "runtime/ats_errors.h"
-#include "runtime/ats_host_interface.h"
+#include "runtime/ats_host_entry_points.h"
 
 // Marks a function that calls a plug-in's entry points. The plug-in declares its records with
 // types of its own (same layout, other names), so the sanitizer's check that a call matches the
@@ -38,21 +37,8 @@ class HostPluginLoadError : public AtsError {
     bool NotForThisHost;
 };
 
-class HostPluginLibrary {
+class HostPluginLibrary : public AtsHostEntryPoints {
   public:
-    using LoadFunction = void(ATS_CALL*)();
-    using DisposeFunction = void(ATS_CALL*)();
-    using GetPluginVersionFunction = int32_t(ATS_CALL*)();
-    using SetVehicleSpecFunction = void(ATS_CALL*)(AtsVehicleSpec);
-    using InitializeFunction = void(ATS_CALL*)(int32_t);
-    using ElapseFunction = AtsHandles(ATS_CALL*)(AtsVehicleState, int32_t*, int32_t*);
-    using IntFunction = void(ATS_CALL*)(int32_t);
-    using VoidFunction = void(ATS_CALL*)();
-    using SetBeaconDataFunction = void(ATS_CALL*)(AtsBeaconData);
-
-    // The export names, in the order of the interface's table.
-    static const std::vector<std::string>& ExportNames();
-
     // Loads the library at `path` (the copy in the vehicle folder) and looks up every export.
     // Messages name `givenPath`, the file the user gave, never the copy. Throws
     // HostPluginLoadError when the file is no library of this platform and width (saying which
@@ -72,23 +58,6 @@ class HostPluginLibrary {
     ~HostPluginLibrary();
     HostPluginLibrary(const HostPluginLibrary&) = delete;
     HostPluginLibrary& operator=(const HostPluginLibrary&) = delete;
-
-    LoadFunction Load = nullptr;
-    DisposeFunction Dispose = nullptr;
-    GetPluginVersionFunction GetPluginVersion = nullptr;
-    SetVehicleSpecFunction SetVehicleSpec = nullptr;
-    InitializeFunction Initialize = nullptr;
-    ElapseFunction Elapse = nullptr;
-    IntFunction SetPower = nullptr;
-    IntFunction SetBrake = nullptr;
-    IntFunction SetReverser = nullptr;
-    IntFunction KeyDown = nullptr;
-    IntFunction KeyUp = nullptr;
-    IntFunction HornBlow = nullptr;
-    VoidFunction DoorOpen = nullptr;
-    VoidFunction DoorClose = nullptr;
-    IntFunction SetSignal = nullptr;
-    SetBeaconDataFunction SetBeaconData = nullptr;
 
   private:
     void* _library = nullptr;

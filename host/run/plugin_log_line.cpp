@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "host/run/plugin_library.h"
+#include "runtime/ats_host_entry_points.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool NamesFileAndLine(const std::string& line) {
 }  // namespace
 
 PluginLogLine::Level PluginLogLine::Classify(const std::string& line) {
-    for (const std::string& name : HostPluginLibrary::ExportNames()) {
+    for (const std::string name : AtsHostEntryPointNames) {
         if (line.size() > name.size() + 2 && line.compare(0, name.size(), name) == 0 &&
             line.compare(name.size(), 2, ": ") == 0) {
             return Level::Error;
