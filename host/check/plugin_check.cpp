@@ -34,9 +34,12 @@ std::string Slashed(std::string text) {
     return text;
 }
 
-// Whether the plug-in's `line` is about the same fault as `finding`.
+// Whether the plug-in's `line` is about the same fault as `finding`. Its replacement characters
+// count as the '?' findings show them as.
 bool SameFault(const std::string& line, const SettingsFinding& finding) {
     std::string text = Slashed(line);
+    for (size_t at = 0; (at = text.find("\xEF\xBF\xBD", at)) != std::string::npos;)
+        text.replace(at, 3, "?");
     if (finding.Line > 0 &&
         text.find(finding.File + ":" + std::to_string(finding.Line) + ":") != std::string::npos) {
         return true;

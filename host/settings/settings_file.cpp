@@ -162,6 +162,15 @@ std::string SettingsFile::EncodingFix(const std::string& header) const {
 
 SettingsFinding SettingsFile::EncodingError(const SettingsLine& line, const std::string& reader,
                                             const std::string& header) const {
+    // What the plug-in then names in its own messages (the misread value, such as the table's
+    // path "?\?\?"), when it is more than replacement characters.
+    std::string subject;
+    const size_t equals = line.Utf8ReaderSees.find('=');
+    if (line.HasEquals && equals != std::string::npos) {
+        subject = line.Utf8ReaderSees.substr(equals + 1);
+        if (subject.size() < 3 || subject.find_first_not_of('?') == std::string::npos)
+            subject.clear();
+    }
     return Finding(
         true, line.Number,
         Messages::Text("settings.shift_jis_line",
@@ -171,7 +180,8 @@ SettingsFinding SettingsFile::EncodingError(const SettingsLine& line, const std:
                         {"cut", line.CutAt.empty() ? std::string()
                                                    : Messages::Text("settings.shift_jis_cut",
                                                                     {{"quoted", line.CutAt}})},
-                        {"fix", EncodingFix(header)}}));
+                        {"fix", EncodingFix(header)}}),
+        subject);
 }
 
 std::optional<SettingsFinding> SettingsFile::EncodingNote(const std::string& reader,

@@ -130,7 +130,7 @@ TEST(JapaneseAuthorTest, CheckSaysWhatMiravelReadsInAShiftJisFileWithoutHeaderLi
          1,
          "PluginParameters.txt:3: error: 'StStopPatternTablePath = 停止パターン.csv' is Shift_JIS "
          "text, and nothing names the file's character set, so Miravel reads it as UTF-8 and sees "
-         "'StStopPatternTablePath=???~?p?^?[??.csv' instead; name the character set after a colon "
+         "'StStopPatternTablePath=??~?p?^?[??.csv' instead; name the character set after a colon "
          "at the end of the header line (line 1), as in 'BveTs Plugin Parameters "
          "1.00:shift_jis', or save the file as UTF-8"},
         // The same file with the header line naming Shift_JIS is what Miravel reads right.
@@ -151,6 +151,10 @@ TEST(JapaneseAuthorTest, CheckSaysWhatMiravelReadsInAShiftJisFileWithoutHeaderLi
         HostTestCommand r = Atshost({"check", folder.Plugin()});
         EXPECT_EQ(r.Status, c.Status) << r.Out << r.Err;
         EXPECT_THAT(r.Out, HasSubstr("\n" + c.Finding)) << r.Out;
+        // One fault, told once: the plug-in's own line about the misread name stands under it.
+        if (c.Status != 0) {
+            EXPECT_THAT(r.Out, HasSubstr("\nresult: 1 error,")) << r.Out;
+        }
         ExpectReadable(r);
     }
 }

@@ -64,18 +64,12 @@ std::optional<std::string> ShiftJisText::Decode(std::string_view bytes) {
 }
 
 std::string ShiftJisText::AsUtf8Reads(std::string_view bytes) {
-    std::string out;
+    // The platform's own decoder, which the plug-in reads with: where it makes one replacement
+    // character of several bytes, so does this.
+    std::string out = PlatformTextDecoder::Decode(bytes, PlatformTextDecoder::Utf8());
+    static const std::string replacement = "\xEF\xBF\xBD";
     size_t at = 0;
-    while (at < bytes.size()) {
-        const size_t length = SequenceLength(bytes, at);
-        if (length == 0) {
-            out += '?';
-            ++at;
-        } else {
-            out.append(bytes.substr(at, length));
-            at += length;
-        }
-    }
+    while ((at = out.find(replacement, at)) != std::string::npos) out.replace(at, 3, "?");
     return out;
 }
 

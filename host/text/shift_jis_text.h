@@ -26,7 +26,8 @@ class ShiftJisText {
     // `bytes` decoded as Shift_JIS, or nothing when they are not Shift_JIS either.
     static std::optional<std::string> Decode(std::string_view bytes);
 
-    // `bytes` as a UTF-8 reader takes them, each byte that is no UTF-8 shown as '?'.
+    // `bytes` as the plug-in's UTF-8 reader takes them, each replacement character it makes of
+    // what is no UTF-8 shown as '?'.
     static std::string AsUtf8Reads(std::string_view bytes);
 
     // The Shift_JIS character (as UTF-8) whose second byte stands at `at` in `bytes`, or empty
