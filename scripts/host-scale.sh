@@ -4,7 +4,8 @@
 # ringing for hours, a beacon every kilometre, a handle moved every 10 s) and Korvane's notches
 # moved every 10 s; the size of their charts (target: under 2 MB); and the instructions atshost
 # spends per frame of `atshost run --quiet` against Miravel's bare frame loop (callgrind,
-# scripts/callgrind.sh's `normal` subject; target: within 10 times). The scenarios are written
+# scripts/callgrind.sh's `normal` subject; target: within 10 times); and the cost per frame of
+# running the plug-in in a process of its own against --in-process (target: within 5 %). The scenarios are written
 # into a temporary folder: the default vehicle coasting at 80 km/h with 16 ms frames.
 #   bash scripts/host-scale.sh [BUILD]   (BUILD: a configured build folder, build/bench unless given)
 # Peak memory is the maximum resident set `/usr/bin/time` reports; it does not drift with the
@@ -103,15 +104,47 @@ echo
 # Instructions per frame: the whole `atshost run --quiet` process (loading, the folder's copy and
 # the summary included) over its frames, against Miravel's bare frame loop for as many frames.
 frames=37501  # 10 minutes of 16 ms frames, the first at 0
+# The instructions of a command and of every process it starts (atshost runs the plug-in in a
+# child process of its own unless --in-process), summed.
 callgrind() {
-  valgrind --tool=callgrind --callgrind-out-file="$out/$1.cg" "${@:2}" >"$out/$1.cg.log" 2>&1
-  sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$out/$1.cg"
+  valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$out/$1.%p.cg" "${@:2}" \
+    >"$out/$1.cg.log" 2>&1
+  cat "$out/$1".*.cg | sed -n 's/^totals: *\([0-9]*\).*/\1/p' | awk '{ t += $1 } END { print t }'
 }
 whole=$(callgrind whole "$atshost" run "$miravel" "$out/10min.txt" -q)
+inprocess=$(callgrind inprocess "$atshost" run "$miravel" "$out/10min.txt" -q --in-process)
 bare=$(callgrind bare --collect-atstart=no --toggle-collect='Measured*' \
   "$build/bench/miravel_frame_sequence" normal "$frames")
 printf '%-34s %14s %12s %12s %10s\n' "instructions" total "per frame" "vs Miravel" target
-for pair in "atshost run --quiet, 10 min:$whole" "Miravel's bare frame loop:$bare"; do
+for pair in "atshost run --quiet, 10 min:$whole" "the same, --in-process:$inprocess" \
+  "Miravel's bare frame loop:$bare"; do
   awk -v l="${pair%%:*}" -v t="${pair##*:}" -v f="$frames" -v b="$bare" 'BEGIN {
     printf "%-34s %14d %12.0f %11.1fx %10s\n", l, t, t / f, t / b, "<= 10x" }'
 done
+echo
+
+# The cost of the plug-in's own process per frame: `atshost run` against `run --in-process` of the
+# same scenario (target: within 5 %), in processor time (user and system, of atshost and its
+# child: /usr/bin/time counts the processes it waits for), the median of runs taken in turns so
+# that the machine's load falls on both alike; and in instructions (above).
+cpu() {
+  /usr/bin/time -f '%U %S' -o "$out/cpu.time" "$atshost" run "$miravel" "$out/10min.txt" -q "$@" \
+    >/dev/null 2>&1 || true
+  awk '{ printf "%.3f\n", $1 + $2 }' "$out/cpu.time"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+: >"$out/child.cpu"
+: >"$out/inprocess.cpu"
+for _ in 1 2 3 4 5 6 7; do
+  cpu >>"$out/child.cpu"
+  cpu --in-process >>"$out/inprocess.cpu"
+done
+child=$(median <"$out/child.cpu")
+alone=$(median <"$out/inprocess.cpu")
+printf '%-34s %14s %12s %12s %10s\n' "per frame, 10 min of Miravel" "CPU (median)" "per frame" "vs in-proc" target
+for pair in "in a child process:$child" "--in-process:$alone"; do
+  awk -v l="${pair%%:*}" -v t="${pair##*:}" -v f="$frames" -v b="$alone" 'BEGIN {
+    printf "%-34s %12.3f s %10.2f us %11.3fx %10s\n", l, t, t / f * 1e6, t / b, "<= 1.05x" }'
+done
+awk -v c="$whole" -v i="$inprocess" -v f="$frames" 'BEGIN {
+  printf "%-34s %14s %12.0f %11.3fx %10s\n", "instructions, child against in-proc", "", (c - i) / f, c / i, "<= 1.05x" }'

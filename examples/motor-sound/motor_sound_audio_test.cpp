@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/child/child_main.h"
 #include "host/commands/host_command.h"
 #include "host/judge/run_summary.h"
 #include "host/output/wave_writer.h"
@@ -208,6 +209,9 @@ TEST(MotorSoundAudioCommandTest, WritesTheFileAndNotesASilentPlugin) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The runs of atshost's command put the plug-in in a child process: this program again.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (ChildMain::IsChild(arguments)) return ChildMain::Run(arguments);
     testing::InitGoogleTest(&argc, argv);
     if (argc >= 2) g_plugin = argv[1];
     return RUN_ALL_TESTS();

@@ -128,8 +128,14 @@ void AddFindings(const std::vector<SettingsFinding>& findings, std::vector<Plugi
 }  // namespace
 
 PluginCheck::Report PluginCheck::Check(const std::string& pluginPath) {
+    return Check(pluginPath, [](const std::string& plugin, const Scenario& scenario) {
+        return ScenarioRunner::Run(plugin, scenario, {});
+    });
+}
+
+PluginCheck::Report PluginCheck::Check(const std::string& pluginPath, const Runner& run) {
     Scenario scenario = ScenarioParser::Parse(kCheckScenario, "check");
-    RunRecord record = ScenarioRunner::Run(pluginPath, scenario, {});
+    RunRecord record = run(pluginPath, scenario);
     // Which plug-in it is, by what it is (never by the files beside it).
     const PluginIdentity::Kind kind = PluginIdentity::Of(record.PluginPath, record).Is;
     PluginSettingsFiles::KeepRead(record, kind);

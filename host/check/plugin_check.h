@@ -13,9 +13,12 @@
 // Host thread; one check at a time per process (it runs the plug-in as ScenarioRunner does).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "host/run/run_record.h"
+#include "host/scenario/scenario.h"
 #include "host/settings/settings_file.h"
 
 class PluginCheck {
@@ -26,8 +29,14 @@ class PluginCheck {
         size_t Warnings = 0;
     };
 
+    // Runs the check's scenario with the plug-in and gives the whole record: ScenarioRunner's
+    // run in this process, or a run in a child process (the command line's choice).
+    using Runner = std::function<RunRecord(const std::string& pluginPath, const Scenario&)>;
+
     // Throws HostPluginLoadError when the plug-in cannot be loaded (AtsIoError when its copy
-    // cannot be made).
+    // cannot be made), and what `run` throws.
+    static Report Check(const std::string& pluginPath, const Runner& run);
+    // In this process.
     static Report Check(const std::string& pluginPath);
 
     // For `run`'s summary: the errors among `findings` (what `check` finds in the settings the

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "host/check/plugin_check.h"
+#include "host/child/child_main.h"
+#include "host/child/isolated_run.h"
 #include "host/commands/builtin_samples.h"
 #include "host/commands/command_line.h"
 #include "host/commands/listen_command.h"
@@ -22,6 +24,7 @@
 #include "host/output/timeline_writer.h"
 #include "host/output/wave_writer.h"
 #include "host/run/plugin_library.h"
+#include "host/run/run_recorder.h"
 #include "host/run/scenario_runner.h"
 #include "host/scenario/scenario_parser.h"
 #include "host/text/number_text.h"
@@ -77,6 +80,8 @@ const std::vector<Command>& Commands() {
               {"all-events", 0, nullptr, "run.option.all_events"},
               {"only", 0, "KINDS", "run.option.only"},
               {"traces", 0, "DIR", "run.option.traces"},
+              {"call-timeout", 0, "SECONDS", "run.option.call_timeout"},
+              {"in-process", 0, nullptr, "run.option.in_process"},
           }},
          RunScenario},
         {{"check",
@@ -87,6 +92,8 @@ const std::vector<Command>& Commands() {
           "check.description",
           {
               {"strict", 0, nullptr, "check.option.strict"},
+              {"call-timeout", 0, "SECONDS", "run.option.call_timeout"},
+              {"in-process", 0, nullptr, "run.option.in_process"},
           }},
          CheckPlugin},
         {{"samples",
@@ -284,11 +291,58 @@ int WriteSamples(const CommandLine& line, std::string& out, std::string& err,
     return HostCommand::Ok;
 }
 
+// Where the plug-in runs: in a child process (the call timeout its options) unless --in-process.
+struct Isolation {
+    bool InProcess = false;
+    IsolationOptions Options;
+};
+
+// The place `line` asks for: --in-process, --call-timeout (seconds from 0, no limit, to 86400,
+// a day). Empty when the options are right; otherwise the problem.
+std::string ReadIsolation(const CommandLine& line, Isolation& isolation) {
+    isolation.InProcess = line.Has("in-process");
+    if (std::optional<std::string> timeout = line.Value("call-timeout")) {
+        char* end = nullptr;
+        const double seconds = std::strtod(timeout->c_str(), &end);
+        if (timeout->empty() || *end != '\0' || !(seconds >= 0) || seconds > 86400) {
+            return Messages::Text("usage.call_timeout", {{"found", *timeout}});
+        }
+        isolation.Options.CallTimeoutMs = static_cast<int>(seconds * 1000 + 0.5);
+    }
+    return std::string();
+}
+
+// The check of one plug-in where `isolation` says; a plug-in that crashed or hung in its own
+// process throws HostPluginCrashed with the report's line.
+PluginCheck::Report CheckOne(const std::string& plugin, const Isolation& isolation) {
+    if (isolation.InProcess) return PluginCheck::Check(plugin);
+    return PluginCheck::Check(
+        plugin, [&isolation](const std::string& path, const Scenario& scenario) {
+            RunRecorder recorder;
+            // Ctrl-C while the plug-in runs ends its process and removes the vehicle folder.
+            PlatformInterrupt::Scope interruptible;
+            const RunRecord head =
+                IsolatedRun::Run(path, scenario, {}, recorder, RunOptions(), isolation.Options);
+            if (!head.Crash.empty()) throw HostPluginCrashed(head.Crash, head.FolderLeft);
+            recorder.Record().FolderLeft = head.FolderLeft;
+            return std::move(recorder.Record());
+        });
+}
+
 // `atshost check PLUGIN [--strict]`, and a lone plug-in path.
-int Check(const std::string& plugin, bool strict, std::string& out, std::string& err) {
+int Check(const std::string& plugin, bool strict, const Isolation& isolation, std::string& out,
+          std::string& err) {
     PluginCheck::Report report;
     try {
-        report = PluginCheck::Check(plugin);
+        report = CheckOne(plugin, isolation);
+    } catch (const HostPluginCrashed& e) {
+        err += ErrorLine(e.what());
+        if (!e.FolderLeft.empty())
+            err += ErrorLine(Messages::Text("run.folder_left", {{"problem", e.FolderLeft}}));
+        return HostCommand::PluginError;
+    } catch (const HostRunInterrupted& e) {
+        err += ErrorLine(e.what());
+        return HostCommand::Interrupted;
     } catch (const HostPluginLoadError& e) {
         err += ErrorLine(e.what());
         return HostCommand::PluginError;
@@ -323,7 +377,8 @@ std::vector<std::string> LibrariesIn(const std::string& folder) {
 // `atshost check FOLDER`, and a folder dropped on atshost.exe: every plug-in in it, each under
 // its own heading; libraries of another width or without Elapse are listed and skipped. The
 // status is the worst: 3 (a plug-in that cannot be loaded) over 1 (errors found) over 0.
-int CheckFolder(const std::string& folder, bool strict, std::string& out, std::string& err) {
+int CheckFolder(const std::string& folder, bool strict, const Isolation& isolation,
+                std::string& out, std::string& err) {
     const std::vector<std::string> names = LibrariesIn(folder);
     if (names.empty()) {
         err += ErrorLine(Messages::Text("check.folder_empty", {{"folder", folder}}));
@@ -335,11 +390,17 @@ int CheckFolder(const std::string& folder, bool strict, std::string& out, std::s
         out += (&name == &names.front() ? "" : "\n") +
                Messages::Text("check.folder_heading", {{"name", name}}) + "\n";
         try {
-            PluginCheck::Report report = PluginCheck::Check(path);
+            PluginCheck::Report report = CheckOne(path, isolation);
             for (const std::string& line : report.Lines) out += line + "\n";
             if (report.Errors > 0 || (strict && report.Warnings > 0)) {
                 worst = std::max(worst, HostCommand::CheckFailed);
             }
+        } catch (const HostPluginCrashed& e) {
+            out += Messages::Text("check.folder_failed", {{"reason", e.what()}}) + "\n";
+            worst = HostCommand::PluginError;
+        } catch (const HostRunInterrupted& e) {
+            err += ErrorLine(e.what());
+            return HostCommand::Interrupted;
         } catch (const HostPluginLoadError& e) {
             out += Messages::Text(e.NotForThisHost ? "check.folder_skipped" : "check.folder_failed",
                                   {{"reason", e.what()}}) +
@@ -355,9 +416,14 @@ int CheckFolder(const std::string& folder, bool strict, std::string& out, std::s
 
 int CheckPlugin(const CommandLine& line, std::string& out, std::string& err,
                 const HostCommand::Sinks&) {
+    Isolation isolation;
+    if (std::string problem = ReadIsolation(line, isolation); !problem.empty()) {
+        return Usage(err, "atshost check", problem, CommandLine::Usage(Find("check")->Syntax));
+    }
     const std::string& path = line.Operands()[0];
-    if (PlatformFolder::IsFolder(path)) return CheckFolder(path, line.Has("strict"), out, err);
-    return Check(path, line.Has("strict"), out, err);
+    if (PlatformFolder::IsFolder(path))
+        return CheckFolder(path, line.Has("strict"), isolation, out, err);
+    return Check(path, line.Has("strict"), isolation, out, err);
 }
 
 // What `atshost run` was asked for, from its options; output paths are made absolute from the
@@ -370,6 +436,7 @@ struct RunRequest {
     TimelineOptions Timeline;
     bool Quiet = false;
     bool CsvBom = false;
+    Isolation Where;
 };
 
 // The request in `line`; a status other than Ok, with the message in `err`, when an option is
@@ -389,6 +456,9 @@ int ReadRequest(const CommandLine& line, RunRequest& r, std::string& err) {
     }
     r.Timeline.AllEvents = line.Has("all-events");
     r.CsvBom = line.Has("csv-bom");
+    if (std::string problem = ReadIsolation(line, r.Where); !problem.empty()) {
+        return Usage(err, "atshost run", problem, CommandLine::Usage(Find("run")->Syntax));
+    }
     if (std::optional<std::string> only = line.Value("only")) {
         std::string problem;
         std::optional<unsigned> kinds = TimelineOptions::ParseKinds(*only, problem);
@@ -507,7 +577,7 @@ class RunFolds {
         Erase();
         if (!head.FolderLeft.empty())
             err += ErrorLine(Messages::Text("run.folder_left", {{"problem", head.FolderLeft}}));
-        int status = _verdict.Result() == RunVerdict::Outcome::PluginFailed
+        int status = !head.Crash.empty() || _verdict.Result() == RunVerdict::Outcome::PluginFailed
                          ? HostCommand::PluginFailed
                      : _verdict.Result() == RunVerdict::Outcome::ExpectationNotMet
                          ? HostCommand::ExpectationNotMet
@@ -538,9 +608,18 @@ class RunFolds {
     }
 
   private:
-    // Under the verdict, the mistakes in the settings that change what the plug-in does (they
-    // leave the verdict as it is).
+    // The verdict, or the crash of the plug-in's process in its place (with the plug-in's lines
+    // up to it when no frame came, as no timeline shows them then); under the verdict, the
+    // mistakes in the settings that change what the plug-in does (they leave it as it is).
     std::vector<std::string> VerdictLines(const RunRecord& head) const {
+        if (!head.Crash.empty()) {
+            std::vector<std::string> lines = {head.Crash};
+            if (_summary.FrameCount == 0) {
+                for (const std::string& logLine : head.FinalLog)
+                    lines.push_back("  " + Messages::Text("timeline.log", {{"line", logLine}}));
+            }
+            return lines;
+        }
         std::vector<std::string> lines = _verdict.Lines();
         if (_summary.Kind != RunSummary::PluginKind::Other) {
             const bool miravel = _summary.Kind == RunSummary::PluginKind::Miravel;
@@ -594,8 +673,11 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
         // Ctrl-C during the run stops it between frames, prints the summary of the frames so far
         // and removes the vehicle folder.
         PlatformInterrupt::Scope interruptible;
-        head = ScenarioRunner::Run(line.Operands()[0], scenario, vehicleFiles, outputs.Observer(),
-                                   options);
+        head = request.Where.InProcess
+                   ? ScenarioRunner::Run(line.Operands()[0], scenario, vehicleFiles,
+                                         outputs.Observer(), options)
+                   : IsolatedRun::Run(line.Operands()[0], scenario, vehicleFiles,
+                                      outputs.Observer(), options, request.Where.Options);
     } catch (const HostRunInterrupted& e) {
         outputs.Erase();
         err += ErrorLine(e.what());
@@ -663,6 +745,8 @@ std::optional<MessageLanguage> HostCommand::ChosenLanguage(std::vector<std::stri
 int HostCommand::Run(const std::vector<std::string>& given, std::string& out, std::string& err,
                      const ProgressSink& progress, const ProgressSink& output,
                      const ProgressSink& status) {
+    // A child process of an isolated run: it drives the plug-in and talks to its parent only.
+    if (ChildMain::IsChild(given)) return ChildMain::Run(given);
     std::vector<std::string> arguments = given;
     std::string problem;
     std::optional<MessageLanguage> language = ChosenLanguage(arguments, problem);
@@ -697,8 +781,8 @@ int HostCommand::RunIn(const std::vector<std::string>& arguments, std::string& o
         return Ok;
     }
     if (IsDroppedFile(arguments)) {
-        return PlatformFolder::IsFolder(name) ? CheckFolder(name, false, out, err)
-                                              : Check(name, false, out, err);
+        return PlatformFolder::IsFolder(name) ? CheckFolder(name, false, Isolation(), out, err)
+                                              : Check(name, false, Isolation(), out, err);
     }
     const Command* command = Find(name);
     if (command == nullptr) {

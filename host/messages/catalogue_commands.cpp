@@ -120,6 +120,39 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "panel, sound, log",
          "タイムラインに表示する出来事の種類をカンマで区切って指定します：calls、handles、panel、"
          "sound、log"},
+        {"run.option.call_timeout",
+         "ends the plug-in when one call does not return within SECONDS (default 10; 0: no "
+         "limit)",
+         "1 回の呼び出しが SECONDS 秒以内に戻らないとき、プラグインを終わらせます（既定値は 10 "
+         "です。0 にすると制限はありません）"},
+        {"run.option.in_process",
+         "runs the plug-in inside atshost's own process, for a debugger (a crash or a hang of the "
+         "plug-in then ends atshost)",
+         "プラグインを atshost "
+         "自身のプロセスの中で動かします。デバッガ向けです（プラグインが落ちたり"
+         "止まったりすると、atshost も一緒に終わります）"},
+        // A plug-in that crashed or hung in its own process: the call and the frame's time, the
+        // platform's words for the cause in brackets.
+        {"run.crashed_in", "FAILED: the plug-in crashed ({cause}) in {call} at {time} s",
+         "FAILED：プラグインが {time} 秒の{call}の中で異常終了しました（{cause}）"},
+        {"run.crashed_after", "FAILED: the plug-in crashed ({cause}) after {call} at {time} s",
+         "FAILED：プラグインが {time} 秒の{call}のあとで異常終了しました（{cause}）"},
+        {"run.hung",
+         "FAILED: the plug-in did not return from {call} at {time} s within {limit} s "
+         "(--call-timeout); atshost ended it",
+         "FAILED：プラグインが {time} 秒の{call}から {limit} 秒以内に戻らなかったため、atshost "
+         "が終わらせました（--call-timeout）"},
+        // An export by its name; in Japanese set off from the words around it by spaces, as the
+        // library's steps, written in Japanese, are not.
+        {"run.call.export", "{name}", " {name} "},
+        {"run.call.load_library", "loading the library", "ライブラリの読み込み"},
+        {"run.call.unload_library", "unloading the library", "ライブラリの解放"},
+        {"run.call.starting", "starting", "起動"},
+        {"usage.call_timeout",
+         "--call-timeout: expected a number of seconds from 0 to 86400, "
+         "found '{found}'",
+         "--call-timeout には 0 から 86400 までの秒数を指定してください（指定されたのは "
+         "'{found}' です）"},
         {"run.audio_windows",
          "--audio works with the native atshost only: on Windows the plug-in plays through "
          "DirectSound to the sound card. Run the native build, e.g.\n"

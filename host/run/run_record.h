@@ -67,6 +67,10 @@ struct RunRecord {
     std::string TracesProblem;
     // Set when the run's temporary folder could not be removed: which and why.
     std::string FolderLeft;
+    // Set, before RunObserver::Finished, when the plug-in's process crashed, ended or hung in a
+    // call: the report's line, which stands for the verdict ("FAILED: the plug-in crashed
+    // (segmentation fault) in Elapse at 24.680 s"). Empty for a run that ended as it should.
+    std::string Crash;
     // What the plug-in played through the software audio device, when the run captured it: raw
     // 16-bit stereo samples (PlatformAudioCapture), from the first frame on: the capture file
     // (readable during RunObserver::Finished only) and, kept by RunRecorder, its bytes.

@@ -15,6 +15,7 @@ void RunRecorder::Finished(const RunRecord& head) {
     _record.AudioCaptured = head.AudioCaptured;
     _record.Traces = head.Traces;
     _record.TracesProblem = head.TracesProblem;
+    _record.Crash = head.Crash;
     if (head.AudioCaptured) {
         std::optional<std::string> audio = PlatformFolder::ReadFile(head.AudioPath, 0);
         _record.AudioCaptured = audio.has_value();

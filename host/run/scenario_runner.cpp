@@ -8,6 +8,7 @@
 
 #include "host/messages/messages.h"
 #include "host/run/log_follower.h"
+#include "host/run/plugin_call_watch.h"
 #include "host/run/plugin_identity.h"
 #include "host/run/plugin_library.h"
 #include "host/run/plugin_settings_files.h"
@@ -62,14 +63,32 @@ std::string ActionText(const DriverAction& a) {
     return std::string();
 }
 
+// Tells the watch, if any, about one call into the plug-in for as long as the object lives.
+class WatchedCall {
+  public:
+    WatchedCall(PluginCallWatch* watch, HostCall call, int32_t time) : _watch(watch) {
+        if (_watch) _watch->Entering(call, time);
+    }
+    ~WatchedCall() {
+        if (_watch) _watch->Left();
+    }
+    WatchedCall(const WatchedCall&) = delete;
+    WatchedCall& operator=(const WatchedCall&) = delete;
+
+  private:
+    PluginCallWatch* _watch;
+};
+
 // One run in progress: the plug-in, the driver's handles, the train, the arrays and what is
 // still ahead on the line. The steps follow the host's order of calls; each call is noted with
 // the log lines it produced, and both go into the record of the frame they belong to.
 class Drive {
   public:
     Drive(const Scenario& scenario, HostPluginLibrary& plugin, LogFollower& follower,
-          RunRecord& record, RunObserver& observer)
+          RunRecord& record, RunObserver& observer, PluginCallWatch* watch)
         : _s(scenario),
+          _watch(watch),
+          _now(scenario.StartTime),
           _plugin(plugin),
           _follower(follower),
           _record(record),
@@ -98,30 +117,37 @@ class Drive {
     HOST_CALLS_PLUGIN void Start() {
         _follower.ReadInto(_lines);  // what the library wrote while it was loaded
         if (_plugin.GetPluginVersion) {
+            WatchedCall watched(_watch, HostCall::GetPluginVersion, _now);
             _record.PluginVersion = _plugin.GetPluginVersion();
             Called("GetPluginVersion() = " + std::to_string(_record.PluginVersion));
         }
-        if (_plugin.Load) _plugin.Load();
+        if (_plugin.Load) {
+            WatchedCall watched(_watch, HostCall::Load, _now);
+            _plugin.Load();
+        }
         Called("Load()", _plugin.Load != nullptr);
-        if (_plugin.SetVehicleSpec) _plugin.SetVehicleSpec(_s.Vehicle);
+        if (_plugin.SetVehicleSpec) {
+            WatchedCall watched(_watch, HostCall::SetVehicleSpec, _now);
+            _plugin.SetVehicleSpec(_s.Vehicle);
+        }
         const AtsVehicleSpec& v = _s.Vehicle;
         Called("SetVehicleSpec(brake notches " + std::to_string(v.BrakeNotches) +
                    ", power notches " + std::to_string(v.PowerNotches) + ", ATS notch " +
                    std::to_string(v.AtsNotch) + ", B67 notch " + std::to_string(v.B67Notch) +
                    ", cars " + std::to_string(v.Cars) + ")",
                _plugin.SetVehicleSpec != nullptr);
-        if (_plugin.SetReverser) _plugin.SetReverser(_driver.Reverser);
+        Watched(HostCall::SetReverser, _plugin.SetReverser, _driver.Reverser);
         Called("SetReverser(" + std::to_string(_driver.Reverser) + ")",
                _plugin.SetReverser != nullptr);
-        if (_plugin.SetPower) _plugin.SetPower(_driver.Power);
+        Watched(HostCall::SetPower, _plugin.SetPower, _driver.Power);
         Called("SetPower(" + std::to_string(_driver.Power) + ")", _plugin.SetPower != nullptr);
-        if (_plugin.SetBrake) _plugin.SetBrake(_driver.Brake);
+        Watched(HostCall::SetBrake, _plugin.SetBrake, _driver.Brake);
         Called("SetBrake(" + std::to_string(_driver.Brake) + ")", _plugin.SetBrake != nullptr);
-        if (_plugin.Initialize) _plugin.Initialize(_s.InitialHandlePosition);
+        Watched(HostCall::Initialize, _plugin.Initialize, _s.InitialHandlePosition);
         Called("Initialize(" + std::to_string(_s.InitialHandlePosition) + ")",
                _plugin.Initialize != nullptr);
         if (_nextSignal < _s.Signals.size()) {
-            if (_plugin.SetSignal) _plugin.SetSignal(_s.Signals[_nextSignal].Aspect);
+            Watched(HostCall::SetSignal, _plugin.SetSignal, _s.Signals[_nextSignal].Aspect);
             Called("SetSignal(" + std::to_string(_s.Signals[_nextSignal].Aspect) + ")",
                    _plugin.SetSignal != nullptr);
         }
@@ -132,6 +158,7 @@ class Drive {
     // otherwise the train moves on. The frame's record is reused from frame to frame, so that a
     // frame without events allocates nothing.
     HOST_CALLS_PLUGIN bool Frame(int32_t time) {
+        _now = time;
         ReportTrackside(time);
         DoActions(time);
         for (const HeldPanelSlot& held : _s.HeldPanel) _panel[held.Index] = held.Value;
@@ -145,7 +172,10 @@ class Drive {
         frame.Location = _motion.Location;
         frame.Speed = state.Speed;
         frame.Driver = _driver;
-        frame.Returned = _plugin.Elapse(state, _panel.data(), _sound.data());
+        {
+            WatchedCall watched(_watch, HostCall::Elapse, time);
+            frame.Returned = _plugin.Elapse(state, _panel.data(), _sound.data());
+        }
         _follower.ReadInto(_lines);
         Compare(_panel, _lastPanel, frame.PanelChanges);
         Compare(_sound, _lastSound, frame.SoundChanges);
@@ -165,7 +195,10 @@ class Drive {
     }
 
     HOST_CALLS_PLUGIN void Finish() {
-        if (_plugin.Dispose) _plugin.Dispose();
+        if (_plugin.Dispose) {
+            WatchedCall watched(_watch, HostCall::Dispose, _now);
+            _plugin.Dispose();
+        }
         Called("Dispose()", _plugin.Dispose != nullptr);
     }
 
@@ -179,6 +212,14 @@ class Drive {
 
   private:
     using HostArray = std::array<int32_t, AtsHostArrayLength>;
+
+    // Calls `function` with `arguments` when the plug-in exports it, with the watch told.
+    template <typename Function, typename... Arguments>
+    HOST_CALLS_PLUGIN void Watched(HostCall call, Function function, Arguments... arguments) {
+        if (function == nullptr) return;
+        WatchedCall watched(_watch, call, _now);
+        function(arguments...);
+    }
 
     // The slots of `now` that differ from `last`, into `changes`; `last` takes the new values. An
     // unchanged array costs one comparison of its bytes.
@@ -213,14 +254,14 @@ class Drive {
                                    passed.Aspect});
                 if (_nextSignal < _s.Signals.size()) {
                     int32_t aspect = _s.Signals[_nextSignal].Aspect;
-                    if (_plugin.SetSignal) _plugin.SetSignal(aspect);
+                    Watched(HostCall::SetSignal, _plugin.SetSignal, aspect);
                     Called("SetSignal(" + std::to_string(aspect) + ") passing the signal at " +
                                NumberText::Fixed(passed.Location, 1) + " m",
                            _plugin.SetSignal != nullptr);
                 }
             } else if (beaconDue) {
                 const ScenarioBeacon& beacon = _s.Beacons[_nextBeacon++];
-                if (_plugin.SetBeaconData) _plugin.SetBeaconData(beacon.Data);
+                Watched(HostCall::SetBeaconData, _plugin.SetBeaconData, beacon.Data);
                 Called(
                     BeaconText(beacon.Data) + " at " + NumberText::Fixed(beacon.Location, 1) + " m",
                     _plugin.SetBeaconData != nullptr);
@@ -262,37 +303,37 @@ class Drive {
             const DriverAction& a = _s.Actions[i];
             bool made = true;
             // Calls `function` with `value` when the plug-in exports it.
-            auto call = [&made](auto function, auto... value) {
+            auto call = [&made, this](HostCall id, auto function, auto... value) {
                 made = function != nullptr;
-                if (made) function(value...);
+                Watched(id, function, value...);
             };
             switch (a.Kind) {
                 case DriverActionKind::Power:
                     _driver.Power = a.Value;
-                    call(_plugin.SetPower, a.Value);
+                    call(HostCall::SetPower, _plugin.SetPower, a.Value);
                     break;
                 case DriverActionKind::Brake:
                     _driver.Brake = a.Value;
-                    call(_plugin.SetBrake, a.Value);
+                    call(HostCall::SetBrake, _plugin.SetBrake, a.Value);
                     break;
                 case DriverActionKind::Reverser:
                     _driver.Reverser = a.Value;
-                    call(_plugin.SetReverser, a.Value);
+                    call(HostCall::SetReverser, _plugin.SetReverser, a.Value);
                     break;
                 case DriverActionKind::KeyDown:
-                    call(_plugin.KeyDown, a.Value);
+                    call(HostCall::KeyDown, _plugin.KeyDown, a.Value);
                     break;
                 case DriverActionKind::KeyUp:
-                    call(_plugin.KeyUp, a.Value);
+                    call(HostCall::KeyUp, _plugin.KeyUp, a.Value);
                     break;
                 case DriverActionKind::Horn:
-                    call(_plugin.HornBlow, a.Value);
+                    call(HostCall::HornBlow, _plugin.HornBlow, a.Value);
                     break;
                 case DriverActionKind::DoorOpen:
-                    call(_plugin.DoorOpen);
+                    call(HostCall::DoorOpen, _plugin.DoorOpen);
                     break;
                 case DriverActionKind::DoorClose:
-                    call(_plugin.DoorClose);
+                    call(HostCall::DoorClose, _plugin.DoorClose);
                     break;
             }
             Called(ActionText(a), made);
@@ -313,6 +354,8 @@ class Drive {
     }
 
     const Scenario& _s;
+    PluginCallWatch* _watch;
+    int32_t _now;  // the time of the current frame, for the watch
     HostPluginLibrary& _plugin;
     LogFollower& _follower;
     RunRecord& _record;
@@ -343,13 +386,23 @@ class Drive {
 
 }  // namespace
 
-RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
-                              const std::vector<VehicleFile>& files, RunObserver& observer,
-                              const RunOptions& options) {
-    RunRecord record;
-    VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
+RunPlace ScenarioRunner::PlaceIn(const VehicleFolder& folder, const std::string& pluginPath,
+                                 bool captureAudio) {
+    RunPlace place;
+    place.PluginCopy = folder.PluginPath();
+    place.GivenPath = pluginPath;
+    place.VehiclePath = folder.VehiclePath();
+    place.LogPath = folder.LogPath();
+    // The capture lies beside the log, outside the vehicle folder; empty: no capture.
+    if (captureAudio) place.CapturePath = folder.Root() + PlatformFolder::Separator() + "audio.pcm";
+    return place;
+}
+
+std::optional<RecorderInCopy> ScenarioRunner::Head(const VehicleFolder& folder,
+                                                   const std::string& pluginPath,
+                                                   RunRecord& record) {
     record.PluginFileName = VehicleFolder::PluginFileName(pluginPath);
-    const std::optional<RecorderInCopy> recorder = RecorderInCopy::Prepare(folder);
+    std::optional<RecorderInCopy> recorder = RecorderInCopy::Prepare(folder);
     if (recorder) {
         // The slot names and the summary are the wrapped plug-in's.
         record.WrappedBy = record.PluginFileName;
@@ -360,36 +413,51 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
     record.Settings = folder.Settings();
     record.OtherFileCount = folder.OtherFileCount();
     record.FolderWarnings = folder.Warnings();
-    ScopedVariable log(kLogVariable, folder.LogPath());
-    // The capture lies beside the log, outside the vehicle folder; empty: no capture.
-    const std::string capturePath =
-        options.CaptureAudio ? folder.Root() + PlatformFolder::Separator() + "audio.pcm" : "";
-    ScopedVariable capture(PlatformAudioCapture::VariableName, capturePath);
-    std::optional<ScopedDirectory> directory(std::in_place, folder.VehiclePath());
-    LogFollower follower(folder.LogPath(), folder.VehiclePath());
-    std::optional<Drive> drive;
+    return recorder;
+}
+
+std::vector<std::string> ScenarioRunner::LogLines(const RunPlace& place) {
+    LogFollower follower(place.LogPath, place.VehiclePath);
+    std::vector<std::string> lines;
+    follower.ReadInto(lines);
+    return lines;
+}
+
+bool ScenarioRunner::Drive(const RunPlace& place, const Scenario& scenario, RunRecord& record,
+                           RunObserver& observer, const RunOptions& options) {
+    ScopedVariable log(kLogVariable, place.LogPath);
+    ScopedVariable capture(PlatformAudioCapture::VariableName, place.CapturePath);
+    ScopedDirectory directory(place.VehiclePath);
+    LogFollower follower(place.LogPath, place.VehiclePath);
+    std::optional<class Drive> drive;
     bool interrupted = false;
     {
-        HostPluginLibrary plugin(folder.PluginPath(), pluginPath);
-        record.MissingExports = plugin.Missing();
-        drive.emplace(scenario, plugin, follower, record, observer);
+        std::optional<HostPluginLibrary> plugin;
+        {
+            WatchedCall watched(options.Watch, HostCall::LoadLibrary, scenario.StartTime);
+            plugin.emplace(place.PluginCopy, place.GivenPath);
+        }
+        record.MissingExports = plugin->Missing();
+        drive.emplace(scenario, *plugin, follower, record, observer, options.Watch);
         drive->Start();
         // What the slots mean, by the settings in the vehicle folder once the plug-in has read
         // them (a plug-in that writes its settings file when it is missing has done so by now).
-        record.Names = SlotNames::Read(folder.VehiclePath(), record.PluginFileName);
+        record.Names = SlotNames::Read(place.VehiclePath, record.PluginFileName);
         record.MiravelSettings =
-            MiravelSettingsCheck::Check(folder.VehiclePath(), record.PluginFileName);
+            MiravelSettingsCheck::Check(place.VehiclePath, record.PluginFileName);
         record.KorvaneSettings =
-            KorvaneSettingsCheck::Check(folder.VehiclePath(), record.PluginFileName);
+            KorvaneSettingsCheck::Check(place.VehiclePath, record.PluginFileName);
         // The header lists the settings this plug-in reads (through a Recorder: the Recorder's
         // library, which atshost does not know, so all of them).
-        PluginSettingsFiles::KeepRead(record, PluginIdentity::BeforeRun(folder.PluginPath()));
+        PluginSettingsFiles::KeepRead(record, PluginIdentity::BeforeRun(place.PluginCopy));
         observer.Started(record);
         // The clock counts in 64 bits and ends before int32, the vehicle state's time, would
         // overflow, whatever the scenario's times and step.
+        int32_t last = scenario.StartTime;
         for (int64_t time = scenario.StartTime;; time += std::max<int32_t>(1, scenario.Step)) {
-            bool more = drive->Frame(static_cast<int32_t>(time));
-            if (options.FrameDone) options.FrameDone(static_cast<int32_t>(time));
+            last = static_cast<int32_t>(time);
+            bool more = drive->Frame(last);
+            if (options.FrameDone) options.FrameDone(last);
             if (!more || time + std::max<int32_t>(1, scenario.Step) > INT32_MAX) break;
             if (PlatformInterrupt::Requested()) {
                 interrupted = true;
@@ -397,28 +465,42 @@ RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& sce
             }
         }
         drive->Finish();
+        WatchedCall watched(options.Watch, HostCall::UnloadLibrary, last);
+        plugin.reset();
     }
     drive->Close();
     follower.Close();  // Windows removes no folder with a file held open in it
-    if (recorder && !options.TracesFolder.empty()) {
-        record.Traces = recorder->CopyTracesOut(options.TracesFolder, record.TracesProblem);
+    // In-process, the traces are copied out here; an isolated run's parent copies them.
+    if (place.Recorder && !options.TracesFolder.empty()) {
+        record.Traces = place.Recorder->CopyTracesOut(options.TracesFolder, record.TracesProblem);
     }
-    if (options.CaptureAudio && PlatformFolder::IsFile(capturePath)) {
+    if (!place.CapturePath.empty() && PlatformFolder::IsFile(place.CapturePath)) {
         record.AudioCaptured = true;
-        record.AudioPath = capturePath;
+        record.AudioPath = place.CapturePath;
     }
     observer.Finished(record);
     record.AudioPath.clear();  // removed with the folder
-    // Out of the folder before it goes: Windows removes no folder that is a working directory.
-    directory.reset();
+    return !interrupted;
+}
+
+RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,
+                              const std::vector<VehicleFile>& files, RunObserver& observer,
+                              const RunOptions& options) {
+    RunRecord record;
+    VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
+    const std::optional<RecorderInCopy> recorder = Head(folder, pluginPath, record);
+    RunPlace place = PlaceIn(folder, pluginPath, options.CaptureAudio);
+    if (recorder) place.Recorder = &*recorder;
+    const bool finished = Drive(place, scenario, record, observer, options);
     folder.Remove(record.FolderLeft);
-    if (interrupted) {
-        throw HostRunInterrupted(
-            record.FolderLeft.empty()
-                ? Messages::Text("run.interrupted")
-                : Messages::Text("run.interrupted_folder_left", {{"problem", record.FolderLeft}}));
-    }
+    if (!finished) throw HostRunInterrupted(InterruptedText(record));
     return record;
+}
+
+std::string ScenarioRunner::InterruptedText(const RunRecord& record) {
+    return record.FolderLeft.empty()
+               ? Messages::Text("run.interrupted")
+               : Messages::Text("run.interrupted_folder_left", {{"problem", record.FolderLeft}});
 }
 
 RunRecord ScenarioRunner::Run(const std::string& pluginPath, const Scenario& scenario,

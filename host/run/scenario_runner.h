@@ -26,11 +26,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/run/plugin_call_watch.h"
+#include "host/run/recorder_in_copy.h"
 #include "host/run/run_observer.h"
 #include "host/run/run_record.h"
 #include "host/run/vehicle_folder.h"
@@ -53,6 +56,20 @@ struct RunOptions {
     std::string TracesFolder;
     // Called after every frame with the frame's time (ms), for progress.
     std::function<void(int32_t)> FrameDone;
+    // Told about each call into the plug-in; null: nobody watches. Borrowed for the run.
+    PluginCallWatch* Watch = nullptr;
+};
+
+// Where a run drives its plug-in: a vehicle folder made already, and the files beside it.
+struct RunPlace {
+    std::string PluginCopy;   // the plug-in's copy in the vehicle folder
+    std::string GivenPath;    // the plug-in as the user gave it, for messages
+    std::string VehiclePath;  // the run's working directory
+    std::string LogPath;      // the plug-in's log (MIRAVEL_LOG)
+    std::string CapturePath;  // the audio capture, or empty for none
+    // The Recorder in the copy, whose traces the run copies out before Finished; null: none,
+    // or the traces are the caller's to copy (an isolated run's child). Borrowed.
+    const RecorderInCopy* Recorder = nullptr;
 };
 
 class ScenarioRunner {
@@ -71,6 +88,24 @@ class ScenarioRunner {
     static RunRecord Run(const std::string& pluginPath, const Scenario& scenario,
                          const std::vector<VehicleFile>& files,
                          const RunOptions& options = RunOptions());
+
+    // The steps of Run, for a run split between two processes (the isolated run): the parent
+    // makes the folder and fills the record's head; the child drives.
+    static RunPlace PlaceIn(const VehicleFolder& folder, const std::string& pluginPath,
+                            bool captureAudio);
+    // Head also readies a Recorder in the copy and returns it (RecorderInCopy).
+    static std::optional<RecorderInCopy> Head(const VehicleFolder& folder,
+                                              const std::string& pluginPath, RunRecord& record);
+    // Drives the plug-in at `place`, whose folder is the caller's: sets the log and capture
+    // variables and the working directory, loads the library, makes every call, unloads it and
+    // restores them; the observer sees Started, every frame and Finished. Returns false when an
+    // interrupt stopped it between frames. Throws what Run throws.
+    static bool Drive(const RunPlace& place, const Scenario& scenario, RunRecord& record,
+                      RunObserver& observer, const RunOptions& options);
+    // The words of an interrupted run: the folder removed, or why it was left.
+    static std::string InterruptedText(const RunRecord& record);
+    // Every whole line of the plug-in's log at `place` so far, as a run keeps them.
+    static std::vector<std::string> LogLines(const RunPlace& place);
 
     ScenarioRunner() = delete;
 };

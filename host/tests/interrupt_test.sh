@@ -2,6 +2,10 @@
 # Interrupts a long run of atshost and checks that it stops with status 130, says so, and leaves
 # no temporary folder behind.
 #   interrupt_test.sh SIGNAL PLUGIN SCENARIO ATSHOST...   (ATSHOST may be an emulator and the exe)
+# With ATSHOST_TEST_FAULT=Elapse:hang and the fault plug-in, the plug-in hangs in a call when the
+# signal comes: the process that runs it is ended and the folder removed all the same.
+# SIGNAL KILL (natively): atshost itself is killed; the process that runs the plug-in must end
+# with it (the folder is then left, as for any program killed so, and removed here).
 # Natively the run's temporary folder is made under a TMPDIR of the test's own; under Wine it is
 # the prefix's temporary folder (the one cmake/wine-run.sh uses), watched for a new atshost-*.
 set -euo pipefail
@@ -66,6 +70,30 @@ program=$(targets)
 if [ -z "$program" ]; then
     kill -KILL "$pid" 2>/dev/null || true
     echo "no running atshost found for $marked"; exit 1
+fi
+if [ "$signal" = KILL ]; then
+    # Bounded waits for a busy machine: the child appears, and ends, within milliseconds.
+    children=""
+    for _ in $(seq 600); do
+        children=$(pgrep -P "$program" || true)
+        [ -n "$children" ] && break
+        sleep 0.1
+    done
+    [ -n "$children" ] || { kill -KILL "$program"; echo "no process runs the plug-in"; exit 1; }
+    kill -KILL "$program"
+    wait "$pid" || true
+    for _ in $(seq 600); do
+        alive=""
+        for c in $children; do kill -0 "$c" 2>/dev/null && alive="$alive $c"; done
+        [ -z "$alive" ] && break
+        sleep 0.1
+    done
+    rm -rf "$new"
+    if [ -n "$alive" ]; then
+        kill -KILL $alive; echo "the plug-in's process outlived atshost:$alive"; exit 1
+    fi
+    echo "SIGKILL: the plug-in's process$children ended with atshost"
+    exit 0
 fi
 kill "-$signal" $program
 status=0

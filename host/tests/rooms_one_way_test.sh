@@ -7,7 +7,7 @@
 set -euo pipefail
 host=${1:?usage: rooms_one_way_test.sh HOST_SOURCE_FOLDER}
 # Top to bottom; keep in step with the README's layout table.
-rooms=(commands suite check replay listen output judge run settings scenario text messages)
+rooms=(commands suite check replay listen output judge child run settings scenario text messages)
 
 rank() {
     local i

@@ -96,11 +96,11 @@ run "$@" test "$plugin" "$mixed" --junit "$work/mixed.xml"
 expect_status 2
 validate "$work/mixed.xml"
 grep -q "^FAILED   $mixed/broken.txt  *[0-9.]* s  $mixed/broken.txt:2: expected 'power-notches=' in 'vehicle'$" "$work/out" || fail "the faulty scenario"
-grep -q "^FAILED   $mixed/crashes.txt  *[0-9.]* s  the run ended abnormally (abort[^)]*): the plug-in may have crashed$" "$work/out" || fail "the crash"
+grep -q "^FAILED   $mixed/crashes.txt  *[0-9.]* s  the plug-in crashed (abort[^)]*) in SetBeaconData at 1.220 s$" "$work/out" || fail "the crash"
 grep -q "^FAILED   $mixed/expects.txt  *[0-9.]* s  not met: $mixed/expects.txt:9: expect emergency-brake never: emergency brake demanded from " "$work/out" || fail "the expectation"
 grep -q "^skipped  $mixed/PluginParameters.txt not a scenario$" "$work/out" || fail "settings not skipped"
 grep -q "^skipped  $mixed/README.md  *not a scenario$" "$work/out" || fail "notes not skipped"
-grep -q "^FAILED   $mixed/segv.txt  *[0-9.]* s  the run ended abnormally (\(segmentation fault\|access violation, 0xC0000005\)): the plug-in may have crashed$" "$work/out" || fail "the access violation"
+grep -q "^FAILED   $mixed/segv.txt  *[0-9.]* s  the plug-in crashed (\(segmentation fault\|access violation, 0xC0000005\)) in SetBeaconData at 1.220 s$" "$work/out" || fail "the access violation"
 grep -q "^total: 2 PASSED, 4 FAILED, 2 skipped in [0-9.]* s$" "$work/out" || fail "total"
 order=$(grep -oE '^(PASSED|FAILED|skipped) +[^ ]+' "$work/out" | sed -E 's/^[A-Za-z]+ +//; s|.*/||')
 want=$(printf '%s\n' "$awkward" broken.txt crashes.txt expects.txt PluginParameters.txt README.md segv.txt 停止)
@@ -109,7 +109,7 @@ want=$(printf '%s\n' "$awkward" broken.txt crashes.txt expects.txt PluginParamet
 grep -q '<testcase name="停止 パターン.txt"' "$work/mixed.xml" || fail "the Japanese name is not in the report"
 escaped=$(printf '%s' "$awkward" | sed 's/&/\&amp;/g; s/>/\&gt;/g; s/"/\&quot;/g')
 grep -qF "<testcase name=\"$escaped\"" "$work/mixed.xml" || fail "the awkward name is not in the report as $escaped"
-grep -q '<failure message="the run ended abnormally (abort[^)]*): the plug-in may have crashed" type="plugin-failed">' "$work/mixed.xml" || fail "the crash's failure"
+grep -q '<failure message="the plug-in crashed (abort[^)]*) in SetBeaconData at 1.220 s" type="plugin-failed">' "$work/mixed.xml" || fail "the crash's failure"
 
 # The same in Japanese: the reasons come in the run's language.
 ATSHOST_LANG=ja run "$@" test "$plugin" "$mixed" --junit "$work/mixed-ja.xml"

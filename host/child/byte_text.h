@@ -1,0 +1,93 @@
+// ByteWriter and ByteReader: the plain binary form in which an isolated run's parent and child
+// pass a scenario and the run's frames: little-endian numbers, strings and lists with a 32-bit
+// length before them. The reader checks every length against what is left, so a cut or damaged
+// message (the child may die mid-write) reads as a failure, never past the end.
+//
+// Used by ChildInput and RunStream only; plain values, any thread.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class ByteWriter {
+  public:
+    template <typename T>
+    void Put(T value) {
+        static_assert(std::is_trivially_copyable_v<T>, "plain values only");
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        _bytes.append(bytes, sizeof(T));
+    }
+    void PutText(const std::string& text) {
+        Put<uint32_t>(static_cast<uint32_t>(text.size()));
+        _bytes += text;
+    }
+    void PutTexts(const std::vector<std::string>& texts) {
+        Put<uint32_t>(static_cast<uint32_t>(texts.size()));
+        for (const std::string& t : texts) PutText(t);
+    }
+    std::string& Bytes() { return _bytes; }
+
+  private:
+    std::string _bytes;
+};
+
+class ByteReader {
+  public:
+    ByteReader(const char* data, size_t size) : _data(data), _size(size) {}
+
+    // False once any read ran past the end; every later read gives zero values.
+    bool Good() const { return _good; }
+    bool AtEnd() const { return _at == _size; }
+
+    template <typename T>
+    T Get() {
+        T value{};
+        if (!Take(sizeof(T))) return value;
+        std::memcpy(&value, _data + _at - sizeof(T), sizeof(T));
+        return value;
+    }
+    std::string GetText() {
+        uint32_t length = Get<uint32_t>();
+        if (!Take(length)) return std::string();
+        return std::string(_data + _at - length, length);
+    }
+    std::vector<std::string> GetTexts() {
+        uint32_t count = Get<uint32_t>();
+        std::vector<std::string> texts;
+        // Each text takes at least its length: a count past what is left is damage.
+        if (count > (_size - _at) / sizeof(uint32_t)) {
+            _good = false;
+            return texts;
+        }
+        for (uint32_t i = 0; i < count && _good; ++i) texts.push_back(GetText());
+        return texts;
+    }
+    // The count of a list whose items take at least `itemSize` bytes each, or 0 on damage.
+    uint32_t GetCount(size_t itemSize) {
+        uint32_t count = Get<uint32_t>();
+        if (itemSize > 0 && count > (_size - _at) / itemSize) {
+            _good = false;
+            return 0;
+        }
+        return count;
+    }
+
+  private:
+    bool Take(size_t n) {
+        if (!_good || n > _size - _at) {
+            _good = false;
+            return false;
+        }
+        _at += n;
+        return true;
+    }
+
+    const char* _data;
+    size_t _size;
+    size_t _at = 0;
+    bool _good = true;
+};

@@ -1,0 +1,34 @@
+#include "host/child/child_sender.h"
+
+#include <cstring>
+
+void ChildSender::Send(const std::string& message) {
+    uint32_t pending = _shared.PendingLength;
+    if (pending + message.size() > _shared.PendingCapacity) {
+        Flush();
+        pending = 0;
+    }
+    if (message.size() > _shared.PendingCapacity) {
+        // Larger than the area: straight through the pipe.
+        _channel.Write(message.data(), message.size());
+        _sent += message.size();
+        ChildShared::Store(_shared.PendingStart, _sent);
+        return;
+    }
+    std::memcpy(_shared.Pending() + pending, message.data(), message.size());
+    ChildShared::Store(_shared.PendingLength, pending + static_cast<uint32_t>(message.size()));
+    if (std::chrono::steady_clock::now() - _lastFlush > std::chrono::milliseconds(50)) Flush();
+}
+
+void ChildSender::Flush() {
+    _lastFlush = std::chrono::steady_clock::now();
+    uint32_t pending = _shared.PendingLength;
+    if (pending == 0) return;
+    _channel.Write(_shared.Pending(), pending);
+    _sent += pending;
+    // The parent, after a crash, takes from the area only what lies past what it received: the
+    // area is emptied before it moves on, so that a death between the two stores shows nothing
+    // twice.
+    ChildShared::Store(_shared.PendingLength, 0u);
+    ChildShared::Store(_shared.PendingStart, _sent);
+}

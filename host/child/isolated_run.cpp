@@ -1,0 +1,246 @@
+#include "host/child/isolated_run.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "host/child/child_input.h"
+#include "host/child/child_shared.h"
+#include "host/child/run_stream.h"
+#include "host/messages/messages.h"
+#include "host/run/plugin_identity.h"
+#include "host/run/plugin_library.h"
+#include "host/run/plugin_settings_files.h"
+#include "host/settings/korvane_settings_check.h"
+#include "host/settings/miravel_settings_check.h"
+#include "host/text/number_text.h"
+#include "platform/platform_child_process.h"
+#include "platform/platform_environment.h"
+#include "platform/platform_folder.h"
+#include "platform/platform_interrupt.h"
+#include "runtime/ats_errors.h"
+
+namespace {
+
+constexpr uint32_t kPendingCapacity = 256 * 1024;
+constexpr int kPollMs = 50;
+constexpr const char* kChildMark = "ATSHOST_CHILD";
+
+// The call and its time as the report names them: "Elapse at 24.680 s".
+// The call the child is in, or was last in, as the report names it.
+std::string CallName(const ChildShared& shared) {
+    const int32_t call = ChildShared::Load(shared.Call);
+    if (call < 0) return Messages::Text("run.call.starting");
+    if (call == static_cast<int32_t>(HostCall::LoadLibrary)) {
+        return Messages::Text("run.call.load_library");
+    }
+    if (call == static_cast<int32_t>(HostCall::UnloadLibrary)) {
+        return Messages::Text("run.call.unload_library");
+    }
+    return Messages::Text("run.call.export", {{"name", HostCallName(static_cast<HostCall>(call))}});
+}
+
+// Watches the call the child is in: a call that has not returned after the timeout is hung.
+class CallTimer {
+  public:
+    explicit CallTimer(int timeoutMs) : _timeoutMs(timeoutMs) {}
+
+    bool Hung(const ChildShared& shared) {
+        if (_timeoutMs <= 0) return false;
+        auto now = std::chrono::steady_clock::now();
+        uint32_t entered = ChildShared::Load(shared.Entered);
+        bool inCall = ChildShared::Load(shared.InCall) != 0;
+        if (!inCall || entered != _entered || !_timing) {
+            _entered = entered;
+            _since = now;
+            _timing = inCall;
+            return false;
+        }
+        return now - _since >= std::chrono::milliseconds(_timeoutMs);
+    }
+
+  private:
+    int _timeoutMs;
+    uint32_t _entered = 0;
+    bool _timing = false;
+    std::chrono::steady_clock::time_point _since;
+};
+
+// The frames still in the pending area when the child died: what lies past the bytes received.
+std::string PendingTail(ChildShared& shared, uint64_t received) {
+    uint64_t start = shared.PendingStart;
+    uint32_t length = std::min(shared.PendingLength, shared.PendingCapacity);
+    if (received < start || received >= start + length) return std::string();
+    return std::string(shared.Pending() + (received - start), start + length - received);
+}
+
+// What the head holds once the plug-in has started, read in the folder as an in-process run
+// reads it: the slot names and the settings mistakes by the settings the plug-in uses.
+void StartedHead(const RunPlace& place, RunRecord& record) {
+    record.Names = SlotNames::Read(place.VehiclePath, record.PluginFileName);
+    record.MiravelSettings = MiravelSettingsCheck::Check(place.VehiclePath, record.PluginFileName);
+    record.KorvaneSettings = KorvaneSettingsCheck::Check(place.VehiclePath, record.PluginFileName);
+    PluginSettingsFiles::KeepRead(record, PluginIdentity::BeforeRun(place.PluginCopy));
+}
+
+// Starts the child with the run's input in the shared block.
+std::unique_ptr<PlatformChildProcess> StartChild(const RunPlace& place, const Scenario& scenario,
+                                                 const IsolationOptions& isolation) {
+    const std::string input = ChildInput::Encode(place, scenario, Messages::Current());
+    ChildShared head;
+    head.InputLength = static_cast<uint32_t>(input.size());
+    head.PendingCapacity = kPendingCapacity;
+    std::string block(reinterpret_cast<const char*>(&head), sizeof head);
+    block += input;
+    // A child that is not atshost's child (a program that ignores the channel and runs as a
+    // parent again) would start children of its own without end: the mark refuses that.
+    if (PlatformEnvironment::GetVariable(kChildMark)) {
+        throw AtsIoError("atshost's child process cannot start another one");
+    }
+    std::string reason;
+    PlatformEnvironment::SetVariable(kChildMark, std::string("1"));
+    std::unique_ptr<PlatformChildProcess> child = PlatformChildProcess::Start(
+        isolation.Program, {}, block.size() + kPendingCapacity, block, reason);
+    PlatformEnvironment::SetVariable(kChildMark, std::nullopt);
+    if (!child) {
+        throw AtsIoError("atshost cannot start the process that runs the plug-in: " + reason);
+    }
+    return child;
+}
+
+// The parent's side of one isolated run, from the child's start to its end.
+class ParentSide {
+  public:
+    ParentSide(PlatformChildProcess& child, const RunPlace& place, RunRecord& record,
+               RunObserver& observer, const RunOptions& options,
+               const std::optional<RecorderInCopy>& recorder)
+        : _child(child),
+          _shared(*static_cast<ChildShared*>(child.Shared())),
+          _place(place),
+          _record(record),
+          _observer(observer),
+          _options(options),
+          _recorder(recorder),
+          _reader(record, observer) {
+        // The child has run Initialize: the settings in the folder are those the plug-in uses.
+        _reader.OnStart([this] {
+            StartedHead(_place, _record);
+            _observer.Started(_record);
+        });
+        if (options.FrameDone) _reader.OnFrame(options.FrameDone);
+    }
+
+    enum class Ending { Closed, Hung, Interrupted };
+
+    // Reads the stream until the child closes it, a call hangs or a request to stop comes.
+    Ending Follow(int callTimeoutMs) {
+        CallTimer timer(callTimeoutMs);
+        for (;;) {
+            std::string bytes;
+            PlatformChildProcess::ReadResult got = _child.Read(bytes, kPollMs);
+            _received += bytes.size();
+            _reader.Feed(bytes);
+            // A console's Ctrl-C reaches the child too: a child ended by it was interrupted.
+            if (PlatformInterrupt::Requested()) return Ending::Interrupted;
+            if (got == PlatformChildProcess::ReadResult::Closed) return Ending::Closed;
+            if (got == PlatformChildProcess::ReadResult::Waiting && timer.Hung(_shared)) {
+                return Ending::Hung;
+            }
+        }
+    }
+
+    // After the child's end: what the stream still holds in the shared block; a run that could
+    // not start throws its error.
+    void TakeTheRest() {
+        if (!_reader.Ended() && !_reader.Failed()) _reader.Feed(PendingTail(_shared, _received));
+        if (!_reader.Failed()) return;
+        if (_reader.Failure() == RunStream::FailureKind::PluginLoad ||
+            _reader.Failure() == RunStream::FailureKind::PluginNotForThisHost) {
+            throw HostPluginLoadError(
+                _reader.FailureMessage(),
+                _reader.Failure() == RunStream::FailureKind::PluginNotForThisHost);
+        }
+        throw AtsIoError(_reader.FailureMessage());
+    }
+
+    bool EndedWell(const PlatformChildProcess::Ending& end) const {
+        return _reader.Ended() && end.Exited && end.Code == 0;
+    }
+
+    // The end for the observer, however the run ended; the capture is read during the call.
+    void Finish() {
+        if (!_reader.Started()) {
+            StartedHead(_place, _record);
+            _observer.Started(_record);
+        }
+        if (_record.AudioCaptured) _record.AudioPath = _place.CapturePath;
+        // The traces a Recorder wrote, even those of a run whose plug-in crashed.
+        if (_recorder && !_options.TracesFolder.empty()) {
+            _record.Traces = _recorder->CopyTracesOut(_options.TracesFolder, _record.TracesProblem);
+        }
+        _observer.Finished(_record);
+        _record.AudioPath.clear();
+    }
+
+    // The report's line for a child that died or hung, with the log lines of the call that
+    // failed, which the child had no time to read.
+    std::string Failure(bool hung, const PlatformChildProcess::Ending& end, int callTimeoutMs) {
+        std::vector<std::string> all = ScenarioRunner::LogLines(_place);
+        for (size_t i = _reader.LogLines(); i < all.size(); ++i) _record.FinalLog.push_back(all[i]);
+        _record.AudioCaptured = false;
+        const std::string call = CallName(_shared);
+        const std::string time = NumberText::Seconds(ChildShared::Load(_shared.Time));
+        if (hung) {
+            return Messages::Text(
+                "run.hung",
+                {{"call", call}, {"time", time}, {"limit", NumberText::Seconds(callTimeoutMs)}});
+        }
+        const bool inCall = ChildShared::Load(_shared.InCall) != 0;
+        return Messages::Text(inCall ? "run.crashed_in" : "run.crashed_after",
+                              {{"cause", end.Cause}, {"call", call}, {"time", time}});
+    }
+
+  private:
+    PlatformChildProcess& _child;
+    ChildShared& _shared;
+    const RunPlace& _place;
+    RunRecord& _record;
+    RunObserver& _observer;
+    const RunOptions& _options;
+    const std::optional<RecorderInCopy>& _recorder;
+    RunStream::Reader _reader;
+    uint64_t _received = 0;
+};
+
+}  // namespace
+
+RunRecord IsolatedRun::Run(const std::string& pluginPath, const Scenario& scenario,
+                           const std::vector<VehicleFile>& files, RunObserver& observer,
+                           const RunOptions& options, const IsolationOptions& isolation) {
+    RunRecord record;
+    VehicleFolder folder(PlatformFolder::Absolute(pluginPath), files);
+    const std::optional<RecorderInCopy> recorder = ScenarioRunner::Head(folder, pluginPath, record);
+    const RunPlace place = ScenarioRunner::PlaceIn(folder, pluginPath, options.CaptureAudio);
+    std::unique_ptr<PlatformChildProcess> child = StartChild(place, scenario, isolation);
+    ParentSide parent(*child, place, record, observer, options, recorder);
+    const ParentSide::Ending ending = parent.Follow(isolation.CallTimeoutMs);
+    if (ending != ParentSide::Ending::Closed) child->Kill();
+    const PlatformChildProcess::Ending end = child->Wait();
+    if (ending == ParentSide::Ending::Interrupted) {
+        parent.Finish();
+        folder.Remove(record.FolderLeft);
+        throw HostRunInterrupted(ScenarioRunner::InterruptedText(record));
+    }
+    parent.TakeTheRest();
+    if (ending == ParentSide::Ending::Closed && parent.EndedWell(end)) {
+        parent.Finish();
+        folder.Remove(record.FolderLeft);
+        return record;
+    }
+    // The crash's line is the run's verdict: in the record before the observer's Finished.
+    record.Crash = parent.Failure(ending == ParentSide::Ending::Hung, end, isolation.CallTimeoutMs);
+    parent.Finish();
+    folder.Remove(record.FolderLeft);
+    return record;
+}
