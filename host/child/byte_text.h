@@ -29,6 +29,14 @@ class ByteWriter {
         Put<uint32_t>(static_cast<uint32_t>(texts.size()));
         for (const std::string& t : texts) PutText(t);
     }
+    // Room for a 32-bit value written later (Fill32): its offset.
+    size_t Hole32() {
+        _bytes.append(sizeof(uint32_t), '\0');
+        return _bytes.size() - sizeof(uint32_t);
+    }
+    void Fill32(size_t at, uint32_t value) { std::memcpy(&_bytes[at], &value, sizeof value); }
+    // Empties the bytes and keeps their room, for a writer used again and again.
+    void Clear() { _bytes.clear(); }
     std::string& Bytes() { return _bytes; }
 
   private:

@@ -40,12 +40,14 @@ int ChildMain::Run(const std::vector<std::string>& arguments) {
         explicit Streaming(ChildSender& sender) : _sender(sender) {}
         void Started(const RunRecord& head) override { _sender.Send(RunStream::Head(head)); }
         void Frame(size_t, const FrameRecord& frame) override {
-            _sender.Send(RunStream::Frame(frame));
+            RunStream::Frame(frame, _frame);
+            _sender.Send(_frame.Bytes());
         }
         void Finished(const RunRecord& head) override { _sender.Send(RunStream::End(head)); }
 
       private:
         ChildSender& _sender;
+        ByteWriter _frame;  // each frame's message, its room kept
     } streaming(sender);
     RunRecord record;
     RunOptions options;

@@ -7,10 +7,22 @@ namespace {
 // No message is this long; a length past it is damage, not a reason to wait for more.
 constexpr uint32_t kMaxMessage = 512u << 20;
 
+// A message is its kind, its body's length and its body: BeginMessage writes the first two (the
+// length to be filled), EndMessage fills the length.
+size_t BeginMessage(char kind, ByteWriter& w) {
+    w.Put(kind);
+    return w.Hole32();
+}
+
+void EndMessage(ByteWriter& w, size_t hole) {
+    w.Fill32(hole, static_cast<uint32_t>(w.Bytes().size() - hole - sizeof(uint32_t)));
+}
+
 std::string Message(char kind, ByteWriter& body) {
     ByteWriter w;
-    w.Put(kind);
-    w.PutText(body.Bytes());
+    const size_t hole = BeginMessage(kind, w);
+    w.Bytes() += body.Bytes();
+    EndMessage(w, hole);
     return std::move(w.Bytes());
 }
 
@@ -63,6 +75,13 @@ std::string RunStream::Head(const RunRecord& head) {
 
 std::string RunStream::Frame(const FrameRecord& f) {
     ByteWriter w;
+    Frame(f, w);
+    return std::move(w.Bytes());
+}
+
+void RunStream::Frame(const FrameRecord& f, ByteWriter& w) {
+    w.Clear();
+    const size_t hole = BeginMessage('F', w);
     w.Put(f.Time);
     w.Put(f.Location);
     w.Put(f.Speed);
@@ -73,7 +92,7 @@ std::string RunStream::Frame(const FrameRecord& f) {
     w.PutTexts(f.Calls);
     w.PutTexts(f.Log);
     PutPassed(w, f.Passed);
-    return Message('F', w);
+    EndMessage(w, hole);
 }
 
 std::string RunStream::End(const RunRecord& head) {

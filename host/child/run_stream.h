@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 
+#include "host/child/byte_text.h"
 #include "host/run/run_observer.h"
 #include "host/run/run_record.h"
 
@@ -35,6 +36,9 @@ class RunStream {
 
     static std::string Head(const RunRecord& head);
     static std::string Frame(const FrameRecord& frame);
+    // The same into `message`, emptied first and kept from frame to frame, so that a frame costs
+    // no allocation.
+    static void Frame(const FrameRecord& frame, ByteWriter& message);
     static std::string End(const RunRecord& head);
     static std::string Failure(FailureKind kind, const std::string& message);
 
