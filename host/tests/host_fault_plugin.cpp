@@ -38,6 +38,15 @@ void Sleep100() {
 int* volatile g_nowhere = nullptr;
 volatile bool g_forever = true;
 
+// An access violation. Out of the undefined-behaviour sanitizer's sight: it would report the
+// store and end the process with a status of its own, where this plug-in must crash.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((no_sanitize("undefined")))
+#endif
+void WriteThroughNull() {
+    *g_nowhere = 1;
+}
+
 // Fails as ATSHOST_TEST_FAULT says when it names `call`.
 void Call(const char* call) {
     Write(std::string("Call: ") + call + "()");
@@ -46,7 +55,7 @@ void Call(const char* call) {
     std::string kind =
         fault.find(':') == std::string::npos ? "" : fault.substr(fault.find(':') + 1);
     if (name != call) return;
-    if (kind == "crash") *g_nowhere = 1;
+    if (kind == "crash") WriteThroughNull();
     if (kind == "abort") std::abort();
     if (kind == "exit") _exit(0);
     while (kind == "hang" && g_forever) Sleep100();
