@@ -214,11 +214,20 @@ TEST(IsolatedRunTest, TheOptionsOfWhereThePlugInRuns) {
     EXPECT_EQ(HostTestCommand::Run({"run", kPlugin, "-q", "--call-timeout", "0"}).Status, 6);
     EXPECT_EQ(HostTestCommand::Run({"run", kPlugin, "-q", "--in-process"}).Status, 6);
     EXPECT_EQ(HostTestCommand::Run({"check", kPlugin, "--call-timeout", "86400"}).Status, 0);
-    for (const char* bad : {"-1", "ten", "86401", ""}) {
+    for (const char* bad : {"-1", "ten", "86401", "86400.001", "", "0x10", " 5", "5 ", "+5", "1e3",
+                            "inf", "nan", ".5", "5.", "1.2.3", "5s"}) {
         HostTestCommand r = HostTestCommand::Run({"run", kPlugin, "--call-timeout", bad});
         EXPECT_EQ(r.Status, 1) << bad;
         EXPECT_THAT(r.Err, HasSubstr("--call-timeout: expected a number of seconds from 0 to "
                                      "86400"));
+    }
+    // A limit under a millisecond is still a limit (one millisecond), never "no limit".
+    {
+        Variable fault("ATSHOST_TEST_FAULT", "Load:hang");
+        HostTestCommand r =
+            HostTestCommand::Run({"run", kFaultPlugin, "-q", "--call-timeout", "0.0004"});
+        EXPECT_EQ(r.Status, 5);
+        EXPECT_THAT(r.Out, HasSubstr("did not return from Load at 0.000 s within 0.001 s"));
     }
     EXPECT_THAT(sandbox.Left(), testing::IsEmpty());
 }

@@ -302,12 +302,20 @@ struct Isolation {
 std::string ReadIsolation(const CommandLine& line, Isolation& isolation) {
     isolation.InProcess = line.Has("in-process");
     if (std::optional<std::string> timeout = line.Value("call-timeout")) {
-        char* end = nullptr;
-        const double seconds = std::strtod(timeout->c_str(), &end);
-        if (timeout->empty() || *end != '\0' || !(seconds >= 0) || seconds > 86400) {
-            return Messages::Text("usage.call_timeout", {{"found", *timeout}});
+        // Decimal digits with an optional fraction only: no sign, space, exponent or hexadecimal.
+        const std::string& text = *timeout;
+        const size_t point = text.find('.');
+        const bool digits = !text.empty() &&
+                            text.find_first_not_of("0123456789.") == std::string::npos &&
+                            point != 0 && point + 1 != text.size() &&
+                            text.find('.', point + 1) == std::string::npos;
+        const double seconds = digits ? std::strtod(text.c_str(), nullptr) : -1;
+        if (!(seconds >= 0) || seconds > 86400) {
+            return Messages::Text("usage.call_timeout", {{"found", text}});
         }
-        isolation.Options.CallTimeoutMs = static_cast<int>(seconds * 1000 + 0.5);
+        // A limit under a millisecond is one millisecond, never the 0 that means no limit.
+        isolation.Options.CallTimeoutMs =
+            seconds > 0 ? std::max(1, static_cast<int>(seconds * 1000 + 0.5)) : 0;
     }
     return std::string();
 }
@@ -609,7 +617,8 @@ class RunFolds {
 
   private:
     // The verdict, or the crash of the plug-in's process in its place (with the plug-in's lines
-    // up to it when no frame came, as no timeline shows them then); under the verdict, the
+    // up to it when no frame came, as no timeline shows them then), or FAILED for a run
+    // interrupted before its end; under the verdict, the
     // mistakes in the settings that change what the plug-in does (they leave it as it is).
     std::vector<std::string> VerdictLines(const RunRecord& head) const {
         if (!head.Crash.empty()) {
@@ -619,6 +628,11 @@ class RunFolds {
                     lines.push_back("  " + Messages::Text("timeline.log", {{"line", logLine}}));
             }
             return lines;
+        }
+        // Stopped by Ctrl-C (or SIGTERM, SIGHUP): what the frames so far show is no pass.
+        if (PlatformInterrupt::Requested()) {
+            return {Messages::Text("verdict.failed",
+                                   {{"reason", Messages::Text("verdict.interrupted")}})};
         }
         std::vector<std::string> lines = _verdict.Lines();
         if (_summary.Kind != RunSummary::PluginKind::Other) {

@@ -19,6 +19,8 @@ const std::vector<CatalogueEntry>& Catalogue::JudgeTable() {
         {"verdict.passed_no_error", "PASSED: no error from the plug-in ({expectations})",
          "PASSED：プラグインのエラーはありません（{expectations}）"},
         {"verdict.failed", "FAILED: {reason}", "FAILED：{reason}"},
+        {"verdict.interrupted", "interrupted (Ctrl-C) before the end of the scenario",
+         "シナリオの終わりまで走る前に中断しました（Ctrl-C）"},
         {"verdict.plugin_failed_one", "the plug-in wrote 1 error and is in its failed state",
          "プラグインがエラーを 1 件書き、故障状態になっています"},
         {"verdict.plugin_failed_many",

@@ -103,6 +103,12 @@ if [ "$status" != 130 ]; then
 fi
 grep -q "^atshost: interrupted; the run's temporary folder is removed" "$work/err" ||
     { echo "no interruption message:"; cat "$work/err"; exit 1; }
+# The summary of the frames so far is no pass.
+grep -q "^  FAILED: interrupted (Ctrl-C) before the end of the scenario$" "$work/out" ||
+    { echo "no FAILED verdict for the interrupted run:"; cat "$work/out"; exit 1; }
+if grep -q "PASSED" "$work/out"; then
+    echo "the interrupted run says PASSED:"; cat "$work/out"; exit 1
+fi
 if [ -e "$new" ]; then
     echo "the temporary folder is left behind: $new"; ls -R "$new"; rm -rf "$new"; exit 1
 fi
