@@ -183,7 +183,7 @@ TEST(IsolatedRunTest, TheReportInJapanese) {
         HostTestCommand r = HostTestCommand::Run({"--lang", "ja", "run", kFaultPlugin, scenario});
         EXPECT_EQ(r.Status, 5);
         EXPECT_THAT(r.Out,
-                    HasSubstr("FAILED：プラグインが 0.100 秒の Elapse の中で異常終了しました（"));
+                    HasSubstr("FAILED：プラグインが 0.100 秒の Elapse 中に異常終了しました（"));
     }
     {
         Variable fault("ATSHOST_TEST_FAULT", "LoadLibrary:hang");
@@ -192,7 +192,7 @@ TEST(IsolatedRunTest, TheReportInJapanese) {
         EXPECT_EQ(r.Status, 5);
         EXPECT_THAT(r.Out,
                     HasSubstr("FAILED：プラグインが 0.000 秒のライブラリの読み込みから 5.000 "
-                              "秒以内に戻らなかったため、atshost が終わらせました"));
+                              "秒以内に戻らなかったため、atshost が強制終了しました"));
     }
     EXPECT_THAT(sandbox.Left(), testing::IsEmpty());
 }

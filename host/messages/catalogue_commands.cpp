@@ -123,7 +123,7 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
         {"run.option.call_timeout",
          "ends the plug-in when one call does not return within SECONDS (default 10; 0: no "
          "limit)",
-         "1 回の呼び出しが SECONDS 秒以内に戻らないとき、プラグインを終わらせます（既定値は 10 "
+         "1 回の呼び出しが SECONDS 秒以内に戻らないとき、プラグインを強制終了します（既定値は 10 "
          "です。0 にすると制限はありません）"},
         {"run.option.in_process",
          "runs the plug-in inside atshost's own process, for a debugger (a crash or a hang of the "
@@ -134,14 +134,14 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
         // A plug-in that crashed or hung in its own process: the call and the frame's time, the
         // platform's words for the cause in brackets.
         {"run.crashed_in", "FAILED: the plug-in crashed ({cause}) in {call} at {time} s",
-         "FAILED：プラグインが {time} 秒の{call}の中で異常終了しました（{cause}）"},
+         "FAILED：プラグインが {time} 秒の{call}中に異常終了しました（{cause}）"},
         {"run.crashed_after", "FAILED: the plug-in crashed ({cause}) after {call} at {time} s",
          "FAILED：プラグインが {time} 秒の{call}のあとで異常終了しました（{cause}）"},
         {"run.hung",
          "FAILED: the plug-in did not return from {call} at {time} s within {limit} s "
          "(--call-timeout); atshost ended it",
          "FAILED：プラグインが {time} 秒の{call}から {limit} 秒以内に戻らなかったため、atshost "
-         "が終わらせました（--call-timeout）"},
+         "が強制終了しました（--call-timeout）"},
         // An export by its name; in Japanese set off from the words around it by spaces, as the
         // library's steps, written in Japanese, are not.
         {"run.call.export", "{name}", " {name} "},
