@@ -6,6 +6,7 @@
 // Used by ChildInput and RunStream only; plain values, any thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,30 +18,50 @@ class ByteWriter {
     template <typename T>
     void Put(T value) {
         static_assert(std::is_trivially_copyable_v<T>, "plain values only");
-        char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        _bytes.append(bytes, sizeof(T));
+        std::memcpy(Room(sizeof(T)), &value, sizeof(T));
     }
     void PutText(const std::string& text) {
         Put<uint32_t>(static_cast<uint32_t>(text.size()));
-        _bytes += text;
+        PutBytes(text.data(), text.size());
     }
     void PutTexts(const std::vector<std::string>& texts) {
         Put<uint32_t>(static_cast<uint32_t>(texts.size()));
         for (const std::string& t : texts) PutText(t);
     }
+    void PutBytes(const char* data, size_t size) {
+        if (size > 0) std::memcpy(Room(size), data, size);
+    }
     // Room for a 32-bit value written later (Fill32): its offset.
     size_t Hole32() {
-        _bytes.append(sizeof(uint32_t), '\0');
-        return _bytes.size() - sizeof(uint32_t);
+        Room(sizeof(uint32_t));
+        return _size - sizeof(uint32_t);
     }
     void Fill32(size_t at, uint32_t value) { std::memcpy(&_bytes[at], &value, sizeof value); }
     // Empties the bytes and keeps their room, for a writer used again and again.
-    void Clear() { _bytes.clear(); }
-    std::string& Bytes() { return _bytes; }
+    void Clear() { _size = 0; }
+    const char* Data() const { return _bytes.data(); }
+    size_t Size() const { return _size; }
+    // The bytes written, handed over; the writer is empty after.
+    std::string Take() {
+        _bytes.resize(_size);
+        std::string bytes = std::move(_bytes);
+        _bytes.clear();
+        _size = 0;
+        return bytes;
+    }
 
   private:
+    // The next `n` bytes, the storage grown when they do not fit. The storage's own length is
+    // the room; _size is what is written, so a value costs a copy, not a string append.
+    char* Room(size_t n) {
+        if (_bytes.size() - _size < n) _bytes.resize(std::max(2 * _bytes.size(), _size + n + 64));
+        char* at = &_bytes[_size];
+        _size += n;
+        return at;
+    }
+
     std::string _bytes;
+    size_t _size = 0;
 };
 
 class ByteReader {

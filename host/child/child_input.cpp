@@ -44,7 +44,7 @@ std::string ChildInput::Encode(const RunPlace& place, const Scenario& s, Message
     for (const DriverAction& x : s.Actions) w.Put(x);
     w.Put<uint32_t>(static_cast<uint32_t>(s.HeldPanel.size()));
     for (const HeldPanelSlot& x : s.HeldPanel) w.Put(x);
-    return std::move(w.Bytes());
+    return w.Take();
 }
 
 bool ChildInput::Decode(const char* data, size_t size, RunPlace& place, Scenario& s,

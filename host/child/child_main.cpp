@@ -40,14 +40,20 @@ int ChildMain::Run(const std::vector<std::string>& arguments) {
         explicit Streaming(ChildSender& sender) : _sender(sender) {}
         void Started(const RunRecord& head) override { _sender.Send(RunStream::Head(head)); }
         void Frame(size_t, const FrameRecord& frame) override {
+            if (RunStream::Repeats(frame, _last)) {
+                RunStream::ShortFrame(frame, _sender.Room(RunStream::kShortFrame));
+                _sender.Sent(RunStream::kShortFrame);
+                return;
+            }
             RunStream::Frame(frame, _frame);
-            _sender.Send(_frame.Bytes());
+            _sender.Send(_frame.Data(), _frame.Size());
         }
         void Finished(const RunRecord& head) override { _sender.Send(RunStream::End(head)); }
 
       private:
         ChildSender& _sender;
         ByteWriter _frame;  // each frame's message, its room kept
+        RunStream::LastFrame _last;
     } streaming(sender);
     RunRecord record;
     RunOptions options;

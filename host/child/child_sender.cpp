@@ -2,21 +2,25 @@
 
 #include <cstring>
 
-void ChildSender::Send(const std::string& message) {
+void ChildSender::Send(const char* message, size_t size) {
     uint32_t pending = _shared.PendingLength;
-    if (pending + message.size() > _shared.PendingCapacity) {
+    if (pending + size > _shared.PendingCapacity) {
         Flush();
         pending = 0;
     }
-    if (message.size() > _shared.PendingCapacity) {
+    if (size > _shared.PendingCapacity) {
         // Larger than the area: straight through the pipe.
-        _channel.Write(message.data(), message.size());
-        _sent += message.size();
+        _channel.Write(message, size);
+        _sent += size;
         ChildShared::Store(_shared.PendingStart, _sent);
         return;
     }
-    std::memcpy(_shared.Pending() + pending, message.data(), message.size());
-    ChildShared::Store(_shared.PendingLength, pending + static_cast<uint32_t>(message.size()));
+    std::memcpy(_shared.Pending() + pending, message, size);
+    Sent(size);
+}
+
+void ChildSender::FlushIfDue() {
+    _sinceClock = 0;
     if (std::chrono::steady_clock::now() - _lastFlush > std::chrono::milliseconds(50)) Flush();
 }
 

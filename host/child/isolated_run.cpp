@@ -136,8 +136,9 @@ class ParentSide {
     // Reads the stream until the child closes it, a call hangs or a request to stop comes.
     Ending Follow(int callTimeoutMs) {
         CallTimer timer(callTimeoutMs);
+        std::string bytes;  // its room kept from read to read
         for (;;) {
-            std::string bytes;
+            bytes.clear();
             PlatformChildProcess::ReadResult got = _child.Read(bytes, kPollMs);
             _received += bytes.size();
             _reader.Feed(bytes);

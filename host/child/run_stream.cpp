@@ -1,5 +1,8 @@
 #include "host/child/run_stream.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "host/child/byte_text.h"
 
 namespace {
@@ -15,15 +18,15 @@ size_t BeginMessage(char kind, ByteWriter& w) {
 }
 
 void EndMessage(ByteWriter& w, size_t hole) {
-    w.Fill32(hole, static_cast<uint32_t>(w.Bytes().size() - hole - sizeof(uint32_t)));
+    w.Fill32(hole, static_cast<uint32_t>(w.Size() - hole - sizeof(uint32_t)));
 }
 
 std::string Message(char kind, ByteWriter& body) {
     ByteWriter w;
     const size_t hole = BeginMessage(kind, w);
-    w.Bytes() += body.Bytes();
+    w.PutBytes(body.Data(), body.Size());
     EndMessage(w, hole);
-    return std::move(w.Bytes());
+    return w.Take();
 }
 
 void PutPassed(ByteWriter& w, const std::vector<PassedObject>& passed) {
@@ -76,7 +79,7 @@ std::string RunStream::Head(const RunRecord& head) {
 std::string RunStream::Frame(const FrameRecord& f) {
     ByteWriter w;
     Frame(f, w);
-    return std::move(w.Bytes());
+    return w.Take();
 }
 
 void RunStream::Frame(const FrameRecord& f, ByteWriter& w) {
@@ -95,6 +98,46 @@ void RunStream::Frame(const FrameRecord& f, ByteWriter& w) {
     EndMessage(w, hole);
 }
 
+namespace {
+
+bool SameHandles(const AtsHandles& a, const AtsHandles& b) {
+    return a.Brake == b.Brake && a.Power == b.Power && a.Reverser == b.Reverser &&
+           a.ConstantSpeed == b.ConstantSpeed;
+}
+
+}  // namespace
+
+bool RunStream::Repeats(const FrameRecord& f, LastFrame& last) {
+    const bool repeats = last.Written && SameHandles(f.Driver, last.Driver) &&
+                         SameHandles(f.Returned, last.Returned) && f.PanelChanges.empty() &&
+                         f.SoundChanges.empty() && f.Calls.empty() && f.Log.empty() &&
+                         f.Passed.empty();
+    last = {true, f.Driver, f.Returned};
+    return repeats;
+}
+
+void RunStream::ShortFrame(const FrameRecord& f, char* out) {
+    // The message's form (kind, length, body) written field by field at fixed places.
+    static_assert(sizeof f.Time == 4 && sizeof f.Location == 8 && sizeof f.Speed == 4);
+    const uint32_t length = kShortFrame - 5;
+    out[0] = 'R';
+    std::memcpy(out + 1, &length, 4);
+    std::memcpy(out + 5, &f.Time, 4);
+    std::memcpy(out + 9, &f.Location, 8);
+    std::memcpy(out + 17, &f.Speed, 4);
+}
+
+void RunStream::Frame(const FrameRecord& f, ByteWriter& w, LastFrame& last) {
+    if (!Repeats(f, last)) {
+        Frame(f, w);
+        return;
+    }
+    char bytes[kShortFrame];
+    ShortFrame(f, bytes);
+    w.Clear();
+    w.PutBytes(bytes, kShortFrame);
+}
+
 std::string RunStream::End(const RunRecord& head) {
     ByteWriter w;
     w.Put(head.PluginVersion);
@@ -110,27 +153,53 @@ std::string RunStream::Failure(FailureKind kind, const std::string& message) {
     return Message('X', w);
 }
 
-bool RunStream::Reader::Feed(const std::string& bytes) {
+bool RunStream::Reader::Feed(const char* bytes, size_t size) {
+    // The message cut at the last call's end is completed first, with only the bytes it lacks.
+    while (!_damaged && !_buffer.empty() && size > 0) {
+        const size_t n = std::min(Lacking(), size);
+        if (_damaged) break;
+        _buffer.append(bytes, n);
+        bytes += n;
+        size -= n;
+        _buffer.erase(0, TakeWhole(_buffer.data(), _buffer.size()));
+    }
     if (_damaged) return false;
-    _buffer += bytes;
+    const size_t taken = TakeWhole(bytes, size);
+    if (_damaged) return false;
+    _buffer.append(bytes + taken, size - taken);
+    return true;
+}
+
+size_t RunStream::Reader::Lacking() {
+    constexpr size_t kHead = 5;
+    if (_buffer.size() < kHead) return kHead - _buffer.size();
+    ByteReader head(_buffer.data() + 1, 4);
+    const uint32_t length = head.Get<uint32_t>();
+    if (length > kMaxMessage) {
+        _damaged = true;
+        return 0;
+    }
+    return kHead + length - _buffer.size();
+}
+
+size_t RunStream::Reader::TakeWhole(const char* bytes, size_t size) {
     size_t at = 0;
-    while (_buffer.size() - at >= 5) {
-        ByteReader head(_buffer.data() + at, 5);
+    while (size - at >= 5) {
+        ByteReader head(bytes + at, 5);
         char kind = head.Get<char>();
         uint32_t length = head.Get<uint32_t>();
         if (length > kMaxMessage) {
             _damaged = true;
             break;
         }
-        if (_buffer.size() - at - 5 < length) break;  // the rest comes later
-        if (!Take(kind, _buffer.data() + at + 5, length)) {
+        if (size - at - 5 < length) break;  // the rest comes later
+        if (!Take(kind, bytes + at + 5, length)) {
             _damaged = true;
             break;
         }
         at += 5 + static_cast<size_t>(length);
     }
-    _buffer.erase(0, at);
-    return !_damaged;
+    return at;
 }
 
 bool RunStream::Reader::Take(char kind, const char* body, size_t size) {
@@ -158,6 +227,23 @@ bool RunStream::Reader::Take(char kind, const char* body, size_t size) {
             GetPassed(r, f.Passed);
             if (!r.Good() || !_started) return false;
             _logLines += f.Log.size();
+            _observer.Frame(_frames++, f);
+            if (_frameRead) _frameRead(f.Time);
+            break;
+        }
+        case 'R': {
+            // The previous frame's handles, nothing else: only after a frame.
+            if (!_started || _frames == 0) return false;
+            FrameRecord& f = _frame;
+            f.Time = r.Get<int32_t>();
+            f.Location = r.Get<double>();
+            f.Speed = r.Get<float>();
+            if (!r.Good() || !r.AtEnd()) return false;
+            f.PanelChanges.clear();
+            f.SoundChanges.clear();
+            f.Calls.clear();
+            f.Log.clear();
+            f.Passed.clear();
             _observer.Frame(_frames++, f);
             if (_frameRead) _frameRead(f.Time);
             break;

@@ -3,6 +3,9 @@
 //   head     once, before the first frame (RunObserver::Started): the plug-in's version and the
 //            exports it lacks;
 //   frame    after each frame (RunObserver::Frame), with what the train passed before it;
+//   repeat   a frame in short form: its time, location and speed only, when its handles are the
+//            previous frame's and it has no changes, calls, log lines or passed objects (most
+//            frames of a long run), so that such a frame costs a third of the bytes;
 //   end      after Dispose and the unloading (RunObserver::Finished): the calls and log lines
 //            after the last frame, and whether audio was captured;
 //   failure  instead of the rest when the run could not start (the plug-in cannot be loaded,
@@ -39,6 +42,21 @@ class RunStream {
     // The same into `message`, emptied first and kept from frame to frame, so that a frame costs
     // no allocation.
     static void Frame(const FrameRecord& frame, ByteWriter& message);
+    // What a writer of frames remembers of the frame it wrote last.
+    struct LastFrame {
+        bool Written = false;
+        AtsHandles Driver{};
+        AtsHandles Returned{};
+    };
+    // The frame into `message` in the short form where `last` allows it, else in full; `last`
+    // becomes this frame.
+    static void Frame(const FrameRecord& frame, ByteWriter& message, LastFrame& last);
+    // The two halves of that, for a writer that puts the short form straight where it goes:
+    // whether `frame` may go in the short form after `last` (which becomes `frame`), and the
+    // short form's kShortFrame bytes written at `out`.
+    static bool Repeats(const FrameRecord& frame, LastFrame& last);
+    static constexpr size_t kShortFrame = 1 + 4 + 4 + 8 + 4;
+    static void ShortFrame(const FrameRecord& frame, char* out);
     static std::string End(const RunRecord& head);
     static std::string Failure(FailureKind kind, const std::string& message);
 
@@ -47,8 +65,10 @@ class RunStream {
         Reader(RunRecord& head, RunObserver& observer) : _record(head), _observer(observer) {}
 
         // Takes every whole message in `bytes` (appended to what was left of the last call).
-        // Returns false when a message is damaged; nothing after it is read then.
-        bool Feed(const std::string& bytes);
+        // Returns false when a message is damaged; nothing after it is read then. Whole messages
+        // are read where they lie; only a message cut at the end is kept for the next call.
+        bool Feed(const std::string& bytes) { return Feed(bytes.data(), bytes.size()); }
+        bool Feed(const char* bytes, size_t size);
 
         bool Started() const { return _started; }
         bool Ended() const { return _ended; }
@@ -65,6 +85,10 @@ class RunStream {
 
       private:
         bool Take(char kind, const char* body, size_t size);
+        // Takes the whole messages at the start of `bytes`: the bytes they take.
+        size_t TakeWhole(const char* bytes, size_t size);
+        // The bytes the kept message still lacks: its head first, then its body.
+        size_t Lacking();
 
         RunRecord& _record;
         RunObserver& _observer;
@@ -73,7 +97,7 @@ class RunStream {
         size_t _logLines = 0;
         bool _started = false;
         std::function<void()> _onStart;
-        std::string _buffer;
+        std::string _buffer;  // the start of a message cut at the end of a Feed
         bool _damaged = false;
         bool _ended = false;
         bool _failed = false;
