@@ -124,11 +124,14 @@ done
 echo
 
 # The cost of the plug-in's own process per frame: `atshost run` against `run --in-process` of the
-# same scenario (target: within 5 %), in processor time (user and system, of atshost and its
-# child: /usr/bin/time counts the processes it waits for), the median of runs taken in turns so
-# that the machine's load falls on both alike; and in instructions (above).
+# same 10-hour scenario (target: within 5 %), in processor time (user and system, of atshost and
+# its child: /usr/bin/time counts the processes it waits for), the median of runs taken in turns so
+# that the machine's load falls on both alike. A 10-minute run takes a few hundredths of a second,
+# below what the clock can tell apart. The instructions of the 10-minute runs above are shown
+# beside it for information: they count both processes' start-up and leave out the pipe's time in
+# the kernel, so they are not the cost an author pays.
 cpu() {
-  /usr/bin/time -f '%U %S' -o "$out/cpu.time" "$atshost" run "$miravel" "$out/10min.txt" -q "$@" \
+  /usr/bin/time -f '%U %S' -o "$out/cpu.time" "$atshost" run "$miravel" "$out/10h.txt" -q "$@" \
     >/dev/null 2>&1 || true
   awk '{ printf "%.3f\n", $1 + $2 }' "$out/cpu.time"
 }
@@ -141,10 +144,11 @@ for _ in 1 2 3 4 5 6 7; do
 done
 child=$(median <"$out/child.cpu")
 alone=$(median <"$out/inprocess.cpu")
-printf '%-34s %14s %12s %12s %10s\n' "per frame, 10 min of Miravel" "CPU (median)" "per frame" "vs in-proc" target
+long=2250001  # 10 hours of 16 ms frames, the first at 0
+printf '%-34s %14s %12s %12s %10s\n' "per frame, 10 h of Miravel" "CPU (median)" "per frame" "vs in-proc" target
 for pair in "in a child process:$child" "--in-process:$alone"; do
-  awk -v l="${pair%%:*}" -v t="${pair##*:}" -v f="$frames" -v b="$alone" 'BEGIN {
+  awk -v l="${pair%%:*}" -v t="${pair##*:}" -v f="$long" -v b="$alone" 'BEGIN {
     printf "%-34s %12.3f s %10.2f us %11.3fx %10s\n", l, t, t / f * 1e6, t / b, "<= 1.05x" }'
 done
 awk -v c="$whole" -v i="$inprocess" -v f="$frames" 'BEGIN {
-  printf "%-34s %14s %12.0f %11.3fx %10s\n", "instructions, child against in-proc", "", (c - i) / f, c / i, "<= 1.05x" }'
+  printf "%-34s %14s %12.0f %11.3fx %10s\n", "instructions, 10 min, child/in-proc", "", (c - i) / f, c / i, "(info)" }'
