@@ -14,11 +14,11 @@
 
 class AtsControlHandle {
   public:
-    explicit AtsControlHandle(const AtsVehicleSpec& vehicleSpec) : _vehicleSpec(vehicleSpec) {}
+    explicit AtsControlHandle(const AtsVehicleSpec& vehicleSpec) : _vehicle(vehicleSpec) {}
     AtsControlHandle(const AtsControlHandle&) = delete;
     AtsControlHandle& operator=(const AtsControlHandle&) = delete;
 
-    const AtsVehicleSpec& Spec() const { return _vehicleSpec; }
+    const AtsVehicleSpec& Vehicle() const { return _vehicle; }
     const AtsHandles& Ordered() const { return _ordered; }
     const AtsHandles& Operation() const { return _operation; }
 
@@ -33,17 +33,17 @@ class AtsControlHandle {
     int32_t ReverserPosition() const { return _operation.Reverser; }
     void SetReverserPosition(int32_t position) { _operation.Reverser = position; }
 
-    int32_t MaximumTractionPosition() const { return _vehicleSpec.PowerNotches; }
+    int32_t MaximumTractionPosition() const { return _vehicle.PowerNotches; }
     // The highest notch below the emergency position.
-    int32_t EmergencyServiceBrake() const { return _vehicleSpec.BrakeNotches; }
+    int32_t EmergencyServiceBrake() const { return _vehicle.BrakeNotches; }
     // The emergency position, one notch above the last service notch.
-    int32_t EmergencyBrake() const { return EmergencyBrakeOf(_vehicleSpec); }
+    int32_t EmergencyBrake() const { return EmergencyBrakeOf(_vehicle); }
     // The same for any vehicle; a host's absurd INT32_MAX notches wrap instead of overflowing.
     static int32_t EmergencyBrakeOf(const AtsVehicleSpec& vehicleSpec) {
         return static_cast<int32_t>(static_cast<uint32_t>(vehicleSpec.BrakeNotches) + 1u);
     }
-    int32_t MaximumServiceBrake() const { return _vehicleSpec.B67Notch; }
-    int32_t ServiceBrakeCanConfirmAts() const { return _vehicleSpec.AtsNotch; }
+    int32_t MaximumServiceBrake() const { return _vehicle.B67Notch; }
+    int32_t ServiceBrakeCanConfirmAts() const { return _vehicle.AtsNotch; }
 
     // Predicates on the output positions.
     bool IsAppliedBrake() const { return BrakePosition() > 0; }
@@ -67,7 +67,7 @@ class AtsControlHandle {
                                   AtsSimulationEnvironment::ControlHandleType controlHandleType);
 
   private:
-    AtsVehicleSpec _vehicleSpec;
+    AtsVehicleSpec _vehicle;
     AtsHandles _ordered{};
     AtsHandles _operation{};
 };

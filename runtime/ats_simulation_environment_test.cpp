@@ -116,11 +116,11 @@ TEST_F(EnvironmentTest, EventsChangeTheEnvironmentBeforeTheBehavioursSeeThem) {
             seen.push_back(std::string("OnStart: WasJustInitialized ") +
                            (env.WasJustInitialized() ? "true" : "false"));
         } else if (operation == "OnActivate") {
-            seen.push_back(
-                "OnActivate: handle model " +
-                (env.ControlHandle()
-                     ? std::to_string(env.ControlHandle()->Spec().BrakeNotches) + " brake notches"
-                     : std::string("none")));
+            seen.push_back("OnActivate: handle model " +
+                           (env.ControlHandle()
+                                ? std::to_string(env.ControlHandle()->Vehicle().BrakeNotches) +
+                                      " brake notches"
+                                : std::string("none")));
         }
     };
     AtsCore::Load();
