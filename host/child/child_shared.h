@@ -10,7 +10,10 @@
 // stores (both processes map the block); the parent writes the head before the child starts.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "host/run/plugin_call_watch.h"
 
@@ -38,6 +41,22 @@ struct ChildShared {
 
     char* Input() { return reinterpret_cast<char*>(this) + sizeof(ChildShared); }
     char* Pending() { return Input() + InputLength; }
+
+    // The parent's reading, after the child's end, of the bytes still pending past the `received`
+    // bytes of the stream, in a block of `blockSize` bytes whose last `capacity` bytes are the
+    // pending area. A plug-in that went wild may have written over the whole block before the
+    // child died, so the area's place and size are the parent's own, and the head's PendingStart
+    // and PendingLength only choose bytes inside it.
+    static std::string PendingTail(const void* block, size_t blockSize, uint32_t capacity,
+                                   uint64_t received) {
+        const ChildShared& head = *static_cast<const ChildShared*>(block);
+        const char* area = static_cast<const char*>(block) + (blockSize - capacity);
+        const uint64_t start = Load(head.PendingStart);
+        const uint32_t length = std::min(Load(head.PendingLength), capacity);
+        if (received < start || received - start >= length) return std::string();
+        const uint64_t from = received - start;
+        return std::string(area + from, static_cast<size_t>(length - from));
+    }
 };
 
 // The child's watch: writes the call and the time into the shared head.

@@ -67,14 +67,6 @@ class CallTimer {
     std::chrono::steady_clock::time_point _since;
 };
 
-// The frames still in the pending area when the child died: what lies past the bytes received.
-std::string PendingTail(ChildShared& shared, uint64_t received) {
-    uint64_t start = shared.PendingStart;
-    uint32_t length = std::min(shared.PendingLength, shared.PendingCapacity);
-    if (received < start || received >= start + length) return std::string();
-    return std::string(shared.Pending() + (received - start), start + length - received);
-}
-
 // What the head holds once the plug-in has started, read in the folder as an in-process run
 // reads it: the slot names and the settings mistakes by the settings the plug-in uses.
 void StartedHead(const RunPlace& place, RunRecord& record) {
@@ -154,7 +146,9 @@ class ParentSide {
     // After the child's end: what the stream still holds in the shared block; a run that could
     // not start throws its error.
     void TakeTheRest() {
-        if (!_reader.Ended() && !_reader.Failed()) _reader.Feed(PendingTail(_shared, _received));
+        if (!_reader.Ended() && !_reader.Failed())
+            _reader.Feed(ChildShared::PendingTail(_child.Shared(), _child.SharedSize(),
+                                                  kPendingCapacity, _received));
         if (!_reader.Failed()) return;
         if (_reader.Failure() == RunStream::FailureKind::PluginLoad ||
             _reader.Failure() == RunStream::FailureKind::PluginNotForThisHost) {
