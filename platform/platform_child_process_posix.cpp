@@ -96,6 +96,67 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// Our environment with the names of `settings` set to their values.
+std::vector<std::string> WithSettings(
+    std::vector<std::string> environment,
+    const std::vector<std::pair<std::string, std::string>>& settings) {
+    for (const auto& setting : settings) {
+        // A plain variable, not a structured binding: clang 14 (the fuzz preset) captures none.
+        const std::string prefix = setting.first + "=";
+        const std::string entry = prefix + setting.second;
+        auto same = std::find_if(environment.begin(), environment.end(), [&](const std::string& e) {
+            return e.compare(0, prefix.size(), prefix) == 0;
+        });
+        if (same != environment.end()) {
+            *same = entry;
+        } else {
+            environment.push_back(entry);
+        }
+    }
+    return environment;
+}
+
+// How the forked child is set up before it executes the program: the descriptors it keeps under
+// their numbers, the ones it takes as its standard output and error, and whether it ends with
+// its parent.
+struct Launch {
+    std::vector<int> Kept;
+    int Output = -1;
+    int Errors = -1;
+    bool EndsWithParent = false;
+};
+
+// Forks and executes `self` with `arguments` after it, in our environment with `settings` set,
+// set up as `launch` says. The child's pid; -1 and the reason when the system cannot start it.
+// The caller closes launch's descriptors afterwards, whether it started or not.
+pid_t Launched(const std::string& self, const std::vector<std::string>& arguments,
+               const std::vector<std::pair<std::string, std::string>>& settings,
+               const Launch& launch, std::string& reason) {
+    // Everything the child needs is made before the fork: between fork and exec only
+    // async-signal-safe calls.
+    std::vector<std::string> argv = {self};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = WithSettings(ChildEnvironment(), settings);
+    std::vector<char*> argp = Pointers(argv);
+    std::vector<char*> envp = Pointers(environment);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (launch.EndsWithParent) {
+            // Ends with its parent, also with one that ended before this line.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+        }
+        for (int kept : launch.Kept) fcntl(kept, F_SETFD, 0);
+        if (launch.Output >= 0 && dup2(launch.Output, 1) < 0) _exit(127);
+        if (launch.Errors >= 0 && dup2(launch.Errors, 2) < 0) _exit(127);
+        execve(self.c_str(), argp.data(), envp.data());
+        _exit(127);
+    }
+    if (pid < 0) reason = std::string("cannot start a process: ") + strerror(errno);
+    return pid;
+}
+
 // This process's executable file; empty when the system does not say.
 std::string OwnExecutable() {
     char path[4096];
@@ -169,30 +230,17 @@ std::unique_ptr<PlatformChildProcess> PlatformChildProcess::Start(
         ends.CloseChildEnds();
         return nullptr;
     }
-    // Everything the child needs is made before the fork: between fork and exec only
-    // async-signal-safe calls.
-    std::vector<std::string> argv = {
-        self, std::string(PlatformChildChannel::Option) + std::to_string(ends.Writer) + "," +
-                  std::to_string(ends.Memory) + "," + std::to_string(sharedSize) + "," +
-                  std::to_string(getpid())};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = ChildEnvironment();
-    std::vector<char*> argp = Pointers(argv);
-    std::vector<char*> envp = Pointers(environment);
-    pid_t pid = fork();
-    if (pid == 0) {
-        // The two ends the child keeps survive the exec; the read end does not.
-        fcntl(ends.Writer, F_SETFD, 0);
-        fcntl(ends.Memory, F_SETFD, 0);
-        execve(self.c_str(), argp.data(), envp.data());
-        _exit(127);
-    }
-    const int error = errno;
+    std::vector<std::string> all = {std::string(PlatformChildChannel::Option) +
+                                    std::to_string(ends.Writer) + "," +
+                                    std::to_string(ends.Memory) + "," + std::to_string(sharedSize) +
+                                    "," + std::to_string(getpid())};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    Launch launch;
+    // The two ends the child keeps survive the exec; the read end does not.
+    launch.Kept = {ends.Writer, ends.Memory};
+    const pid_t pid = Launched(self, all, {}, launch, reason);
     ends.CloseChildEnds();
-    if (pid < 0) {
-        reason = std::string("cannot start a process: ") + strerror(error);
-        return nullptr;
-    }
+    if (pid < 0) return nullptr;
     child->_handles->Pid = pid;
     return child;
 }
@@ -274,26 +322,6 @@ void Reaped(PlatformChildProcess::Handles& h, pid_t got, int status) {
     }
 }
 
-// Our environment with the names of `settings` set to their values.
-std::vector<std::string> WithSettings(
-    std::vector<std::string> environment,
-    const std::vector<std::pair<std::string, std::string>>& settings) {
-    for (const auto& setting : settings) {
-        // A plain variable, not a structured binding: clang 14 (the fuzz preset) captures none.
-        const std::string prefix = setting.first + "=";
-        const std::string entry = prefix + setting.second;
-        auto same = std::find_if(environment.begin(), environment.end(), [&](const std::string& e) {
-            return e.compare(0, prefix.size(), prefix) == 0;
-        });
-        if (same != environment.end()) {
-            *same = entry;
-        } else {
-            environment.push_back(entry);
-        }
-    }
-    return environment;
-}
-
 // A file for the child's output, created or emptied, closed on exec; -1 when it cannot be.
 int OutputFile(const std::string& path) {
     return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -317,28 +345,14 @@ std::unique_ptr<PlatformChildProcess> PlatformChildProcess::StartPlain(
         if (out >= 0) close(out);
         return nullptr;
     }
-    std::vector<std::string> argv = {self};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = WithSettings(ChildEnvironment(), plain.Environment);
-    std::vector<char*> argp = Pointers(argv);
-    std::vector<char*> envp = Pointers(environment);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Ends with its parent, also with one that ended before this line.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(127);
-        if (dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-        execve(self.c_str(), argp.data(), envp.data());
-        _exit(127);
-    }
-    const int error = errno;
+    Launch launch;
+    launch.Output = out;
+    launch.Errors = err;
+    launch.EndsWithParent = true;
+    const pid_t pid = Launched(self, arguments, plain.Environment, launch, reason);
     close(out);
     close(err);
-    if (pid < 0) {
-        reason = std::string("cannot start a process: ") + strerror(error);
-        return nullptr;
-    }
+    if (pid < 0) return nullptr;
     std::unique_ptr<PlatformChildProcess> child(new PlatformChildProcess());
     child->_handles = std::make_unique<Handles>();
     child->_handles->Pid = pid;

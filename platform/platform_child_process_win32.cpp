@@ -85,19 +85,16 @@ std::wstring OwnExecutable() {
     return path.substr(0, length);
 }
 
-// The child's command line: the program, the channel (the pipe's and the block's handles, the
-// block's size, the parent's process id) and the arguments.
-std::wstring ChildCommandLine(const std::wstring& self, HANDLE writer, HANDLE mapping,
-                              size_t sharedSize, const std::vector<std::string>& arguments) {
+// The channel's argument: the pipe's and the block's handles, the block's size and the parent's
+// process id.
+std::string ChannelArgument(HANDLE writer, HANDLE mapping, size_t sharedSize) {
     char channel[128];
     std::snprintf(channel, sizeof channel, "%s%llu,%llu,%llu,%lu", PlatformChildChannel::Option,
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(writer)),
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(mapping)),
                   static_cast<unsigned long long>(sharedSize),
                   static_cast<unsigned long>(GetCurrentProcessId()));
-    std::wstring line = Quoted(self) + L" " + Quoted(PlatformTextUtf::Utf8ToWide(channel));
-    for (const std::string& a : arguments) line += L" " + Quoted(PlatformTextUtf::Utf8ToWide(a));
-    return line;
+    return channel;
 }
 
 const SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -141,6 +138,53 @@ struct PlatformChildProcess::Handles {
     Ending End;
 };
 
+namespace {
+
+// How one child is made beside what every child gets: CreateProcessW's further flags and
+// environment block, the start-up record, and the handles made inheritable for this child alone.
+struct Launch {
+    DWORD Flags = 0;
+    wchar_t* Environment = nullptr;
+    STARTUPINFOW Startup{};
+    std::vector<HANDLE> Inherited;
+};
+
+// Starts `program` (empty: this process's own executable) with `arguments` as the process of
+// `h`, in a job that kills it when the parent's handle closes. Closes launch's inherited handles,
+// started or not, so that no later child inherits them. False and the reason when the system
+// refuses to start it.
+bool Started(PlatformChildProcess::Handles& h, const std::string& program,
+             const std::vector<std::string>& arguments, Launch& launch, std::string& reason) {
+    h.Job = KillOnCloseJob();
+    const std::wstring self =
+        program.empty() ? OwnExecutable() : PlatformTextUtf::Utf8ToWide(program);
+    std::wstring line = Quoted(self);
+    for (const std::string& a : arguments) line += L" " + Quoted(PlatformTextUtf::Utf8ToWide(a));
+    launch.Startup.cb = sizeof launch.Startup;
+    PROCESS_INFORMATION info{};
+    // No console: the console's events (Ctrl-C, Ctrl-Break, closing the window) would start a
+    // handler thread in the child; the parent answers them and ends the child itself. Suspended
+    // until it is in the job, so that nothing it starts escapes the job.
+    BOOL made = CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE,
+                               CREATE_SUSPENDED | DETACHED_PROCESS | launch.Flags,
+                               launch.Environment, nullptr, &launch.Startup, &info);
+    DWORD error = GetLastError();
+    for (HANDLE inherited : launch.Inherited) CloseHandle(inherited);
+    if (!made) {
+        reason = "cannot start " + PlatformTextUtf::WideToUtf8(self) + " (Windows error " +
+                 std::to_string(error) + ")";
+        return false;
+    }
+    if (h.Job != nullptr) AssignProcessToJobObject(h.Job, info.hProcess);
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
+    h.Process = info.hProcess;
+    h.ProcessId = info.dwProcessId;
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<PlatformChildProcess> PlatformChildProcess::Start(
     const std::string& program, const std::vector<std::string>& arguments, size_t sharedSize,
     const std::string& input, std::string& reason) {
@@ -163,33 +207,11 @@ std::unique_ptr<PlatformChildProcess> PlatformChildProcess::Start(
     child->_sharedSize = sharedSize;
     memcpy(child->_shared, input.data(), std::min(input.size(), sharedSize));
     h.Overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    h.Job = KillOnCloseJob();
-    const std::wstring self =
-        program.empty() ? OwnExecutable() : PlatformTextUtf::Utf8ToWide(program);
-    std::wstring line = ChildCommandLine(self, writer, mapping, sharedSize, arguments);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    // No console: the console's events (Ctrl-C, Ctrl-Break, closing the window) would start a
-    // handler thread in the child; the parent answers them and ends the child itself. Suspended
-    // until it is in the job, so that nothing it starts escapes the job.
-    BOOL made =
-        CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE,
-                       CREATE_SUSPENDED | DETACHED_PROCESS, nullptr, nullptr, &startup, &info);
-    DWORD error = GetLastError();
-    CloseHandle(writer);
-    CloseHandle(mapping);
-    if (!made) {
-        reason = "cannot start " + PlatformTextUtf::WideToUtf8(self) + " (Windows error " +
-                 std::to_string(error) + ")";
-        return nullptr;
-    }
-    if (h.Job != nullptr) AssignProcessToJobObject(h.Job, info.hProcess);
-    ResumeThread(info.hThread);
-    CloseHandle(info.hThread);
-    h.Process = info.hProcess;
-    h.ProcessId = info.dwProcessId;
+    std::vector<std::string> all = {ChannelArgument(writer, mapping, sharedSize)};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    Launch launch;
+    launch.Inherited = {writer, mapping};
+    if (!Started(h, program, all, launch, reason)) return nullptr;
     return child;
 }
 
@@ -245,37 +267,17 @@ std::unique_ptr<PlatformChildProcess> PlatformChildProcess::StartPlain(
     }
     std::unique_ptr<PlatformChildProcess> child(new PlatformChildProcess());
     child->_handles = std::make_unique<Handles>();
-    Handles& h = *child->_handles;
-    h.Job = KillOnCloseJob();
-    const std::wstring self =
-        program.empty() ? OwnExecutable() : PlatformTextUtf::Utf8ToWide(program);
-    std::wstring line = Quoted(self);
-    for (const std::string& a : arguments) line += L" " + Quoted(PlatformTextUtf::Utf8ToWide(a));
     std::wstring environment = EnvironmentBlock(plain.Environment);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    PROCESS_INFORMATION info{};
-    // No console, and suspended until it is in the job, as Start's child. The two files are the
-    // only handles made inheritable here, and they are closed before another child starts.
-    BOOL made = CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE,
-                               CREATE_SUSPENDED | DETACHED_PROCESS | CREATE_UNICODE_ENVIRONMENT,
-                               environment.data(), nullptr, &startup, &info);
-    DWORD error = GetLastError();
-    CloseHandle(out);
-    CloseHandle(err);
-    if (!made) {
-        reason = "cannot start " + PlatformTextUtf::WideToUtf8(self) + " (Windows error " +
-                 std::to_string(error) + ")";
-        return nullptr;
-    }
-    if (h.Job != nullptr) AssignProcessToJobObject(h.Job, info.hProcess);
-    ResumeThread(info.hThread);
-    CloseHandle(info.hThread);
-    h.Process = info.hProcess;
-    h.ProcessId = info.dwProcessId;
+    Launch launch;
+    launch.Flags = CREATE_UNICODE_ENVIRONMENT;
+    launch.Environment = environment.data();
+    launch.Startup.dwFlags = STARTF_USESTDHANDLES;
+    launch.Startup.hStdOutput = out;
+    launch.Startup.hStdError = err;
+    // The two files are the only handles made inheritable here, and they are closed before
+    // another child starts.
+    launch.Inherited = {out, err};
+    if (!Started(*child->_handles, program, arguments, launch, reason)) return nullptr;
     return child;
 }
 
