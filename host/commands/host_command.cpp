@@ -321,19 +321,28 @@ std::string ReadIsolation(const CommandLine& line, Isolation& isolation) {
 }
 
 // The check of one plug-in where `isolation` says; a plug-in that crashed or hung in its own
-// process throws HostPluginCrashed with the report's line.
+// process throws HostPluginCrashed with the report's line. Ctrl-C (SIGTERM, SIGHUP) during the
+// plug-in's run stops it as it stops `run` (in process: after the call it is in returns), the
+// vehicle folder removed, and throws HostRunInterrupted; so does one that comes after the last
+// frame, before the run has returned.
 PluginCheck::Report CheckOne(const std::string& plugin, const Isolation& isolation) {
-    if (isolation.InProcess) return PluginCheck::Check(plugin);
     return PluginCheck::Check(
         plugin, [&isolation](const std::string& path, const Scenario& scenario) {
-            RunRecorder recorder;
-            // Ctrl-C while the plug-in runs ends its process and removes the vehicle folder.
             PlatformInterrupt::Scope interruptible;
-            const RunRecord head =
-                IsolatedRun::Run(path, scenario, {}, recorder, RunOptions(), isolation.Options);
-            if (!head.Crash.empty()) throw HostPluginCrashed(head.Crash, head.FolderLeft);
-            recorder.Record().FolderLeft = head.FolderLeft;
-            return std::move(recorder.Record());
+            RunRecord record;
+            if (isolation.InProcess) {
+                record = ScenarioRunner::Run(path, scenario, {});
+            } else {
+                RunRecorder recorder;
+                const RunRecord head =
+                    IsolatedRun::Run(path, scenario, {}, recorder, RunOptions(), isolation.Options);
+                if (!head.Crash.empty()) throw HostPluginCrashed(head.Crash, head.FolderLeft);
+                record = std::move(recorder.Record());
+                record.FolderLeft = head.FolderLeft;
+            }
+            if (PlatformInterrupt::Requested())
+                throw HostRunInterrupted(ScenarioRunner::InterruptedText(record));
+            return record;
         });
 }
 

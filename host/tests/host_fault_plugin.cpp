@@ -1,8 +1,10 @@
 // A plug-in that fails on purpose, for the tests of the isolated run: ATSHOST_TEST_FAULT names
 // the call and the way, "CALL:KIND", with CALL one of the sixteen exports or LoadLibrary or
 // UnloadLibrary, and KIND crash (a write through a null pointer), abort, exit (_exit(0), as a
-// plug-in that ends the process would) or hang (never returns). Elapse fails in the first frame
-// at or after 100 ms, every other call the first time it comes. Every call writes
+// plug-in that ends the process would), hang (never returns) or sleep (a slow call that ends:
+// it returns once the file ATSHOST_TEST_RELEASE names exists, or after a minute, so a test can
+// interrupt atshost while the plug-in is in the call and then let the call end). Elapse fails in
+// every frame at or after 100 ms, every other call each time it comes. Every call writes
 // "Call: NAME()" into the file MIRAVEL_LOG names first, so a test sees the lines up to the fault.
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +61,11 @@ void Call(const char* call) {
     if (kind == "abort") std::abort();
     if (kind == "exit") _exit(0);
     while (kind == "hang" && g_forever) Sleep100();
+    if (kind == "sleep") {
+        const std::string release =
+            PlatformEnvironment::GetVariable("ATSHOST_TEST_RELEASE").value_or("");
+        for (int i = 0; i < 600 && !PlatformFile::FileExists(release); ++i) Sleep100();
+    }
 }
 
 // Loading and unloading the library.

@@ -6,13 +6,26 @@
 # signal comes: the process that runs it is ended and the folder removed all the same.
 # SIGNAL KILL (natively): atshost itself is killed; the process that runs the plug-in must end
 # with it (the folder is then left, as for any program killed so, and removed here).
+# With INTERRUPTED=check, `atshost check --in-process PLUGIN` is interrupted instead (SCENARIO is
+# not used), with ATSHOST_TEST_FAULT=Elapse:sleep: the plug-in is in a slow call of atshost's own
+# process when the signal comes, and the call ends (ATSHOST_TEST_RELEASE) only after it.
+# The words are checked in ATSHOST_LANG's language (en, the default, or ja).
 # Natively the run's temporary folder is made under a TMPDIR of the test's own; under Wine it is
 # the prefix's temporary folder (the one cmake/wine-run.sh uses), watched for a new atshost-*.
 set -euo pipefail
 signal=$1 plugin=$2 scenario=$3
 shift 3
+command=${INTERRUPTED:-run}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export ATSHOST_TEST_RELEASE="$work/release"
+if [ "${ATSHOST_LANG:-en}" = ja ]; then
+    interrupted="^atshost: 中断しました。実行用の一時フォルダは削除しました$"
+    failed="^  FAILED：シナリオの終わりまで走る前に中断しました（Ctrl-C）$"
+else
+    interrupted="^atshost: interrupted; the run's temporary folder is removed$"
+    failed="^  FAILED: interrupted (Ctrl-C) before the end of the scenario$"
+fi
 if [[ "$1" == *wine-run.sh ]]; then
     base="${MIRAVEL_WINE_BASE:-${TMPDIR:-/tmp}/miravel-wine-$(id -u)}"
     temp_glob="$base/prefix/drive_c/users/*/Temp"
@@ -42,8 +55,9 @@ ours() {
 }
 # A scenario path of this test's own marks the process: under Wine the program may run in a
 # process of its own beside the one started here (the 64-bit loader starts it through start.exe).
+# check has no scenario: the plug-in's path, also this test's own, marks it.
 marked="$work/interrupted-$$-$RANDOM.txt"
-cp "$scenario" "$marked"
+if [ "$command" = check ]; then marked=$plugin; else cp "$scenario" "$marked"; fi
 targets() {
     local p first
     for p in $(pgrep -f -- "$marked" || true); do
@@ -52,7 +66,11 @@ targets() {
     done
 }
 
-"$@" run "$plugin" "$marked" -q >"$work/out" 2>"$work/err" &
+if [ "$command" = check ]; then
+    "$@" check --in-process "$plugin" >"$work/out" 2>"$work/err" &
+else
+    "$@" run "$plugin" "$marked" -q >"$work/out" 2>"$work/err" &
+fi
 pid=$!
 new=""
 for _ in $(seq 600); do
@@ -96,18 +114,25 @@ if [ "$signal" = KILL ]; then
     exit 0
 fi
 kill "-$signal" $program
+# A plug-in in a slow call (Elapse:sleep) returns from it now, after the signal.
+: >"$ATSHOST_TEST_RELEASE"
 status=0
 wait "$pid" || status=$?
 if [ "$status" != 130 ]; then
     echo "exit status $status after SIG$signal, expected 130"; cat "$work/err"; exit 1
 fi
-grep -q "^atshost: interrupted; the run's temporary folder is removed" "$work/err" ||
+grep -q "$interrupted" "$work/err" ||
     { echo "no interruption message:"; cat "$work/err"; exit 1; }
-# The summary of the frames so far is no pass.
-grep -q "^  FAILED: interrupted (Ctrl-C) before the end of the scenario$" "$work/out" ||
-    { echo "no FAILED verdict for the interrupted run:"; cat "$work/out"; exit 1; }
-if grep -q "PASSED" "$work/out"; then
-    echo "the interrupted run says PASSED:"; cat "$work/out"; exit 1
+if [ "$command" = check ]; then
+    # An interrupted check gives no report: no verdict on what it did not finish.
+    [ ! -s "$work/out" ] || { echo "the interrupted check reported:"; cat "$work/out"; exit 1; }
+else
+    # The summary of the frames so far is no pass.
+    grep -q "$failed" "$work/out" ||
+        { echo "no FAILED verdict for the interrupted run:"; cat "$work/out"; exit 1; }
+    if grep -q "PASSED" "$work/out"; then
+        echo "the interrupted run says PASSED:"; cat "$work/out"; exit 1
+    fi
 fi
 if [ -e "$new" ]; then
     echo "the temporary folder is left behind: $new"; ls -R "$new"; rm -rf "$new"; exit 1
