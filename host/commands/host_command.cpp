@@ -297,25 +297,14 @@ struct Isolation {
     IsolationOptions Options;
 };
 
-// The place `line` asks for: --in-process, --call-timeout (seconds from 0, no limit, to 86400,
-// a day). Empty when the options are right; otherwise the problem.
+// The place `line` asks for: --in-process, --call-timeout (HostCommand::CallTimeoutMs). Empty
+// when the options are right; otherwise the problem.
 std::string ReadIsolation(const CommandLine& line, Isolation& isolation) {
     isolation.InProcess = line.Has("in-process");
     if (std::optional<std::string> timeout = line.Value("call-timeout")) {
-        // Decimal digits with an optional fraction only: no sign, space, exponent or hexadecimal.
-        const std::string& text = *timeout;
-        const size_t point = text.find('.');
-        const bool digits = !text.empty() &&
-                            text.find_first_not_of("0123456789.") == std::string::npos &&
-                            point != 0 && point + 1 != text.size() &&
-                            text.find('.', point + 1) == std::string::npos;
-        const double seconds = digits ? std::strtod(text.c_str(), nullptr) : -1;
-        if (!(seconds >= 0) || seconds > 86400) {
-            return Messages::Text("usage.call_timeout", {{"found", text}});
-        }
-        // A limit under a millisecond is one millisecond, never the 0 that means no limit.
-        isolation.Options.CallTimeoutMs =
-            seconds > 0 ? std::max(1, static_cast<int>(seconds * 1000 + 0.5)) : 0;
+        std::optional<int> ms = HostCommand::CallTimeoutMs(*timeout);
+        if (!ms) return Messages::Text("usage.call_timeout", {{"found", *timeout}});
+        isolation.Options.CallTimeoutMs = *ms;
     }
     return std::string();
 }
@@ -718,6 +707,16 @@ int RunScenario(const CommandLine& line, std::string& out, std::string& err,
 }
 
 }  // namespace
+
+std::optional<int> HostCommand::CallTimeoutMs(const std::string& text) {
+    const size_t point = text.find('.');
+    const bool digits = !text.empty() &&
+                        text.find_first_not_of("0123456789.") == std::string::npos && point != 0 &&
+                        point + 1 != text.size() && text.find('.', point + 1) == std::string::npos;
+    const double seconds = digits ? std::strtod(text.c_str(), nullptr) : -1;
+    if (!(seconds >= 0) || seconds > 86400) return std::nullopt;
+    return seconds > 0 ? std::max(1, static_cast<int>(seconds * 1000 + 0.5)) : 0;
+}
 
 bool HostCommand::IsDroppedFile(const std::vector<std::string>& given) {
     std::vector<std::string> arguments = given;

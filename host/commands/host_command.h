@@ -6,7 +6,8 @@
 //   atshost samples FOLDER [--force]  keeps files that are there unless --force
 //   atshost replay TRACE [PLUGIN]     replays a Recorder's trace (ReplayCommand)
 //   atshost listen                    shows the debugger channel until Ctrl-C (ListenCommand)
-//   atshost test PLUGIN SCENARIO-OR-FOLDER... [-j N] [--junit FILE]   every scenario, side by side
+//   atshost test PLUGIN SCENARIO-OR-FOLDER... [-j N] [--junit FILE] [--call-timeout SECONDS]
+//                                     every scenario, side by side
 //   atshost help [COMMAND]            (also: atshost COMMAND -h/--help)
 //   atshost --version
 //   --lang en|ja (anywhere before `--`; or ATSHOST_LANG) chooses the language of the messages
@@ -58,6 +59,12 @@ class HostCommand {
     // Whether the arguments are a lone file, as when a DLL is dropped on the program in the
     // file manager: Run then checks it.
     static bool IsDroppedFile(const std::vector<std::string>& arguments);
+
+    // The value of --call-timeout (run, check, test) in milliseconds: plain decimal seconds
+    // (digits with an optional fraction; no sign, space, exponent or hexadecimal) from 0, no
+    // limit, to 86400, a day; a positive value under a millisecond is one millisecond, never the
+    // 0 of no limit. Nothing when `text` is no such number.
+    static std::optional<int> CallTimeoutMs(const std::string& text);
 
     static constexpr int Ok = 0;
     static constexpr int UsageError = 1;

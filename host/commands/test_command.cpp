@@ -82,9 +82,11 @@ class InOrder {
     std::string _lines;
 };
 
-// The runs of the suite: one job per scenario, in the files' order.
+// The runs of the suite: one job per scenario, in the files' order, each with the suite's
+// --call-timeout when one is given.
 std::vector<SuiteRunner::Job> Jobs(const std::string& plugin,
-                                   const std::vector<SuiteFiles::File>& files) {
+                                   const std::vector<SuiteFiles::File>& files,
+                                   const std::optional<std::string>& callTimeout) {
     // The runs speak the suite's language: their reasons are read in it.
     const MessageLanguage current = Messages::Current();
     const char* language = current == MessageLanguage::Japanese ? "ja"
@@ -93,8 +95,11 @@ std::vector<SuiteRunner::Job> Jobs(const std::string& plugin,
     std::vector<SuiteRunner::Job> jobs;
     for (const SuiteFiles::File& file : files) {
         if (!file.Runs) continue;
+        std::vector<std::string> arguments = {"--lang", language, "run", "-q"};
+        if (callTimeout) arguments.insert(arguments.end(), {"--call-timeout", *callTimeout});
         // After `--` a path that begins with '-' stays an operand.
-        jobs.push_back({file.Path, {"--lang", language, "run", "-q", "--", plugin, file.Path}});
+        arguments.insert(arguments.end(), {"--", plugin, file.Path});
+        jobs.push_back({file.Path, std::move(arguments)});
     }
     return jobs;
 }
@@ -111,6 +116,7 @@ CommandSyntax TestCommand::Syntax() {
             {
                 {"jobs", 'j', "N", "test.option.jobs"},
                 {"junit", 0, "FILE", "test.option.junit"},
+                {"call-timeout", 0, "SECONDS", "test.option.call_timeout"},
             }};
 }
 
@@ -122,10 +128,10 @@ size_t TestCommand::AtOnce(size_t asked, size_t cores, size_t scenarios) {
 
 namespace {
 
-// -j and --junit; a status other than Ok, with the message in `err`, when one is wrong. The
-// report's path is made absolute and looked at (not opened) before anything runs.
+// -j, --junit and --call-timeout; a status other than Ok, with the message in `err`, when one is
+// wrong. The report's path is made absolute and looked at (not opened) before anything runs.
 int ReadOptions(const CommandLine& line, size_t& asked, std::optional<std::string>& junit,
-                std::string& err) {
+                std::optional<std::string>& callTimeout, std::string& err) {
     if (std::optional<std::string> j = line.Value("jobs")) {
         std::optional<size_t> n = JobCount(*j);
         if (!n) {
@@ -135,6 +141,9 @@ int ReadOptions(const CommandLine& line, size_t& asked, std::optional<std::strin
         }
         asked = *n;
     }
+    callTimeout = line.Value("call-timeout");
+    if (callTimeout && !HostCommand::CallTimeoutMs(*callTimeout))
+        return Usage(err, Messages::Text("usage.call_timeout", {{"found", *callTimeout}}));
     junit = line.Value("junit");
     if (junit) {
         junit = PlatformFolder::Absolute(*junit);
@@ -206,7 +215,9 @@ int TestCommand::Carry(const CommandLine& line, std::string& out, std::string& e
                        const Sink& output) {
     size_t asked = 0;
     std::optional<std::string> junit;
-    if (int status = ReadOptions(line, asked, junit, err); status != HostCommand::Ok) return status;
+    std::optional<std::string> callTimeout;
+    if (int status = ReadOptions(line, asked, junit, callTimeout, err); status != HostCommand::Ok)
+        return status;
     const std::string& plugin = line.Operands()[0];
     const std::vector<std::string> given(line.Operands().begin() + 1, line.Operands().end());
     std::string problem;
@@ -215,7 +226,7 @@ int TestCommand::Carry(const CommandLine& line, std::string& out, std::string& e
         err += ErrorLine(problem);
         return HostCommand::ScenarioError;
     }
-    const std::vector<SuiteRunner::Job> jobs = Jobs(plugin, *files);
+    const std::vector<SuiteRunner::Job> jobs = Jobs(plugin, *files, callTimeout);
     if (jobs.empty()) {
         std::string paths;
         for (const std::string& g : given) paths += (paths.empty() ? "" : " ") + g;

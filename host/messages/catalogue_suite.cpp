@@ -37,6 +37,11 @@ const std::vector<CatalogueEntry>& Catalogue::SuiteTable() {
          "services (Jenkins, GitLab, GitHub)",
          "結果を JUnit XML 形式の報告として FILE にも書き出します（Jenkins、GitLab、GitHub など "
          "CI サービスのテスト結果の表示用）"},
+        {"test.option.call_timeout",
+         "gives every run this limit for one call of the plug-in: a call that does not return "
+         "within SECONDS ends that scenario as FAILED (default 10; 0: no limit)",
+         "どの運転でも、プラグインの 1 回の呼び出しが SECONDS 秒以内に戻らなければプラグインを強制"
+         "終了し、そのシナリオを FAILED にします（既定値は 10 です。0 にすると制限はありません）"},
         {"usage.jobs", "-j: expected a whole number from 1 to {max}, found '{found}'",
          "-j には 1 から {max} までの整数を指定してください（指定されたのは '{found}' です）"},
         {"test.missing", "{path}: no such file or folder",

@@ -3,12 +3,13 @@
 # that the schema of the format accepts; the same lines whatever -j says (1, and more than the
 # scenarios and the cores), -j's bounds; a folder of mixed files with awkward and Japanese names,
 # a faulty scenario, a failed expectation and a plug-in that crashes in one scenario, in English
-# and in Japanese; and a folder with no scenario.
-#   suite_test.sh MIRAVEL TEST_PLUGIN SAMPLES_FOLDER SCHEMA ATSHOST...
+# and in Japanese; --call-timeout given to every run (a plug-in that hangs in each scenario, the
+# bounds, values that are no number of seconds); and a folder with no scenario.
+#   suite_test.sh MIRAVEL TEST_PLUGIN FAULT_PLUGIN SAMPLES_FOLDER SCHEMA ATSHOST...
 # (ATSHOST may be an emulator and the exe.)
 set -euo pipefail
-miravel=$1 plugin=$2 samples=$3 schema=$4
-shift 4
+miravel=$1 plugin=$2 fault_plugin=$3 samples=$4 schema=$5
+shift 5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ATSHOST_LANG=en
@@ -119,6 +120,44 @@ grep -q "^FAILED   $mixed/broken.txt  *[0-9.]* 秒  $mixed/broken.txt:2: 'vehicl
 grep -q "^FAILED   $mixed/expects.txt  *[0-9.]* 秒  満たしていない：" "$work/out" || fail "the expectation in Japanese"
 grep -q "^スキップ $mixed/README.md  *シナリオではありません$" "$work/out" || fail "skipped in Japanese"
 grep -q "^合計：PASSED 2 件、FAILED 4 件、スキップ 2 件（[0-9.]* 秒）$" "$work/out" || fail "total in Japanese"
+
+# --call-timeout reaches every run: with the fault plug-in hung in Elapse in each scenario, each
+# ends after the suite's limit (a second, where the runs' default would be 10), named in its
+# line; a limit under a millisecond is one. Natively in a temporary folder of the test's own,
+# left empty.
+hung="$work/hung"
+mkdir -p "$hung"
+scenario 'hangs' >"$hung/one.txt"
+scenario 'hangs too' >"$hung/two.txt"
+[ "$wine" = 1 ] || export TMPDIR="$work/tmp"
+mkdir -p "$work/tmp"
+for limit in 1:1.000 0.0004:0.001; do
+    ATSHOST_TEST_FAULT=Elapse:hang run "$@" test "$fault_plugin" "$hung" --call-timeout "${limit%%:*}"
+    expect_status 5
+    for name in one two; do
+        line=$(grep "^FAILED   $hung/$name.txt " "$work/out") || fail "no line for $name.txt"
+        [[ "$line" == *" s  the plug-in did not return from Elapse at 0.100 s within ${limit#*:} s (--call-timeout); atshost ended it" ]] ||
+            fail "$name.txt with --call-timeout ${limit%%:*}: $line"
+        seconds=$(echo "$line" | awk '{print $3}')
+        awk -v s="$seconds" 'BEGIN { exit !(s < 10) }' || fail "$name.txt took $seconds s, not the suite's limit"
+    done
+done
+[ -z "$(ls -A "$work/tmp")" ] || fail "left in the temporary folder: $(ls -A "$work/tmp")"
+# The bounds, 0 (no limit) and 86400, on a scenario that passes; one past them and values that
+# are no plain decimal number of seconds are refused before anything runs.
+for limit in 0 86400; do
+    run "$@" test "$plugin" "$mixed/$awkward" --call-timeout "$limit"
+    expect_status 0
+    grep -q "^total: 1 PASSED, 0 FAILED in [0-9.]* s$" "$work/out" || fail "--call-timeout $limit"
+done
+for bad in 86400.001 86401 -1 "" ten 1e3 0x10 " 5" +5 .5 5. 5s; do
+    run "$@" test "$plugin" "$mixed/$awkward" --call-timeout "$bad"
+    expect_status 1
+    grep -qF "atshost test: --call-timeout: expected a number of seconds from 0 to 86400, found '$bad'" "$work/err" ||
+        fail "--call-timeout '$bad'"
+    [ ! -s "$work/out" ] || fail "--call-timeout '$bad' ran something"
+done
+unset TMPDIR
 
 # Nothing to run is a failure, never an empty pass; a name that is nothing stops it at once.
 run "$@" test "$plugin" "$mixed/sub/../README.md-not-there"
