@@ -636,7 +636,7 @@ class RunFolds {
         if (_summary.Kind != RunSummary::PluginKind::Other) {
             const bool miravel = _summary.Kind == RunSummary::PluginKind::Miravel;
             for (std::string& settingsLine : PluginCheck::SettingsErrors(
-                     miravel ? head.MiravelSettings : head.KorvaneSettings, head.PluginFileName)) {
+                     miravel ? head.MiravelSettings : head.KorvaneSettings, head.PluginShownName)) {
                 lines.push_back(std::move(settingsLine));
             }
         }

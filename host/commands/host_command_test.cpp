@@ -47,6 +47,28 @@ TEST(HostCommandTest, RunsTheBuiltInDefaultScenarioAndWritesCsvAndSvg) {
     PlatformFolder::RemoveTree(folder);
 }
 
+// The summary and the chart name the plug-in by its own file name, as it lies in its folder
+// (natively a .so; an extension in capitals; a second dot), never by its copy's name (its stem
+// and ".dll"), which only the settings go by.
+TEST(HostCommandTest, TheSummaryAndTheChartNameThePluginByItsOwnFileName) {
+    std::vector<std::string> names = {"Train.DLL", "train.v2.dll"};
+#if !defined(_WIN32)
+    names.push_back("Train.so");
+#endif
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string folder = HostTestPaths::NewFolder();
+        const std::string plugin = HostTestPaths::Join(folder, name);
+        ASSERT_TRUE(PlatformFolder::Copy(kPlugin, plugin));
+        const std::string svg = HostTestPaths::Join(folder, "run.svg");
+        HostTestCommand r = Atshost({"run", plugin, "-q", "--svg", svg});
+        EXPECT_THAT(r.Out, HasSubstr("\n  plug-in: " + name + ", interface 2.0 (0x00020000)\n"));
+        EXPECT_THAT(PlatformFolder::ReadFile(svg).value_or(""),
+                    HasSubstr(">" + name + " — built-in scenarios/default.txt<"));
+        PlatformFolder::RemoveTree(folder);
+    }
+}
+
 // --csv-bom puts the UTF-8 byte order mark before the same bytes, for Excel.
 TEST(HostCommandTest, CsvBomBeginsTheSameCsvWithAByteOrderMark) {
     std::string folder = HostTestPaths::NewFolder();

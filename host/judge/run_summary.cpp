@@ -92,7 +92,7 @@ RunSummary::RunSummary(const Scenario& scenario, const RunRecord& record) : RunS
 }
 
 void RunSummary::Started(const RunRecord& head) {
-    _pluginFileName = head.PluginFileName;
+    _pluginName = head.PluginShownName;
     _pluginVersion = head.PluginVersion;
     _wrappedBy = head.WrappedBy;
     _names = head.Names;
@@ -476,9 +476,9 @@ std::vector<std::string> RunSummary::Lines() const {
     lines.push_back(Messages::Text(
         _pluginVersion != 0 ? "summary.plugin" : "summary.plugin_unversioned",
         {{"name", _wrappedBy.empty()
-                      ? _pluginFileName
+                      ? _pluginName
                       : Messages::Text("summary.plugin_through",
-                                       {{"plugin", _pluginFileName}, {"recorder", _wrappedBy}})},
+                                       {{"plugin", _pluginName}, {"recorder", _wrappedBy}})},
          {"version", NumberText::Interface(_pluginVersion)}}));
     lines.push_back(
         Messages::Text("summary.frames", {{"count", std::to_string(FrameCount)},

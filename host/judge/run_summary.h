@@ -189,7 +189,7 @@ class RunSummary : public RunObserver {
     void Close(SlotFold& slot, bool sound);
 
     const Scenario& _scenario;
-    std::string _pluginFileName;
+    std::string _pluginName;  // as a person reads it (RunRecord::PluginShownName)
     int32_t _pluginVersion = 0;
     std::string _wrappedBy;  // the Recorder the plug-in ran through, if any
     SlotNames _names;

@@ -167,7 +167,7 @@ SvgChart::SvgChart(const Scenario& scenario, const RunSummary& summary, ChartAxi
 }
 
 void SvgChart::Started(const RunRecord& head) {
-    _pluginFileName = head.PluginFileName;
+    _pluginName = head.PluginShownName;
     _beacons = head.Names.Beacons;
 }
 
@@ -399,7 +399,7 @@ std::string SvgChart::TitleLines(double& y) const {
     }
     body += Text(kLeft, y,
                  Messages::Text("chart.what_ran",
-                                {{"plugin", _pluginFileName}, {"scenario", _scenario.SourceName}}),
+                                {{"plugin", _pluginName}, {"scenario", _scenario.SourceName}}),
                  "fill=\"#555\"");
     y += 18;
     if (!summaryLines.empty()) body += Text(kLeft, y, summaryLines.back(), "fill=\"#555\"");

@@ -87,7 +87,7 @@ class SvgChart : public RunObserver {
     const RunSummary& _summary;
     bool _byDistance;
     Sink _sink;
-    std::string _pluginFileName;
+    std::string _pluginName;
     std::vector<NamedBeacon> _beacons;  // Miravel's beacon kinds by the run's settings
     size_t _frames = 0;
     double _first = 0;

@@ -344,6 +344,7 @@ ReplayOutcome TraceReplay::Run(const std::string& tracePath, const Options& opti
         VehicleFolder folder(plugin, files);
         RunRecord head;
         head.PluginFileName = VehicleFolder::PluginFileName(plugin);
+        head.PluginShownName = VehicleFolder::PluginOwnName(plugin);
         head.PluginPath = plugin;
         head.PluginFolder = folder.SourcePath();
         head.Settings = folder.Settings();

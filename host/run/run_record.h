@@ -44,7 +44,10 @@ struct FrameRecord {
 };
 
 struct RunRecord {
-    std::string PluginFileName;  // the name the plug-in was loaded under
+    std::string PluginFileName;  // the name the plug-in was loaded under (in the copy: ".dll")
+    // The plug-in's name where a person reads it (the summary, the chart): its own file name as it
+    // lies in its folder ("Miravel.so" natively), or through a Recorder the wrapped plug-in's.
+    std::string PluginShownName;
     int32_t PluginVersion = 0;
     std::vector<FrameRecord> Frames;
     std::vector<std::string> FinalCalls;  // after the last frame: Dispose
@@ -60,7 +63,7 @@ struct RunRecord {
     // What the copy of the folder left out or cannot serve (VehicleFolder::Warnings).
     std::vector<std::string> FolderWarnings;
     std::vector<std::string> MissingExports;
-    // A Recorder wrapping the plug-in: its file name (PluginFileName is the wrapped plug-in's),
+    // A Recorder wrapping the plug-in: its own file name (PluginFileName is the wrapped plug-in's),
     // and the traces it wrote, copied out of the vehicle folder (RunOptions::TracesFolder).
     std::string WrappedBy;
     std::vector<std::string> Traces;

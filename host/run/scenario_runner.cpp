@@ -402,11 +402,13 @@ std::optional<RecorderInCopy> ScenarioRunner::Head(const VehicleFolder& folder,
                                                    const std::string& pluginPath,
                                                    RunRecord& record) {
     record.PluginFileName = VehicleFolder::PluginFileName(pluginPath);
+    record.PluginShownName = VehicleFolder::PluginOwnName(pluginPath);
     std::optional<RecorderInCopy> recorder = RecorderInCopy::Prepare(folder);
     if (recorder) {
         // The slot names and the summary are the wrapped plug-in's.
-        record.WrappedBy = record.PluginFileName;
+        record.WrappedBy = record.PluginShownName;
         record.PluginFileName = recorder->WrappedName();
+        record.PluginShownName = recorder->WrappedName();
     }
     record.PluginPath = pluginPath;
     record.PluginFolder = folder.SourcePath();

@@ -175,6 +175,12 @@ std::string VehicleFolder::PluginFileName(const std::string& pluginPath) {
     return name + ".dll";
 }
 
+std::string VehicleFolder::PluginOwnName(const std::string& pluginPath) {
+    const char* separators = PlatformFolder::Separator() == '\\' ? "/\\" : "/";
+    const size_t cut = pluginPath.find_last_of(separators);
+    return cut == std::string::npos ? pluginPath : pluginPath.substr(cut + 1);
+}
+
 bool VehicleFolder::IsSettingsName(const std::string& name) {
     std::string extension = Extension(name);
     return extension == "txt" || extension == "ini" || extension == "csv" || extension == "cfg";
@@ -192,7 +198,7 @@ VehicleFolder::VehicleFolder(const std::string& pluginPath, const std::vector<Ve
     _source = FolderOf(pluginPath);
     _sourcePlugin = pluginPath;
     const std::string pluginName = PluginFileName(pluginPath);
-    const std::string pluginOwnName = pluginPath.substr(pluginPath.find_last_of("/\\") + 1);
+    const std::string pluginOwnName = PluginOwnName(pluginPath);
 
     // Plan the copy before anything is made, so that a folder too large is refused at once.
     FolderCopy copy(PlatformNode::RealPath(_source).value_or(_source), limits);

@@ -79,6 +79,9 @@ class VehicleFolder {
 
     // The name the plug-in gets in the vehicle folder: its stem and ".dll".
     static std::string PluginFileName(const std::string& pluginPath);
+    // The plug-in's own file name, as it lies in its folder (the last part of the path by the
+    // platform's separators: on POSIX a `\` is a character of the name).
+    static std::string PluginOwnName(const std::string& pluginPath);
 
     // Whether `name` is a settings file by its extension (.txt, .ini, .csv, .cfg).
     static bool IsSettingsName(const std::string& name);

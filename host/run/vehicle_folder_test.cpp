@@ -85,6 +85,14 @@ TEST(VehicleFolderTest, CopiesTheFolderAndWhatItsSettingsNameThenTheScenarioFile
     EXPECT_EQ(VehicleFolder::PluginFileName("/a/b/Miravel.so"), "Miravel.dll");
     EXPECT_EQ(VehicleFolder::PluginFileName("C:\\x\\Korvane.dll"), "Korvane.dll");
     EXPECT_EQ(VehicleFolder::PluginFileName("plain"), "plain.dll");
+    // The own name is the last part of the path by the platform's separators.
+    EXPECT_EQ(VehicleFolder::PluginOwnName("/a/b/Miravel.so"), "Miravel.so");
+    EXPECT_EQ(VehicleFolder::PluginOwnName("Train.DLL"), "Train.DLL");
+#if defined(_WIN32)
+    EXPECT_EQ(VehicleFolder::PluginOwnName("C:\\x\\Korvane.dll"), "Korvane.dll");
+#else
+    EXPECT_EQ(VehicleFolder::PluginOwnName("/a/b\\c.so"), "b\\c.so");
+#endif
 }
 
 TEST(VehicleFolderTest, RefusesAFolderBeyondTheBoundBeforeCopyingAnything) {
