@@ -19,9 +19,11 @@ int ChildMain::Run(const std::vector<std::string>& arguments) {
         IsChild(arguments) ? PlatformChildChannel::Open(arguments[0], reason) : nullptr;
     if (!channel || channel->SharedSize() < sizeof(ChildShared)) return 2;
     ChildShared& shared = *static_cast<ChildShared*>(channel->Shared());
-    if (shared.Magic != ChildShared::kMagic ||
+    const uint32_t capacity = shared.RingCapacity;
+    if (shared.Magic != ChildShared::kMagic || capacity < 2 * ChildSender::kMostInPlace ||
+        (capacity & (capacity - 1)) != 0 ||
         channel->SharedSize() - sizeof(ChildShared) <
-            static_cast<uint64_t>(shared.InputLength) + shared.PendingCapacity) {
+            static_cast<uint64_t>(shared.InputLength) + capacity) {
         return 2;
     }
     RunPlace place;

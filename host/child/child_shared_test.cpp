@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -11,12 +12,12 @@ namespace {
 constexpr uint32_t kCapacity = 64;
 
 // A block laid out as the parent makes it: the head, `inputLength` bytes of input, then the
-// pending area holding "0123456789..." from its first byte.
+// ring holding "0123456789..." from its first byte.
 std::vector<char> Block(uint32_t inputLength) {
     std::vector<char> block(sizeof(ChildShared) + inputLength + kCapacity, 'i');
     ChildShared head;
     head.InputLength = inputLength;
-    head.PendingCapacity = kCapacity;
+    head.RingCapacity = kCapacity;
     std::memcpy(block.data(), &head, sizeof head);
     for (uint32_t i = 0; i < kCapacity; ++i) {
         block[sizeof head + inputLength + i] = static_cast<char>('0' + i % 10);
@@ -28,50 +29,68 @@ ChildShared& Head(std::vector<char>& block) {
     return *reinterpret_cast<ChildShared*>(block.data());
 }
 
-std::string Tail(const std::vector<char>& block, uint64_t received) {
-    return ChildShared::PendingTail(block.data(), block.size(), kCapacity, received);
+// What the parent reads after `taken` bytes, both pieces joined; "damaged" when it reads none.
+std::string Read(const std::vector<char>& block, uint64_t taken) {
+    const ChildShared::Readable r =
+        ChildShared::ReadableAfter(block.data(), block.size(), kCapacity, taken);
+    if (r.Damaged) return r.Written == taken ? "damaged" : "damaged, yet moved on";
+    const std::string read = std::string(r.Data[0], r.Size[0]) + std::string(r.Data[1], r.Size[1]);
+    if (r.Written != taken + read.size()) return "counts disagree";
+    return read;
 }
 
-TEST(ChildSharedTest, ThePendingTailIsWhatLiesPastTheBytesReceived) {
+TEST(ChildSharedTest, TheParentReadsWhatLiesBetweenTakenAndWrittenRoundTheRing) {
     std::vector<char> block = Block(10);
-    Head(block).PendingStart = 100;
-    Head(block).PendingLength = 12;
     struct Case {
-        uint64_t received;
-        std::string tail;
+        uint64_t taken, written;
+        std::string read;
     };
     const Case cases[] = {
-        {99, ""},  // before the area: the stream lost bytes, nothing to add
-        {100,
-         "0123456789"
-         "01"},
-        {101,
-         "123456789"
-         "01"},
-        {111, "1"},  // the last pending byte
-        {112, ""},   // everything was received
-        {1000, ""},
+        {0, 0, ""},
+        {0, 12, "012345678901"},
+        {5, 12, "5678901"},
+        {60, 64, "0123"},    // up to the ring's end
+        {60, 66, "012301"},  // round it
+        {64 * 3 + 62, 64 * 4 + 1, "230"},
+        {0, 64,
+         std::string("0123456789")
+             .append("0123456789")
+             .append("0123456789")
+             .append("0123456789")
+             .append("0123456789")
+             .append("0123456789")
+             .append("0123")},
+        {1, 65,
+         std::string("123456789")
+             .append("0123456789")
+             .append("0123456789")
+             .append("0123456789")
+             .append("0123456789")
+             .append("0123456789")
+             .append("01230")},
+        {0, 65, "damaged"},    // a ring's length and one byte past what was taken
+        {100, 99, "damaged"},  // before what was taken
+        {std::numeric_limits<uint64_t>::max() - 1, 3, "damaged"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Tail(block, c.received), c.tail) << c.received;
+    for (const Case& c : cases) {
+        Head(block).Written = c.written;
+        EXPECT_EQ(Read(block, c.taken), c.read) << c.taken << ".." << c.written;
+    }
 }
 
-TEST(ChildSharedTest, AHeadWrittenOverByTheChildReadsOnlyInsideTheArea) {
+TEST(ChildSharedTest, AHeadWrittenOverByTheChildReadsOnlyInsideTheRing) {
     std::vector<char> block = Block(10);
     ChildShared& head = Head(block);
-    // What a plug-in that wrote over the block may leave: every field at its worst.
+    // What a plug-in that wrote over the block may leave: every field at its worst. The ring's
+    // place and size are the parent's own.
     head.InputLength = std::numeric_limits<uint32_t>::max();
-    head.PendingCapacity = std::numeric_limits<uint32_t>::max();
-    head.PendingLength = std::numeric_limits<uint32_t>::max();
-    head.PendingStart = 0;
-    EXPECT_EQ(Tail(block, 0).size(), kCapacity);
-    EXPECT_EQ(Tail(block, kCapacity - 1), "3");
-    EXPECT_EQ(Tail(block, kCapacity), "");
-    head.PendingStart = std::numeric_limits<uint64_t>::max() - 3;
-    // The stream's count near its end does not wrap: the bytes past it, still inside the area.
-    const std::string nearTheEnd = Tail(block, std::numeric_limits<uint64_t>::max());
-    EXPECT_EQ(nearTheEnd.size(), kCapacity - 3);
-    EXPECT_EQ(nearTheEnd.substr(0, 3), "345");
-    EXPECT_EQ(Tail(block, 5), "");
+    head.RingCapacity = std::numeric_limits<uint32_t>::max();
+    head.Written = kCapacity;
+    EXPECT_EQ(Read(block, 0).size(), kCapacity);
+    EXPECT_EQ(Read(block, kCapacity - 1), "3");
+    head.Written = std::numeric_limits<uint64_t>::max();
+    EXPECT_EQ(Read(block, 0), "damaged");
+    EXPECT_EQ(Read(block, std::numeric_limits<uint64_t>::max() - 3), "012");
 }
 
 }  // namespace

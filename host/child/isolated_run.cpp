@@ -23,7 +23,9 @@
 
 namespace {
 
-constexpr uint32_t kPendingCapacity = 256 * 1024;
+// The ring of the run's stream: a power of two. At 21 bytes for most frames it holds some
+// 50,000 frames; the child wakes the parent at each half of it.
+constexpr uint32_t kRingCapacity = 1u << 20;
 constexpr int kPollMs = 50;
 constexpr const char* kChildMark = "ATSHOST_CHILD";
 
@@ -82,7 +84,7 @@ std::unique_ptr<PlatformChildProcess> StartChild(const RunPlace& place, const Sc
     const std::string input = ChildInput::Encode(place, scenario, Messages::Current());
     ChildShared head;
     head.InputLength = static_cast<uint32_t>(input.size());
-    head.PendingCapacity = kPendingCapacity;
+    head.RingCapacity = kRingCapacity;
     std::string block(reinterpret_cast<const char*>(&head), sizeof head);
     block += input;
     // A child that is not atshost's child (a program that ignores the channel and runs as a
@@ -93,7 +95,7 @@ std::unique_ptr<PlatformChildProcess> StartChild(const RunPlace& place, const Sc
     std::string reason;
     PlatformEnvironment::SetVariable(kChildMark, std::string("1"));
     std::unique_ptr<PlatformChildProcess> child = PlatformChildProcess::Start(
-        isolation.Program, {}, block.size() + kPendingCapacity, block, reason);
+        isolation.Program, {}, block.size() + kRingCapacity, block, reason);
     PlatformEnvironment::SetVariable(kChildMark, std::nullopt);
     if (!child) {
         throw AtsIoError("atshost cannot start the process that runs the plug-in: " + reason);
@@ -123,17 +125,21 @@ class ParentSide {
         if (options.FrameDone) _reader.OnFrame(options.FrameDone);
     }
 
-    enum class Ending { Closed, Hung, Interrupted };
+    // Damaged: the child wrote over the ring or its count (a plug-in gone wild), so the stream
+    // can no longer be read and the child, which waits for room in the ring, is ended.
+    enum class Ending { Closed, Hung, Interrupted, Damaged };
 
-    // Reads the stream until the child closes it, a call hangs or a request to stop comes.
+    // Reads the stream until the child closes the pipe, a call hangs or a request to stop
+    // comes. The pipe's bytes only wake the parent; the stream is in the ring, read at each
+    // wake and at least every kPollMs.
     Ending Follow(int callTimeoutMs) {
         CallTimer timer(callTimeoutMs);
         std::string bytes;  // its room kept from read to read
         for (;;) {
             bytes.clear();
             PlatformChildProcess::ReadResult got = _child.Read(bytes, kPollMs);
-            _received += bytes.size();
-            _reader.Feed(bytes);
+            TakeFromRing();
+            if (_damaged) return Ending::Damaged;
             // A console's Ctrl-C reaches the child too: a child ended by it was interrupted.
             if (PlatformInterrupt::Requested()) return Ending::Interrupted;
             if (got == PlatformChildProcess::ReadResult::Closed) return Ending::Closed;
@@ -143,12 +149,10 @@ class ParentSide {
         }
     }
 
-    // After the child's end: what the stream still holds in the shared block; a run that could
-    // not start throws its error.
+    // After the child's end: what the ring still holds; a run that could not start throws its
+    // error.
     void TakeTheRest() {
-        if (!_reader.Ended() && !_reader.Failed())
-            _reader.Feed(ChildShared::PendingTail(_child.Shared(), _child.SharedSize(),
-                                                  kPendingCapacity, _received));
+        TakeFromRing();
         if (!_reader.Failed()) return;
         if (_reader.Failure() == RunStream::FailureKind::PluginLoad ||
             _reader.Failure() == RunStream::FailureKind::PluginNotForThisHost) {
@@ -160,7 +164,7 @@ class ParentSide {
     }
 
     bool EndedWell(const PlatformChildProcess::Ending& end) const {
-        return _reader.Ended() && end.Exited && end.Code == 0;
+        return !_damaged && _reader.Ended() && end.Exited && end.Code == 0;
     }
 
     // The end for the observer, however the run ended; the capture is read during the call.
@@ -180,13 +184,14 @@ class ParentSide {
 
     // The report's line for a child that died or hung, with the log lines of the call that
     // failed, which the child had no time to read.
-    std::string Failure(bool hung, const PlatformChildProcess::Ending& end, int callTimeoutMs) {
+    std::string Failure(Ending ending, const PlatformChildProcess::Ending& end, int callTimeoutMs) {
         std::vector<std::string> all = ScenarioRunner::LogLines(_place);
         for (size_t i = _reader.LogLines(); i < all.size(); ++i) _record.FinalLog.push_back(all[i]);
         _record.AudioCaptured = false;
         const std::string call = CallName(_shared);
         const std::string time = NumberText::Seconds(ChildShared::Load(_shared.Time));
-        if (hung) {
+        if (_damaged) return Messages::Text("run.damaged", {{"call", call}, {"time", time}});
+        if (ending == Ending::Hung) {
             return Messages::Text(
                 "run.hung",
                 {{"call", call}, {"time", time}, {"limit", NumberText::Seconds(callTimeoutMs)}});
@@ -204,8 +209,22 @@ class ParentSide {
     RunObserver& _observer;
     const RunOptions& _options;
     const std::optional<RecorderInCopy>& _recorder;
+    // Hands what the child has written since the last time to the reader, and gives the room
+    // back to the child. A count in the head that the child cannot have reached (a plug-in that
+    // wrote over the block) ends the reading: the run then did not end well.
+    void TakeFromRing() {
+        if (_damaged) return;
+        const ChildShared::Readable r =
+            ChildShared::ReadableAfter(_child.Shared(), _child.SharedSize(), kRingCapacity, _taken);
+        _damaged =
+            r.Damaged || !_reader.Feed(r.Data[0], r.Size[0]) || !_reader.Feed(r.Data[1], r.Size[1]);
+        _taken = r.Written;
+        ChildShared::Store(_shared.Taken, _taken);
+    }
+
     RunStream::Reader _reader;
-    uint64_t _received = 0;
+    uint64_t _taken = 0;  // bytes of the stream read out of the ring
+    bool _damaged = false;
 };
 
 }  // namespace
@@ -234,7 +253,7 @@ RunRecord IsolatedRun::Run(const std::string& pluginPath, const Scenario& scenar
         return record;
     }
     // The crash's line is the run's verdict: in the record before the observer's Finished.
-    record.Crash = parent.Failure(ending == ParentSide::Ending::Hung, end, isolation.CallTimeoutMs);
+    record.Crash = parent.Failure(ending, end, isolation.CallTimeoutMs);
     parent.Finish();
     folder.Remove(record.FolderLeft);
     return record;

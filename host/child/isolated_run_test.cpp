@@ -209,6 +209,105 @@ TEST(IsolatedRunTest, CheckReportsTheCrashWithStatus3) {
     EXPECT_THAT(sandbox.Left(), testing::IsEmpty());
 }
 
+// The vehicle of kScenario, then `rest`.
+std::string VehicleThen(const std::string& rest) {
+    const std::string all = kScenario;
+    return all.substr(0, all.find("start")) + rest;
+}
+
+// `text` as a scenario file in a folder of its own.
+std::string ScenarioFile(const std::string& text) {
+    const std::string path = HostTestPaths::Join(HostTestPaths::NewFolder(), "scenario.txt");
+    EXPECT_TRUE(PlatformFolder::WriteFile(path, text));
+    return path;
+}
+
+// The same run in a child process and in atshost's own, with its frames written as CSV: the
+// report and the CSV of both. The report's line naming the CSV differs, and only that one.
+struct BothWays {
+    HostTestCommand InChild, InProcess;
+    std::string ChildCsv, InProcessCsv;
+};
+BothWays RunBothWays(const std::string& plugin, const std::string& scenario,
+                     const std::string& out) {
+    BothWays both;
+    const std::string childCsv = HostTestPaths::Join(out, "child.csv");
+    const std::string inProcessCsv = HostTestPaths::Join(out, "in-process.csv");
+    both.InChild = HostTestCommand::Run({"run", plugin, scenario, "-q", "--csv", childCsv});
+    both.InProcess = HostTestCommand::Run(
+        {"run", plugin, scenario, "-q", "--csv", inProcessCsv, "--in-process"});
+    both.ChildCsv = PlatformFolder::ReadFile(childCsv).value_or("no CSV");
+    both.InProcessCsv = PlatformFolder::ReadFile(inProcessCsv).value_or("no CSV");
+    const size_t at = both.InChild.Out.find("child.csv");
+    if (at != std::string::npos) both.InChild.Out.replace(at, 9, "in-process.csv");
+    return both;
+}
+
+// Runs whose frames fill the ring between the processes several times over (the ring holds
+// about a megabyte): every frame reaches the parent as it left the child, in the short form of
+// a frame that repeats the last (Miravel coasting) and in full (a plug-in that logs a line in
+// every frame).
+TEST(IsolatedRunTest, ARunLongerThanTheRingReadsAsInProcess) {
+    const std::string samples = HOST_SAMPLES_DIR;
+    struct Case {
+        std::string plugin, scenario;
+        size_t frames;
+    };
+    const Case cases[] = {
+        {HostTestPaths::Local(HOST_MIRAVEL_PLUGIN),
+         VehicleThen("start location=0 speed=80 step=16\nend time=1200000\nfile " + samples +
+                     "/PluginParameters.txt\nfile " + samples +
+                     "/StopPattern.txt\nbeacon at=0 type=25 signal=0 distance=0 optional=200\n"),
+         75001},
+        {kPlugin, VehicleThen("start speed=36 step=20\nend time=600000\n"), 30001},
+    };
+    for (const Case& c : cases) {
+        const std::string out = HostTestPaths::NewFolder();
+        const std::string scenario = HostTestPaths::Join(out, "long.txt");
+        ASSERT_TRUE(PlatformFolder::WriteFile(scenario, c.scenario));
+        Sandbox sandbox;
+        const BothWays both = RunBothWays(c.plugin, scenario, out);
+        EXPECT_EQ(both.InChild.Status, 0) << both.InChild.Out << both.InChild.Err;
+        EXPECT_EQ(both.InChild.Out, both.InProcess.Out);
+        EXPECT_THAT(both.InChild.Out, HasSubstr("frames: " + std::to_string(c.frames) + " of"));
+        EXPECT_GT(both.ChildCsv.size(), 2u << 20) << c.plugin;
+        EXPECT_TRUE(both.ChildCsv == both.InProcessCsv) << c.plugin;
+        EXPECT_THAT(sandbox.Left(), testing::IsEmpty());
+    }
+}
+
+// A crash after the ring has gone round: the frames the child wrote last are read from the
+// ring after its death, each of them.
+TEST(IsolatedRunTest, TheFramesBeforeALateCrashAreReported) {
+    const std::string scenario =
+        ScenarioFile(VehicleThen("start speed=36 step=20\nend time=400000\n"));
+    Sandbox sandbox;
+    Variable fault("ATSHOST_TEST_FAULT", "Elapse:crash@300000");
+    HostTestCommand r = HostTestCommand::Run({"run", kFaultPlugin, scenario, "-q"});
+    EXPECT_EQ(r.Status, 5);
+    EXPECT_THAT(r.Out, HasSubstr("frames: 15000 of 20 ms, 0.000 s to 299.980 s"));
+    EXPECT_THAT(r.Out, HasSubstr(") in Elapse at 300.000 s"));
+    EXPECT_THAT(sandbox.Left(), testing::IsEmpty());
+}
+
+// A plug-in that writes over the memory through which the parent follows the run (its ring of
+// frames and their count) ends the run with a failure instead of hanging both processes, in
+// the frame it did so or the next.
+TEST(IsolatedRunTest, APlugInThatWritesOverTheSharedMemoryFails) {
+    const std::string scenario =
+        ScenarioFile(VehicleThen("start speed=36 step=20\nend time=400000\n"));
+    Sandbox sandbox;
+    for (const char* at : {"100", "300000"}) {
+        Variable fault("ATSHOST_TEST_FAULT", std::string("Elapse:scribble@") + at);
+        HostTestCommand r = HostTestCommand::Run({"run", kFaultPlugin, scenario, "-q"});
+        EXPECT_EQ(r.Status, 5) << at;
+        EXPECT_THAT(r.Out, HasSubstr("the plug-in wrote over the memory in which atshost follows "
+                                     "the run; atshost ended it"))
+            << at;
+    }
+    EXPECT_THAT(sandbox.Left(), testing::IsEmpty());
+}
+
 TEST(IsolatedRunTest, TheOptionsOfWhereThePlugInRuns) {
     Sandbox sandbox;
     EXPECT_EQ(HostTestCommand::Run({"run", kPlugin, "-q", "--call-timeout", "0"}).Status, 6);

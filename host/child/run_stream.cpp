@@ -193,13 +193,36 @@ size_t RunStream::Reader::TakeWhole(const char* bytes, size_t size) {
             break;
         }
         if (size - at - 5 < length) break;  // the rest comes later
-        if (!Take(kind, bytes + at + 5, length)) {
+        const bool taken = kind == 'R' && length == kShortFrame - 5
+                               ? TakeShort(bytes + at + 5)
+                               : Take(kind, bytes + at + 5, length);
+        if (!taken) {
             _damaged = true;
             break;
         }
         at += 5 + static_cast<size_t>(length);
     }
     return at;
+}
+
+bool RunStream::Reader::TakeShort(const char* body) {
+    // The previous frame's handles, nothing else: only after a frame.
+    if (!_started || _frames == 0) return false;
+    FrameRecord& f = _frame;
+    std::memcpy(&f.Time, body, 4);
+    std::memcpy(&f.Location, body + 4, 8);
+    std::memcpy(&f.Speed, body + 12, 4);
+    if (!_listsEmpty) {
+        f.PanelChanges.clear();
+        f.SoundChanges.clear();
+        f.Calls.clear();
+        f.Log.clear();
+        f.Passed.clear();
+        _listsEmpty = true;
+    }
+    _observer.Frame(_frames++, f);
+    if (_frameRead) _frameRead(f.Time);
+    return true;
 }
 
 bool RunStream::Reader::Take(char kind, const char* body, size_t size) {
@@ -225,25 +248,9 @@ bool RunStream::Reader::Take(char kind, const char* body, size_t size) {
             GetTexts(r, f.Log);
             f.Passed.clear();
             GetPassed(r, f.Passed);
+            _listsEmpty = false;
             if (!r.Good() || !_started) return false;
             _logLines += f.Log.size();
-            _observer.Frame(_frames++, f);
-            if (_frameRead) _frameRead(f.Time);
-            break;
-        }
-        case 'R': {
-            // The previous frame's handles, nothing else: only after a frame.
-            if (!_started || _frames == 0) return false;
-            FrameRecord& f = _frame;
-            f.Time = r.Get<int32_t>();
-            f.Location = r.Get<double>();
-            f.Speed = r.Get<float>();
-            if (!r.Good() || !r.AtEnd()) return false;
-            f.PanelChanges.clear();
-            f.SoundChanges.clear();
-            f.Calls.clear();
-            f.Log.clear();
-            f.Passed.clear();
             _observer.Frame(_frames++, f);
             if (_frameRead) _frameRead(f.Time);
             break;

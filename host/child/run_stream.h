@@ -85,6 +85,8 @@ class RunStream {
 
       private:
         bool Take(char kind, const char* body, size_t size);
+        // A frame in the short form (kShortFrame - 5 bytes of body), read field by field.
+        bool TakeShort(const char* body);
         // Takes the whole messages at the start of `bytes`: the bytes they take.
         size_t TakeWhole(const char* bytes, size_t size);
         // The bytes the kept message still lacks: its head first, then its body.
@@ -92,7 +94,8 @@ class RunStream {
 
         RunRecord& _record;
         RunObserver& _observer;
-        FrameRecord _frame;  // reused from frame to frame
+        FrameRecord _frame;       // reused from frame to frame
+        bool _listsEmpty = true;  // _frame's changes, calls, log lines and passed objects
         size_t _frames = 0;
         size_t _logLines = 0;
         bool _started = false;

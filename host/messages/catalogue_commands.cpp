@@ -142,6 +142,12 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "(--call-timeout); atshost ended it",
          "FAILED：プラグインが {time} 秒の{call}から {limit} 秒以内に戻らなかったため、atshost "
          "が強制終了しました（--call-timeout）"},
+        // A child that wrote over the memory the parent reads the run from.
+        {"run.damaged",
+         "FAILED: around {call} at {time} s the plug-in wrote over the memory in which atshost "
+         "follows the run; atshost ended it",
+         "FAILED：{time} 秒の{call}のころ、atshost が走行を追うためのメモリをプラグインが書き換えた"
+         "ため、atshost が強制終了しました"},
         // An export by its name; in Japanese set off from the words around it by spaces, as the
         // library's steps, written in Japanese, are not.
         {"run.call.export", "{name}", " {name} "},

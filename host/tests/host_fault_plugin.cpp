@@ -1,13 +1,17 @@
 // A plug-in that fails on purpose, for the tests of the isolated run: ATSHOST_TEST_FAULT names
 // the call and the way, "CALL:KIND", with CALL one of the sixteen exports or LoadLibrary or
 // UnloadLibrary, and KIND crash (a write through a null pointer), abort, exit (_exit(0), as a
-// plug-in that ends the process would), hang (never returns) or sleep (a slow call that ends:
+// plug-in that ends the process would), hang (never returns), sleep (a slow call that ends:
 // it returns once the file ATSHOST_TEST_RELEASE names exists, or after a minute, so a test can
-// interrupt atshost while the plug-in is in the call and then let the call end). Elapse fails in
-// every frame at or after 100 ms, every other call each time it comes. Every call writes
+// interrupt atshost while the plug-in is in the call and then let the call end) or scribble
+// (fills the memory atshost's child shares with its parent with junk, as a plug-in writing
+// through a wild pointer may, and goes on). Elapse fails in every frame at or after 100 ms
+// ("Elapse:KIND@T": at or after T ms), every other call each time it comes. Every call writes
 // "Call: NAME()" into the file MIRAVEL_LOG names first, so a test sees the lines up to the fault.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -49,6 +53,43 @@ void WriteThroughNull() {
     *g_nowhere = 1;
 }
 
+// The first bytes of the block atshost's child shares with its parent.
+constexpr uint32_t kSharedMagic = 0x32434841;
+
+bool IsSharedBlock(const char* start) {
+    uint32_t magic = 0;
+    std::memcpy(&magic, start, sizeof magic);
+    return magic == kSharedMagic;
+}
+
+// Fills every shared, writable mapping that starts as the child's block does with junk.
+void Scribble() {
+#if defined(_WIN32)
+    MEMORY_BASIC_INFORMATION m;
+    for (char* at = nullptr; VirtualQuery(at, &m, sizeof m) == sizeof m;
+         at = static_cast<char*>(m.BaseAddress) + m.RegionSize) {
+        if (m.State == MEM_COMMIT && m.Type == MEM_MAPPED && m.Protect == PAGE_READWRITE &&
+            IsSharedBlock(static_cast<char*>(m.BaseAddress))) {
+            std::memset(m.BaseAddress, 0xAB, m.RegionSize);
+        }
+    }
+#else
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr) return;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long long from = 0, to = 0;
+        char permissions[8] = {};
+        if (std::sscanf(line, "%llx-%llx %7s", &from, &to, permissions) != 3) continue;
+        char* start = reinterpret_cast<char*>(static_cast<uintptr_t>(from));
+        if (std::strcmp(permissions, "rw-s") == 0 && IsSharedBlock(start)) {
+            std::memset(start, 0xAB, static_cast<size_t>(to - from));
+        }
+    }
+    std::fclose(maps);
+#endif
+}
+
 // Fails as ATSHOST_TEST_FAULT says when it names `call`.
 void Call(const char* call) {
     Write(std::string("Call: ") + call + "()");
@@ -56,16 +97,29 @@ void Call(const char* call) {
     std::string name = fault.substr(0, fault.find(':'));
     std::string kind =
         fault.find(':') == std::string::npos ? "" : fault.substr(fault.find(':') + 1);
+    kind = kind.substr(0, kind.find('@'));
     if (name != call) return;
     if (kind == "crash") WriteThroughNull();
     if (kind == "abort") std::abort();
     if (kind == "exit") _exit(0);
+    if (kind == "scribble") Scribble();
     while (kind == "hang" && g_forever) Sleep100();
     if (kind == "sleep") {
         const std::string release =
             PlatformEnvironment::GetVariable("ATSHOST_TEST_RELEASE").value_or("");
         for (int i = 0; i < 600 && !PlatformFile::FileExists(release); ++i) Sleep100();
     }
+}
+
+// The time from which Elapse fails: 100 ms unless ATSHOST_TEST_FAULT ends "@T".
+int32_t FaultTime() {
+    static const int32_t time = [] {
+        const std::string fault =
+            PlatformEnvironment::GetVariable("ATSHOST_TEST_FAULT").value_or("");
+        const size_t at = fault.find('@');
+        return at == std::string::npos ? 100 : std::atoi(fault.c_str() + at + 1);
+    }();
+    return time;
 }
 
 // Loading and unloading the library.
@@ -93,7 +147,7 @@ ATS_EXPORT void ATS_CALL Initialize(int32_t) noexcept {
     Call("Initialize");
 }
 ATS_EXPORT AtsHandles ATS_CALL Elapse(AtsVehicleState state, int32_t*, int32_t*) noexcept {
-    if (state.Time >= 100) {
+    if (state.Time >= FaultTime()) {
         Call("Elapse");
     } else {
         Write("Call: Elapse()");
