@@ -5,8 +5,7 @@
 
 #include "host/commands/builtin_samples.h"
 #include "host/messages/messages.h"
-#include "host/text/shift_jis_text.h"
-#include "host/text/visible_text.h"
+#include "host/text/header_line_text.h"
 #include "params/ats_text_decoder.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_text_decoder.h"
@@ -46,19 +45,6 @@ std::optional<std::string> SampleKey(const std::string& folder, const std::strin
     return key;
 }
 
-// The first line of `bytes` as characters: in the form a byte order mark names, else as UTF-8
-// or, where it is none, Shift_JIS.
-std::string FirstLine(const std::string& bytes) {
-    size_t markLength = 0;
-    const PlatformTextDecoder::Encoding* mark =
-        PlatformTextDecoder::DetectByteOrderMark(bytes, markLength);
-    const std::string text =
-        mark != nullptr
-            ? PlatformTextDecoder::Decode(std::string_view(bytes).substr(markLength), *mark)
-            : ShiftJisText::Readable(bytes.substr(0, bytes.find_first_of("\r\n")));
-    return text.substr(0, text.find_first_of("\r\n"));
-}
-
 // The scenario's text, as authors' editors save it: UTF-8 with or without a byte order mark,
 // UTF-16 or UTF-32 with one, any character set a header line names (as in the plug-in's
 // settings files), and Shift_JIS without any mark when the bytes are not valid UTF-8. A dropped
@@ -73,7 +59,7 @@ std::string DecodeScenario(const std::string& bytes, const std::string& path) {
         // with the file and line, in the author's language.
         throw AtsInputError(
             Messages::Text("scenario_file.charset",
-                           {{"path", path}, {"line", VisibleText::Of(FirstLine(bytes))}}));
+                           {{"path", path}, {"problem", HeaderLineText::UnknownCharset(bytes)}}));
     }
     if (!decoded.HeaderLine && !decoded.ByteOrderMark &&
         decoded.Text.find(replacement) != std::string::npos &&

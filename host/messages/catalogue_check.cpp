@@ -182,13 +182,15 @@ const std::vector<CatalogueEntry>& Catalogue::CheckTable() {
          "トレース {file} を {folder} にコピーできません"},
         {"scenario_file.unreadable", "The scenario file cannot be read: {path}",
          "シナリオファイルを読めません: {path}"},
-        {"scenario_file.charset",
-         "{path}:1: the header line '{line}' names no character set known here: write one such "
-         "as shift_jis or utf-8 right after its colon, with no blank around it, or remove the "
-         "line and save the file as UTF-8",
-         "{path}:1: ヘッダ行 '{line}' の文字コードが分かりません。コロンのすぐ後に shift_jis "
-         "や utf-8 のように空白を入れずに書くか、この行を消してファイルを UTF-8 "
-         "で保存してください"},
+        {"scenario_file.charset", "{path}:1: {problem}", "{path}:1: {problem}"},
+        // A header line whose character set is unknown, empty or stands after a comma, in a
+        // scenario or a settings file (HeaderLineText).
+        {"text.header_charset",
+         "the header line '{line}' names no character set known here: write one such as "
+         "shift_jis or utf-8 right after its colon, with no blank around it, or remove the line "
+         "and save the file as UTF-8",
+         "ヘッダ行 '{line}' の文字コードが分かりません。コロンのすぐ後に shift_jis や utf-8 "
+         "のように空白を入れずに書くか、この行を消してファイルを UTF-8 で保存してください"},
         {"scenario_file.no_builtin", "There is no built-in scenario {name}",
          "内蔵のシナリオ {name} はありません"},
         {"scenario_file.no_builtin_sample", "{at}expected a built-in sample '{path}'",

@@ -137,15 +137,16 @@ std::vector<SettingsFinding> KorvaneSettingsCheck::Check(const std::string& fold
                                                          const std::string& pluginFileName) {
     std::vector<SettingsFinding> findings;
     const std::string name = FileNameFor(pluginFileName);
-    std::string problem;
+    SettingsProblem problem;
     std::optional<SettingsFile> file =
         SettingsFile::Read(folder + PlatformFolder::Separator() + name, name, problem,
                            /*utf8Reader=*/false);  // the platform's ANSI functions read it
     if (!file) {
         findings.push_back(
-            {!problem.empty(), name, 0,
-             name + ": " +
-                 (problem.empty() ? Messages::Text("settings.korvane_file_missing") : problem),
+            {!problem.Text.empty(), name, problem.Line,
+             SettingsFile::Position(name, problem.Line) +
+                 (problem.Text.empty() ? Messages::Text("settings.korvane_file_missing")
+                                       : problem.Text),
              name});
         return findings;
     }

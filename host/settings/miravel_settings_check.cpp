@@ -57,16 +57,20 @@ std::optional<SettingsFile> OpenTable(const SettingsFile& settings, const Settin
         if (c == '/') c = PlatformFolder::Separator();
     }
     std::string full = rooted ? path : folder + PlatformFolder::Separator() + onDisk;
-    std::string problem;
+    SettingsProblem problem;
     std::optional<SettingsFile> table = SettingsFile::Read(full, name, problem);
     if (!table) {
+        // A fault inside the table is named by its own file and line after the line naming it.
+        const std::string reason =
+            (problem.Line > 0 ? SettingsFile::Position(name, problem.Line) : std::string()) +
+            problem.Text;
         findings.push_back(settings.Finding(
             true, pathLine.Number,
-            problem.empty() ? Messages::Text(rooted ? "settings.table_missing"
-                                                    : "settings.table_missing_in_folder",
-                                             {{"path", Quoted(path)}})
-                            : Messages::Text("settings.table_unreadable",
-                                             {{"path", Quoted(path)}, {"reason", problem}}),
+            reason.empty() ? Messages::Text(rooted ? "settings.table_missing"
+                                                   : "settings.table_missing_in_folder",
+                                            {{"path", Quoted(path)}})
+                           : Messages::Text("settings.table_unreadable",
+                                            {{"path", Quoted(path)}, {"reason", reason}}),
             name));
     }
     return table;
@@ -418,14 +422,15 @@ void SectionCheck::Slots() {
 std::vector<SettingsFinding> MiravelSettingsCheck::Check(const std::string& folder,
                                                          const std::string& pluginFileName) {
     std::vector<SettingsFinding> findings;
-    std::string problem;
+    SettingsProblem problem;
     std::optional<SettingsFile> settings =
         SettingsFile::Read(folder + PlatformFolder::Separator() + FileName, FileName, problem);
     if (!settings) {
         findings.push_back(
-            {true, FileName, 0,
-             std::string(FileName) + ": " +
-                 (problem.empty() ? Messages::Text("settings.miravel_file_missing") : problem),
+            {true, FileName, problem.Line,
+             SettingsFile::Position(FileName, problem.Line) +
+                 (problem.Text.empty() ? Messages::Text("settings.miravel_file_missing")
+                                       : problem.Text),
              FileName});
         return findings;
     }
@@ -521,7 +526,7 @@ std::string Resolved(const std::string& path) {
 std::vector<std::string> MiravelSettingsCheck::FilesRead(const std::string& folder,
                                                          const std::string& pluginFileName) {
     std::vector<std::string> files{SettingsFile::Lower(FileName)};
-    std::string problem;
+    SettingsProblem problem;
     std::optional<SettingsFile> settings =
         SettingsFile::Read(folder + PlatformFolder::Separator() + FileName, FileName, problem);
     if (!settings) return files;

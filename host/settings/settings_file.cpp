@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "host/messages/messages.h"
+#include "host/text/header_line_text.h"
 #include "host/text/shift_jis_text.h"
 #include "params/ats_text_decoder.h"
 #include "platform/platform_folder.h"
+#include "platform/platform_text_decoder.h"
 #include "runtime/ats_errors.h"
 
 namespace {
@@ -86,6 +88,21 @@ void MarkShiftJis(SettingsLine& line, std::string_view bytes, bool& commentOnly)
     }
 }
 
+// `bytes` decoded as the text decoder decodes a file without a header line: the first line is
+// text like any other; a byte order mark decides the form and is dropped, else UTF-8.
+AtsTextDecoder::Result WithoutHeader(const std::string& bytes) {
+    AtsTextDecoder::Result result;
+    size_t markLength = 0;
+    const PlatformTextDecoder::Encoding* mark =
+        PlatformTextDecoder::DetectByteOrderMark(bytes, markLength);
+    result.ByteOrderMark = mark != nullptr;
+    result.ReadAsUtf8 = mark == nullptr;
+    result.Text =
+        PlatformTextDecoder::Decode(std::string_view(bytes).substr(markLength),
+                                    mark != nullptr ? *mark : PlatformTextDecoder::Utf8());
+    return result;
+}
+
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 // `text` with every replacement character (bytes no reader could decode) shown as '?'.
@@ -105,24 +122,30 @@ std::string SettingsFile::Lower(std::string text) {
 }
 
 std::optional<SettingsFile> SettingsFile::Read(const std::string& path, const std::string& name,
-                                               std::string& problem, bool utf8Reader) {
+                                               SettingsProblem& problem, bool utf8Reader) {
     if (!PlatformFolder::IsFile(path)) {
         if (PlatformFolder::IsFolder(path)) {
-            problem = Messages::Text("settings.is_folder", {{"name", name}});
+            problem = {0, Messages::Text("settings.is_folder", {{"name", name}})};
         }
         return std::nullopt;
     }
     std::optional<std::string> bytes = PlatformFolder::ReadFile(path);
     if (!bytes) {
-        problem = Messages::Text("settings.unreadable", {{"name", name}});
+        problem = {0, Messages::Text("settings.unreadable", {{"name", name}})};
         return std::nullopt;
     }
     AtsTextDecoder::Result decoded;
     try {
         decoded = AtsTextDecoder::Decode(*bytes, name);
-    } catch (const AtsError& e) {
-        problem = e.what();
-        return std::nullopt;
+    } catch (const AtsInputError&) {
+        // A header line naming no character set the reader knows: the plug-in's reader reads
+        // nothing of the file. The ANSI functions know no header line and read on.
+        if (!utf8Reader) {
+            decoded = WithoutHeader(*bytes);
+        } else {
+            problem = {1, HeaderLineText::UnknownCharset(*bytes)};
+            return std::nullopt;
+        }
     }
     SettingsFile file;
     file._name = name;

@@ -42,22 +42,36 @@ struct SettingsFinding {
     bool IsNote = false;  // neither error nor warning: worth knowing, changes nothing
 };
 
+// Why a settings file that is there cannot be read: the line at fault (0: the file as a whole)
+// and the cause with what to do, without the file's name.
+struct SettingsProblem {
+    int Line = 0;
+    std::string Text;
+};
+
 class SettingsFile {
   public:
     // The file at `path`, named `name` in findings. Nothing when there is no file; `problem`
-    // says why when the file is there but cannot be read or decoded.
+    // says why when the file is there but cannot be read or decoded (a header line naming no
+    // character set the reader knows: line 1, in the author's language).
     // `utf8Reader`: the plug-in reads the file as the project's text reader does (UTF-8 unless a
     // mark or header says otherwise); false for files the platform's ANSI functions read, for
-    // which Shift_JIS is right.
+    // which Shift_JIS is right and a header line naming an unknown set is no fault (those
+    // functions know no header line: it is read as a line like any other).
     static std::optional<SettingsFile> Read(const std::string& path, const std::string& name,
-                                            std::string& problem, bool utf8Reader = true);
+                                            SettingsProblem& problem, bool utf8Reader = true);
+
+    // "NAME:LINE: " before a finding's text, or "NAME: " for the file as a whole (line 0).
+    static std::string Position(const std::string& name, int line) {
+        return line > 0 ? name + ":" + std::to_string(line) + ": " : name + ": ";
+    }
 
     const std::string& Name() const { return _name; }
     // Every line that holds something after the comment cut, in file order.
     const std::vector<SettingsLine>& Lines() const { return _lines; }
 
     // "NAME:LINE: " for a finding.
-    std::string At(int line) const { return _name + ":" + std::to_string(line) + ": "; }
+    std::string At(int line) const { return Position(_name, line); }
 
     static std::string Lower(std::string text);
 
@@ -83,7 +97,7 @@ class SettingsFile {
     // A finding at `line` (0: the whole file), its text led by "NAME:LINE: ".
     SettingsFinding Finding(bool isError, int line, const std::string& text,
                             const std::string& subject = std::string()) const {
-        return {isError, _name, line, (line > 0 ? At(line) : _name + ": ") + text, subject};
+        return {isError, _name, line, Position(_name, line) + text, subject};
     }
 
   private:

@@ -57,7 +57,7 @@ std::vector<std::pair<std::string, std::string>> Section(const std::string& path
                                                          const std::string& name,
                                                          const std::string& section) {
     std::vector<std::pair<std::string, std::string>> values;
-    std::string problem;
+    SettingsProblem problem;
     std::optional<SettingsFile> file = SettingsFile::Read(path, name, problem);
     if (!file) return values;
     const std::string wanted = SettingsFile::Lower(section);

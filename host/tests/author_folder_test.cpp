@@ -136,6 +136,11 @@ TEST(AuthorFolderTest, EveryMistakeInTheSettingsFailsTheRun) {
     }
 }
 
+// What follows the header line's quote when it names no character set the reader knows.
+const std::string kUnknownCharset =
+    "names no character set known here: write one such as shift_jis or utf-8 right after its "
+    "colon, with no blank around it, or remove the line and save the file as UTF-8";
+
 TEST(AuthorFolderTest, CheckNamesFileLineCauseAndWhatToDoForEachMistake) {
     struct Case {
         std::string From;
@@ -179,6 +184,30 @@ TEST(AuthorFolderTest, CheckNamesFileLineCauseAndWhatToDoForEachMistake) {
          "ats/pattern.csv:3: error: the distance 50 does not rise from the row before (line 2)"},
         {"", "", "0,0\n50\n", 1, "ats/pattern.csv:2: error: '50' has no speed"},
         {"", "", "0,0\n", 1, "ats/pattern.csv: error: has 1 row of distance and speed"},
+        // A header line: a character set the reader knows is no fault; one it does not know, an
+        // empty one, one with a blank before it, or one after a comma is the file's line 1, in
+        // the settings file and in the table.
+        {"; An author's", "BveTs Plugin Parameters 1.00:shift_jis\n; An author's", "", 0,
+         "result: clean, no error and no warning"},
+        {"; An author's", "BveTs Plugin Parameters 1.00:nosuchset\n; An author's", "", 1,
+         "PluginParameters.txt:1: error: the header line 'BveTs Plugin Parameters "
+         "1.00:nosuchset' " +
+             kUnknownCharset},
+        {"; An author's", "BveTs Plugin Parameters 1.00:\n; An author's", "", 1,
+         "PluginParameters.txt:1: error: the header line 'BveTs Plugin Parameters 1.00:' " +
+             kUnknownCharset},
+        {"; An author's", "BveTs Plugin Parameters 1.00: shift_jis\n; An author's", "", 1,
+         "PluginParameters.txt:1: error: the header line 'BveTs Plugin Parameters 1.00: "
+         "shift_jis' " +
+             kUnknownCharset},
+        {"; An author's", "BveTs Plugin Parameters, 1.00:shift_jis\n; An author's", "", 1,
+         "PluginParameters.txt:1: error: the header line 'BveTs Plugin Parameters, "
+         "1.00:shift_jis' " +
+             kUnknownCharset},
+        {"", "", "BveTs Table 1.00:nosuchset\n0,0\n50,25\n", 1,
+         "PluginParameters.txt:10: error: the stop-pattern table 'ats\\pattern.csv' cannot be "
+         "read: ats/pattern.csv:1: the header line 'BveTs Table 1.00:nosuchset' " +
+             kUnknownCharset},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Finding);
@@ -246,6 +275,12 @@ TEST(AuthorFolderTest, CheckFindsTheMistakesOfKorvanesSettings) {
         {"\xEF\xBB\xBF[DATA]\nPowerPanel=10\n", 1,
          "Korvane.ini:1: error: the file begins with a byte order mark right before [DATA]"},
         {"\xEF\xBB\xBF; notch indicator\n[DATA]\nPowerPanel=10\n", 0, "result: clean"},
+        // The platform's functions know no header line: a first line that would be one to
+        // Miravel's reader, naming no set it knows, is a line like any other here.
+        {"; notch indicator, version 1.0: first\n[DATA]\nPowerPanel=10\n", 0, "result: clean"},
+        {"; version 2:nosuchset\n[DATA]\nPowerPanle=10\n", 0,
+         "Korvane.ini:3: warning: 'PowerPanle' is not read by Korvane, so it changes nothing; "
+         "did you mean 'PowerPanel'?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Finding);

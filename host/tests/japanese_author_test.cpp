@@ -257,6 +257,30 @@ TEST(JapaneseAuthorTest, RunKeepsItsVerdictAndNamesTheMistakesThatChangeWhatTheP
     ExpectReadable(r);
 }
 
+// A header line whose character set Miravel's reader does not know ("shift_jls", a slip for
+// "shift_jis"), written in Shift_JIS: check and run name the file and line 1, quote the line in
+// its real characters and give the fix, in Japanese; the plug-in reads nothing of the file and
+// says so in its own words, under the finding.
+TEST(JapaneseAuthorTest, AHeaderLineNamingAnUnknownCharacterSetIsLineOneInJapanese) {
+    JapaneseFolder folder("BveTs " + kSettei + " 1.00:shift_jls\r\n" + Settings(""),
+                          {{"pattern.csv", kTable}});
+    const std::string finding =
+        "PluginParameters.txt:1: エラー：ヘッダ行 'BveTs 設定 1.00:shift_jls' の文字コードが"
+        "分かりません。コロンのすぐ後に shift_jis や utf-8 のように空白を入れずに書くか、"
+        "この行を消してファイルを UTF-8 で保存してください\n"
+        "    プラグイン自身の報告：Load: AtsStorage: The encoding 'shift_jls' is not recognised: ";
+    HostTestCommand check = Atshost({"--lang", "ja", "check", folder.Plugin()});
+    EXPECT_EQ(check.Status, HostCommand::CheckFailed) << check.Out << check.Err;
+    EXPECT_THAT(check.Out, HasSubstr("\n" + finding)) << check.Out;
+    HostTestCommand run = Atshost({"--lang", "ja", "run", folder.Plugin(), "-q"});
+    EXPECT_EQ(run.Status, HostCommand::PluginFailed) << run.Out << run.Err;
+    EXPECT_THAT(run.Out, HasSubstr("\n    PluginParameters.txt:1: ヘッダ行 'BveTs 設定 "
+                                   "1.00:shift_jls' の文字コードが分かりません。"))
+        << run.Out;
+    ExpectReadable(check);
+    ExpectReadable(run);
+}
+
 // `text` (ASCII and Japanese in UTF-8) as Notepad saves it as "Unicode": UTF-16 little-endian
 // with its byte order mark.
 std::string Utf16LeWithBom(const std::string& text) {
