@@ -98,35 +98,6 @@ void RunStream::Frame(const FrameRecord& f, ByteWriter& w) {
     EndMessage(w, hole);
 }
 
-namespace {
-
-bool SameHandles(const AtsHandles& a, const AtsHandles& b) {
-    return a.Brake == b.Brake && a.Power == b.Power && a.Reverser == b.Reverser &&
-           a.ConstantSpeed == b.ConstantSpeed;
-}
-
-}  // namespace
-
-bool RunStream::Repeats(const FrameRecord& f, LastFrame& last) {
-    const bool repeats = last.Written && SameHandles(f.Driver, last.Driver) &&
-                         SameHandles(f.Returned, last.Returned) && f.PanelChanges.empty() &&
-                         f.SoundChanges.empty() && f.Calls.empty() && f.Log.empty() &&
-                         f.Passed.empty();
-    last = {true, f.Driver, f.Returned};
-    return repeats;
-}
-
-void RunStream::ShortFrame(const FrameRecord& f, char* out) {
-    // The message's form (kind, length, body) written field by field at fixed places.
-    static_assert(sizeof f.Time == 4 && sizeof f.Location == 8 && sizeof f.Speed == 4);
-    const uint32_t length = kShortFrame - 5;
-    out[0] = 'R';
-    std::memcpy(out + 1, &length, 4);
-    std::memcpy(out + 5, &f.Time, 4);
-    std::memcpy(out + 9, &f.Location, 8);
-    std::memcpy(out + 17, &f.Speed, 4);
-}
-
 void RunStream::Frame(const FrameRecord& f, ByteWriter& w, LastFrame& last) {
     if (!Repeats(f, last)) {
         Frame(f, w);
@@ -185,9 +156,9 @@ size_t RunStream::Reader::Lacking() {
 size_t RunStream::Reader::TakeWhole(const char* bytes, size_t size) {
     size_t at = 0;
     while (size - at >= 5) {
-        ByteReader head(bytes + at, 5);
-        char kind = head.Get<char>();
-        uint32_t length = head.Get<uint32_t>();
+        const char kind = bytes[at];
+        uint32_t length;
+        std::memcpy(&length, bytes + at + 1, sizeof length);
         if (length > kMaxMessage) {
             _damaged = true;
             break;

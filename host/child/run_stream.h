@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -54,12 +55,38 @@ class RunStream {
     // The two halves of that, for a writer that puts the short form straight where it goes:
     // whether `frame` may go in the short form after `last` (which becomes `frame`), and the
     // short form's kShortFrame bytes written at `out`.
-    static bool Repeats(const FrameRecord& frame, LastFrame& last);
+    // Both inline: they are the cost of nearly every frame of a long run.
+    static bool Repeats(const FrameRecord& frame, LastFrame& last) {
+        const bool repeats = last.Written && Same(frame.Driver, last.Driver) &&
+                             Same(frame.Returned, last.Returned) && frame.PanelChanges.empty() &&
+                             frame.SoundChanges.empty() && frame.Calls.empty() &&
+                             frame.Log.empty() && frame.Passed.empty();
+        if (!repeats) last = {true, frame.Driver, frame.Returned};
+        return repeats;
+    }
     static constexpr size_t kShortFrame = 1 + 4 + 4 + 8 + 4;
-    static void ShortFrame(const FrameRecord& frame, char* out);
+    static void ShortFrame(const FrameRecord& frame, char* out) {
+        // The message's form (kind, length, body) written field by field at fixed places.
+        static_assert(sizeof frame.Time == 4 && sizeof frame.Location == 8 &&
+                      sizeof frame.Speed == 4);
+        const uint32_t length = kShortFrame - 5;
+        out[0] = 'R';
+        std::memcpy(out + 1, &length, 4);
+        std::memcpy(out + 5, &frame.Time, 4);
+        std::memcpy(out + 9, &frame.Location, 8);
+        std::memcpy(out + 17, &frame.Speed, 4);
+    }
     static std::string End(const RunRecord& head);
     static std::string Failure(FailureKind kind, const std::string& message);
 
+  private:
+    // The four handles alike (the struct holds four 32-bit fields and no padding).
+    static bool Same(const AtsHandles& a, const AtsHandles& b) {
+        static_assert(sizeof(AtsHandles) == 16);
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+
+  public:
     class Reader {
       public:
         Reader(RunRecord& head, RunObserver& observer) : _record(head), _observer(observer) {}
