@@ -13,11 +13,12 @@
 # Natively the run's temporary folder is made under a TMPDIR of the test's own; under Wine it is
 # the prefix's temporary folder (the one cmake/wine-run.sh uses), watched for a new atshost-*.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/atshost_process_helpers.sh"
 signal=$1 plugin=$2 scenario=$3
 shift 3
 command=${INTERRUPTED:-run}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+sandbox "$1"
+note_runs
 export ATSHOST_TEST_RELEASE="$work/release"
 if [ "${ATSHOST_LANG:-en}" = ja ]; then
     interrupted="^atshost: 中断しました。実行用の一時フォルダは削除しました$"
@@ -26,16 +27,6 @@ else
     interrupted="^atshost: interrupted; the run's temporary folder is removed$"
     failed="^  FAILED: interrupted (Ctrl-C) before the end of the scenario$"
 fi
-if [[ "$1" == *wine-run.sh ]]; then
-    base="${MIRAVEL_WINE_BASE:-${TMPDIR:-/tmp}/miravel-wine-$(id -u)}"
-    temp_glob="$base/prefix/drive_c/users/*/Temp"
-else
-    export TMPDIR="$work/tmp"
-    mkdir -p "$TMPDIR"
-    temp_glob="$TMPDIR"
-fi
-runs() { compgen -G "$temp_glob/atshost-*" | sort || true; }
-before=$(runs)
 # Under Wine other tests' runs make their temporary folders in the same place at the same time.
 # The plug-in therefore runs from a folder of this test's own, beside a marker file that atshost
 # copies into the run's vehicle folder with the plug-in's other files: the folder holding the
@@ -45,26 +36,12 @@ cp "$plugin" "$work/plugin/"
 plugin="$work/plugin/$(basename "$plugin")"
 marker="interrupted-$$-$RANDOM.marker"
 : >"$work/plugin/$marker"
-ours() {
-    local run
-    for run in $(comm -13 <(echo "$before") <(runs)); do
-        [ -e "$run/vehicle/$marker" ] && { echo "$run"; return; }
-    done
-    # None of the new folders is ours (yet): not a failure, which would end the script (set -e).
-    return 0
-}
-# A scenario path of this test's own marks the process: under Wine the program may run in a
-# process of its own beside the one started here (the 64-bit loader starts it through start.exe).
+# A scenario path of this test's own marks the process (see atshost_processes).
 # check has no scenario: the plug-in's path, also this test's own, marks it.
 marked="$work/interrupted-$$-$RANDOM.txt"
 if [ "$command" = check ]; then marked=$plugin; else cp "$scenario" "$marked"; fi
-targets() {
-    local p first
-    for p in $(pgrep -f -- "$marked" || true); do
-        first=$(tr '\0' '\n' <"/proc/$p/cmdline" 2>/dev/null | head -n 1) || continue
-        case "$first" in *atshost | *atshost.exe) echo "$p" ;; esac
-    done
-}
+# Sets `new` to the run's folder; true once atshost has made it.
+found() { new=$(new_run "$marker"); [ -n "$new" ]; }
 
 if [ "$command" = check ]; then
     "$@" check --in-process "$plugin" >"$work/out" 2>"$work/err" &
@@ -73,39 +50,28 @@ else
 fi
 pid=$!
 new=""
-for _ in $(seq 600); do
-    new=$(ours)
-    [ -n "$new" ] && break
-    if ! kill -0 "$pid" 2>/dev/null; then break; fi
-    sleep 0.1
-done
-if [ -z "$new" ]; then
-    kill -KILL $(targets) "$pid" 2>/dev/null || true
+if ! poll_while_running "$pid" found; then
+    kill_now $(atshost_processes "$marked") "$pid"
     echo "the run made no temporary folder with $marker in $temp_glob"; cat "$work/err"; exit 1
 fi
 sleep 0.5
-program=$(targets)
+program=$(atshost_processes "$marked")
 if [ -z "$program" ]; then
-    kill -KILL "$pid" 2>/dev/null || true
+    kill_now "$pid"
     echo "no running atshost found for $marked"; exit 1
 fi
 if [ "$signal" = KILL ]; then
-    # Bounded waits for a busy machine: the child appears, and ends, within milliseconds.
     children=""
-    for _ in $(seq 600); do
-        children=$(pgrep -P "$program" || true)
-        [ -n "$children" ] && break
-        sleep 0.1
-    done
-    [ -n "$children" ] || { kill -KILL "$program"; echo "no process runs the plug-in"; exit 1; }
-    kill -KILL "$program"
-    wait "$pid" || true
-    for _ in $(seq 600); do
+    started() { children=$(pgrep -P "$program" || true); [ -n "$children" ]; }
+    ended() {
         alive=""
         for c in $children; do kill -0 "$c" 2>/dev/null && alive="$alive $c"; done
-        [ -z "$alive" ] && break
-        sleep 0.1
-    done
+        [ -z "$alive" ]
+    }
+    poll_until started || { kill -KILL "$program"; echo "no process runs the plug-in"; exit 1; }
+    kill -KILL "$program"
+    wait "$pid" || true
+    poll_until ended || true
     rm -rf "$new"
     if [ -n "$alive" ]; then
         kill -KILL $alive; echo "the plug-in's process outlived atshost:$alive"; exit 1

@@ -6,25 +6,17 @@
 # (ATSHOST may be an emulator and the exe.) The run's temporary folder, which a killed atshost
 # cannot remove, is found by a marker file beside the plug-in and removed here.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/atshost_process_helpers.sh"
 recorder=$1 miravel=$2 samples=$3 scenario=$4
 shift 4
-work=$(mktemp -d)
+sandbox "$1"
 new=""
 cleanup() {
     [ -n "$new" ] && rm -rf "$new"
     rm -rf "$work"
 }
 trap cleanup EXIT
-if [[ "$1" == *wine-run.sh ]]; then
-    base="${MIRAVEL_WINE_BASE:-${TMPDIR:-/tmp}/miravel-wine-$(id -u)}"
-    temp_glob="$base/prefix/drive_c/users/*/Temp"
-else
-    export TMPDIR="$work/tmp"
-    mkdir -p "$TMPDIR"
-    temp_glob="$TMPDIR"
-fi
-runs() { compgen -G "$temp_glob/atshost-*" | sort || true; }
-before=$(runs)
+note_runs
 
 vehicle="$work/vehicle"
 mkdir -p "$vehicle"
@@ -34,38 +26,23 @@ cp "$recorder" "$vehicle/Recorder.dll"
 printf '[Recorder]\r\nPlugin = Miravel.dll\r\n' >"$vehicle/Recorder.ini"
 marker="killed-$$-$RANDOM.marker"
 : >"$vehicle/$marker"
-ours() {
-    local run
-    for run in $(comm -13 <(echo "$before") <(runs)); do
-        [ -e "$run/vehicle/$marker" ] && { echo "$run"; return; }
-    done
-    return 0
-}
-# A scenario path of this test's own marks the process (see interrupt_test.sh).
+# A scenario path of this test's own marks the process (see atshost_processes).
 marked="$work/killed-$$-$RANDOM.txt"
 cp "$scenario" "$marked"
-targets() {
-    local p first
-    for p in $(pgrep -f -- "$marked" || true); do
-        first=$(tr '\0' '\n' <"/proc/$p/cmdline" 2>/dev/null | head -n 1) || continue
-        case "$first" in *atshost | *atshost.exe) echo "$p" ;; esac
-    done
-}
 trace_in() { compgen -G "$1/recorder-traces/*.trace" | head -n 1 || true; }
+# Sets `new` and `trace` as they are found; true once the trace on disk holds a few thousand
+# frames (the writer flushes every second).
+recorded() {
+    [ -z "$new" ] && new=$(new_run "$marker")
+    [ -n "$new" ] && trace=$(trace_in "$new")
+    [ -n "$trace" ] && [ "$(stat -c %s "$trace")" -gt 100000 ]
+}
 
 "$@" run "$vehicle/Recorder.dll" "$marked" -q >"$work/out" 2>"$work/err" &
 pid=$!
 trace=""
-# Until the trace on disk holds a few thousand frames (the writer flushes every second).
-for _ in $(seq 600); do
-    [ -z "$new" ] && new=$(ours)
-    [ -n "$new" ] && trace=$(trace_in "$new")
-    if [ -n "$trace" ] && [ "$(stat -c %s "$trace")" -gt 100000 ]; then break; fi
-    if ! kill -0 "$pid" 2>/dev/null; then break; fi
-    sleep 0.1
-done
-program=$(targets)
-kill -KILL $program "$pid" 2>/dev/null || true
+poll_while_running "$pid" recorded || true
+kill_now $(atshost_processes "$marked") "$pid"
 wait "$pid" 2>/dev/null || true
 if [ -z "$trace" ]; then
     echo "no trace in the run's folder ($new)"; cat "$work/out" "$work/err"; exit 1

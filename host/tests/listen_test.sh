@@ -8,6 +8,7 @@
 # Every Wine test of the machine shares one prefix, so one listener at a time: the tests that
 # listen take the lock debug-channel.lock in the prefix's base folder (cmake/wine-run.sh).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/atshost_process_helpers.sh"
 writer=$1 miravel=$2 folder=$3
 shift 3
 work=$(mktemp -d)
@@ -36,11 +37,7 @@ targets() {
 # Waits (at most a minute) until FILE holds a line matching PATTERN while the listener runs.
 wait_for() {
     local file=$1 pattern=$2
-    for _ in $(seq 600); do
-        grep -qE -- "$pattern" "$file" && return 0
-        kill -0 "$listener" 2>/dev/null || break
-        sleep 0.1
-    done
+    poll_while_running "$listener" grep -qE -- "$pattern" "$file" && return 0
     echo "no line matching '$pattern' in $(basename "$file"):"
     cat "$work/out" "$work/err"
     exit 1

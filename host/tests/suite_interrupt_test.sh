@@ -8,18 +8,10 @@
 # made under a TMPDIR of the test's own; under Wine in the prefix's temporary folder, where this
 # test's own are told from other tests' by a marker file copied with the plug-in.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/atshost_process_helpers.sh"
 who=$1 plugin=$2 scenario=$3
 shift 3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if [[ "$1" == *wine-run.sh ]]; then
-    base="${MIRAVEL_WINE_BASE:-${TMPDIR:-/tmp}/miravel-wine-$(id -u)}"
-    temp_glob="$base/prefix/drive_c/users/*/Temp"
-else
-    export TMPDIR="$work/tmp"
-    mkdir -p "$TMPDIR"
-    temp_glob="$TMPDIR"
-fi
+sandbox "$1"
 marker="suite-interrupted-$$-$RANDOM"
 mkdir -p "$work/plugin" "$work/$marker"
 cp "$plugin" "$work/plugin/"
@@ -38,14 +30,7 @@ ours() {
 }
 going() { compgen -G "$(ours)/*/tmp/atshost-*/vehicle/$marker.marker" | wc -l; }
 # The processes of this test: atshost test itself ("test" among its arguments) and its runs.
-processes() {
-    local p
-    for p in $(pgrep -f -- "$work/$marker" || true); do
-        case "$(tr '\0' '\n' <"/proc/$p/cmdline" 2>/dev/null | head -n 1)" in
-            *atshost | *atshost.exe) echo "$p" ;;
-        esac
-    done
-}
+processes() { atshost_processes "$work/$marker"; }
 program() {
     local p
     for p in $(processes); do
@@ -61,14 +46,10 @@ else
 fi
 pid=$!
 folder=""
-for _ in $(seq 600); do
-    folder=$(ours)
-    [ -n "$folder" ] && [ "$(going)" = 2 ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
+two_going() { folder=$(ours); [ -n "$folder" ] && [ "$(going)" = 2 ]; }
+poll_while_running "$pid" two_going || true
 if [ -z "$folder" ] || [ "$(going)" != 2 ]; then
-    kill -KILL $(processes) "$pid" 2>/dev/null || true
+    kill_now $(processes) "$pid"
     echo "the suite did not start two runs with $marker in $temp_glob"; cat "$work/out" "$work/err"
     exit 1
 fi
@@ -76,7 +57,7 @@ if [ "$who" = group ]; then
     kill -INT -- "-$pid"
 else
     target=$(program)
-    [ -n "$target" ] || { kill -KILL $(processes) "$pid" 2>/dev/null || true; echo "no atshost test running"; exit 1; }
+    [ -n "$target" ] || { kill_now $(processes) "$pid"; echo "no atshost test running"; exit 1; }
     kill -INT $target
 fi
 status=0
