@@ -128,8 +128,9 @@ echo
 # its child: /usr/bin/time counts the processes it waits for), the median of runs taken in turns so
 # that the machine's load falls on both alike. A 10-minute run takes a few hundredths of a second,
 # below what the clock can tell apart. The instructions of the 10-minute runs above are shown
-# beside it for information: they count both processes' start-up and leave out the pipe's time in
-# the kernel, so they are not the cost an author pays.
+# beside it for information: they count both processes' start-up and leave out the time in the
+# kernel (most of it the log follower's status query per frame, alike in both), so they are not
+# the cost an author pays.
 cpu() {
   /usr/bin/time -f '%U %S' -o "$out/cpu.time" "$atshost" run "$miravel" "$out/10h.txt" -q "$@" \
     >/dev/null 2>&1 || true
