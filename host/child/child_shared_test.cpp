@@ -12,25 +12,37 @@ namespace {
 constexpr uint32_t kCapacity = 64;
 
 // A block laid out as the parent makes it: the head, `inputLength` bytes of input, then the
-// ring holding "0123456789..." from its first byte.
-std::vector<char> Block(uint32_t inputLength) {
-    std::vector<char> block(sizeof(ChildShared) + inputLength + kCapacity, 'i');
-    ChildShared head;
-    head.InputLength = inputLength;
-    head.RingCapacity = kCapacity;
-    std::memcpy(block.data(), &head, sizeof head);
-    for (uint32_t i = 0; i < kCapacity; ++i) {
-        block[sizeof head + inputLength + i] = static_cast<char>('0' + i % 10);
+// ring holding "0123456789..." from its first byte. Its storage is aligned as the head needs,
+// as the mapped block is.
+class Block {
+  public:
+    explicit Block(uint32_t inputLength)
+        : _size(sizeof(ChildShared) + inputLength + kCapacity),
+          _storage(_size / sizeof(ChildShared) + 1) {
+        std::memset(data(), 'i', _size);
+        ChildShared head;
+        head.InputLength = inputLength;
+        head.RingCapacity = kCapacity;
+        std::memcpy(data(), &head, sizeof head);
+        for (uint32_t i = 0; i < kCapacity; ++i) {
+            data()[sizeof head + inputLength + i] = static_cast<char>('0' + i % 10);
+        }
     }
-    return block;
-}
+    char* data() { return reinterpret_cast<char*>(_storage.data()); }
+    const char* data() const { return reinterpret_cast<const char*>(_storage.data()); }
+    size_t size() const { return _size; }
 
-ChildShared& Head(std::vector<char>& block) {
+  private:
+    size_t _size;
+    std::vector<ChildShared> _storage;
+};
+
+ChildShared& Head(Block& block) {
     return *reinterpret_cast<ChildShared*>(block.data());
 }
 
 // What the parent reads after `taken` bytes, both pieces joined; "damaged" when it reads none.
-std::string Read(const std::vector<char>& block, uint64_t taken) {
+std::string Read(const Block& block, uint64_t taken) {
     const ChildShared::Readable r =
         ChildShared::ReadableAfter(block.data(), block.size(), kCapacity, taken);
     if (r.Damaged) return r.Written == taken ? "damaged" : "damaged, yet moved on";
@@ -40,7 +52,7 @@ std::string Read(const std::vector<char>& block, uint64_t taken) {
 }
 
 TEST(ChildSharedTest, TheParentReadsWhatLiesBetweenTakenAndWrittenRoundTheRing) {
-    std::vector<char> block = Block(10);
+    Block block(10);
     struct Case {
         uint64_t taken, written;
         std::string read;
@@ -79,7 +91,7 @@ TEST(ChildSharedTest, TheParentReadsWhatLiesBetweenTakenAndWrittenRoundTheRing) 
 }
 
 TEST(ChildSharedTest, AHeadWrittenOverByTheChildReadsOnlyInsideTheRing) {
-    std::vector<char> block = Block(10);
+    Block block(10);
     ChildShared& head = Head(block);
     // What a plug-in that wrote over the block may leave: every field at its worst. The ring's
     // place and size are the parent's own.
