@@ -78,6 +78,32 @@ const std::vector<Case>& Cases() {
         {"a Japanese folder name in a value is no stray character",
          "[Recorder]\nPlugin = Miravel.dll\nTraces = \xef\xbc\xa1\xef\xbc\xb4\xef\xbc\xb3\n",
          "Miravel.dll", "\xef\xbc\xa1\xef\xbc\xb4\xef\xbc\xb3", 1024, ""},
+        // The stray range's ends in a key: U+FF01 (！), U+FF5E (～) and U+3000 are refused;
+        // U+FF00, U+FF5F, U+2FFF and U+3001 (、) beside them are no full-width form of ASCII,
+        // and the key is only unknown.
+        {"U+FF01 in a key", "[Recorder]\nPlugin = a.dll\nX\xef\xbc\x81 = 1\n", nullptr, "", 0,
+         "Recorder.ini:3: 'X\xef\xbc\x81 = 1' holds the full-width character '\xef\xbc\x81' "
+         "(U+FF01)"},
+        {"U+FF5E in a key", "[Recorder]\nPlugin = a.dll\nX\xef\xbd\x9e = 1\n", nullptr, "", 0,
+         "'\xef\xbd\x9e' (U+FF5E)"},
+        {"U+3000 in a key", "[Recorder]\nPlugin = a.dll\nX\xe3\x80\x80 = 1\n", nullptr, "", 0,
+         "'\xe3\x80\x80' (U+3000)"},
+        {"U+FF00 in a key", "[Recorder]\nPlugin = a.dll\nX\xef\xbc\x80 = 1\n", "a.dll", "traces",
+         1024, "Recorder.ini:3: unknown key 'X\xef\xbc\x80'; it is ignored"},
+        {"U+FF5F in a key", "[Recorder]\nPlugin = a.dll\nX\xef\xbd\x9f = 1\n", "a.dll", "traces",
+         1024, "unknown key 'X\xef\xbd\x9f'"},
+        {"U+2FFF in a key", "[Recorder]\nPlugin = a.dll\nX\xe2\xbf\xbf = 1\n", "a.dll", "traces",
+         1024, "unknown key 'X\xe2\xbf\xbf'"},
+        {"U+3001 in a key", "[Recorder]\nPlugin = a.dll\nX\xe3\x80\x81 = 1\n", "a.dll", "traces",
+         1024, "unknown key 'X\xe3\x80\x81'"},
+        // Bytes that would read as U+FF01 if the check took any byte after EF as a continuation:
+        // not UTF-8, so the file is read as Shift_JIS (or, after a UTF-8 mark, the broken
+        // sequence is U+FFFD) and the line holds no full-width form.
+        {"EF 3C 01 without a mark", "[Recorder]\nPlugin = a.dll\nX\xef\x3c\x01 = 1\n", "a.dll",
+         "traces", 1024, "Recorder.ini:3: unknown key"},
+        {"EF 3C 01 after a UTF-8 mark",
+         "\xef\xbb\xbf[Recorder]\nPlugin = a.dll\nX\xef\x3c\x01 = 1\n", "a.dll", "traces", 1024,
+         "Recorder.ini:3: unknown key 'X\xef\xbf\xbd<"},
         {"a slip of a key", "[Recorder]\nPlugin = a.dll\nMaxMegabyte = 5\n", "a.dll", "traces",
          1024,
          "Recorder.ini:3: unknown key 'MaxMegabyte'; it is ignored; did you mean "
@@ -127,6 +153,29 @@ TEST(RecorderSettingsTest, MissingFileSaysWhatToWrite) {
     EXPECT_EQ(s->TracesPath(folder.Path()), "/t") << "an absolute folder is kept";
     EXPECT_EQ(s->PluginPath(folder.Path()),
               folder.Path() + PlatformFolder::Separator() + "sub/Miravel.dll");
+}
+
+TEST(RecorderSettingsTest, AFileOfAtMost65536BytesIsRead) {
+    // The guide's bound, on it and one byte past it.
+    PlatformTestFolder folder("recorder-settings-size");
+    const std::string head = "[Recorder]\nPlugin = a.dll\n;";
+    for (size_t size : {size_t{65536}, size_t{65537}}) {
+        ASSERT_TRUE(PlatformFolder::WriteFile(
+            folder.PathOf("Recorder.ini"), head + std::string(size - head.size() - 1, 'x') + "\n"));
+        std::vector<std::string> errors, warnings;
+        std::optional<RecorderSettings> s = RecorderSettings::Read(folder.Path(), errors, warnings);
+        if (size == 65536) {
+            ASSERT_TRUE(s.has_value()) << (errors.empty() ? "" : errors[0]);
+            EXPECT_EQ(s->Plugin(), "a.dll");
+            continue;
+        }
+        EXPECT_FALSE(s.has_value());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("Recorder.ini: 65537 bytes is too large for Recorder.ini (at most "
+                                 "65536)"),
+                  std::string::npos)
+            << errors[0];
+    }
 }
 
 }  // namespace

@@ -115,6 +115,28 @@ TEST(ScenarioParserTest, ATitleHoldsNoControlCharacter) {
     EXPECT_EQ(s.Title, "a b [31mc d e f\xC2\xA0g \xE5\x81\x9C\xC2");
 }
 
+TEST(ScenarioParserTest, TheTitlesControlRangesEndWhereTheGuideSays) {
+    // The guide: U+0000 to U+001F and U+007F to U+009F show as blanks; each end, and the
+    // character just past it, which stays.
+    struct Case {
+        const char* Name;
+        const char* Character;  // UTF-8
+        bool Blanked;
+    };
+    const Case cases[] = {
+        {"U+001F", "\x1F", true},      {"U+0020", "\x20", false},
+        {"U+007E", "\x7E", false},     {"U+007F", "\x7F", true},
+        {"U+0080", "\xC2\x80", true},  {"U+009F", "\xC2\x9F", true},
+        {"U+00A0", "\xC2\xA0", false}, {"U+00BF", "\xC2\xBF", false},
+        {"U+0100", "\xC4\x80", false}, {"U+0800", "\xE0\xA0\x80", false},
+    };
+    for (const Case& c : cases) {
+        const std::string title = std::string("x") + c.Character + "y";
+        Scenario s = ScenarioParser::Parse("title " + title + "\n" + kHead, "a.txt");
+        EXPECT_EQ(s.Title, c.Blanked ? std::string("x y") : title) << c.Name;
+    }
+}
+
 TEST(ScenarioParserTest, DefaultsWhenOnlyTheVehicleAndTrainAreGiven) {
     Scenario s = ScenarioParser::Parse(kHead, "a.txt");
     EXPECT_EQ(s.Step, 20);
