@@ -52,11 +52,11 @@ bool ShowsKorvane(const RunRecord& record) {
 }
 
 // Whether the library's own bytes hold `text` (a setting name only that plug-in reads), for
-// libraries without a version resource; a file over 64 MB is no plug-in of ours.
+// libraries without a version resource; a file over kLargestLibrary is no plug-in of ours, and
+// is not read past that bound even when it grows while it is read.
 bool LibraryHolds(const std::string& pluginPath, const char* text) {
-    std::optional<uint64_t> size = PlatformFolder::FileSize(pluginPath);
-    if (!size || *size > (64u << 20)) return false;
-    std::optional<std::string> bytes = PlatformFolder::ReadFile(pluginPath);
+    std::optional<std::string> bytes =
+        PlatformFolder::ReadAtMost(pluginPath, PluginIdentity::kLargestLibrary);
     return bytes && bytes->find(text) != std::string::npos;
 }
 

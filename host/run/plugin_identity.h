@@ -14,6 +14,7 @@
 // none).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -33,8 +34,13 @@ class PluginIdentity {
     // What the library's version resource says it is; nothing when it has none.
     static std::optional<Kind> ByVersionResource(const std::string& pluginPath);
 
-    // Whether the library's own bytes hold the protection's own setting name (a library over 64 MB
-    // holds nothing): with the framework's load line, a Miravel that failed at Load.
+    // The largest library whose bytes are looked into: 64 MiB (67,108,864 bytes); a larger one
+    // holds no setting name, for it is no plug-in of ours.
+    static constexpr uint64_t kLargestLibrary = 64ull << 20;
+
+    // Whether the library's own bytes hold the protection's own setting name (a library over
+    // kLargestLibrary holds nothing): with the framework's load line, a Miravel that failed at
+    // Load.
     static bool HoldsMiravelSetting(const std::string& pluginPath);
 
     // What the library is before any frame ran: its version resource, else the setting names in

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/messages/messages.h"
+#include "platform/platform_file_stream.h"
 #include "platform/platform_folder.h"
 #include "platform/platform_library.h"
 
@@ -93,13 +94,21 @@ std::string HostPluginLibrary::WrongKindMessage(BinaryKind kind, const std::stri
 
 namespace {
 
-// A Recorder that refuses its load (on Windows, from its load routine) writes why into the
-// Recorder.log beside it, and the loader reports only an error number: the refusals the log gained
-// since `before` bytes, or empty. The log is bounded by the Recorder; at most 64 KB are read.
-std::string RecorderRefusals(const std::string& log, size_t before) {
-    const std::string text = PlatformFolder::ReadFile(log).value_or(std::string());
-    if (text.size() <= before) return std::string();
-    const std::string added = text.substr(before, 64 * 1024);
+// At most `size` bytes of the file at `path` from `offset`: a large file is never read whole for
+// a part of it. Empty when it cannot be opened or ends before `offset`.
+std::string PartOf(const std::string& path, uint64_t offset, size_t size) {
+    std::string error;
+    PlatformFileStream file = PlatformFileStream::OpenForReading(path, error);
+    if (!file.IsOpen()) return std::string();
+    std::string bytes(size, '\0');
+    bytes.resize(file.ReadAt(offset, bytes.data(), size));
+    return bytes;
+}
+
+}  // namespace
+
+std::string HostPluginLibrary::RecorderRefusals(const std::string& log, uint64_t before) {
+    const std::string added = PartOf(log, before, kMostRefusalBytes);
     const std::string mark = "Recorder: refused to load: ";
     std::string found;
     for (size_t at = added.find(mark); at != std::string::npos; at = added.find(mark, at + 1)) {
@@ -110,18 +119,16 @@ std::string RecorderRefusals(const std::string& log, size_t before) {
     return found;
 }
 
-}  // namespace
-
 HostPluginLibrary::HostPluginLibrary(const std::string& path, const std::string& givenPath) {
     // The header decides the messages that the loader would give only as an error number.
-    std::string head = PlatformFolder::ReadFile(path).value_or(std::string()).substr(0, 4096);
+    const std::string head = PartOf(path, 0, 4096);
     std::string wrong = WrongKindMessage(KindOf(head), givenPath);
     if (!wrong.empty()) throw HostPluginLoadError(wrong, true);
 
     const size_t cut = path.find_last_of("/\\");
     const std::string log =
         (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + "Recorder.log";
-    const size_t logBefore = PlatformFolder::ReadFile(log).value_or(std::string()).size();
+    const uint64_t logBefore = PlatformFolder::FileSize(log).value_or(0);
     std::string reason;
     _library = PlatformLibrary::Open(path, reason);
     if (_library == nullptr) {

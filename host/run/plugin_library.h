@@ -52,6 +52,14 @@ class HostPluginLibrary : public AtsHostEntryPoints {
     // What is wrong with loading a library of `kind` into this host, or empty when nothing is.
     static std::string WrongKindMessage(BinaryKind kind, const std::string& givenPath);
 
+    // A Recorder that refuses its load (on Windows, from its load routine) writes why into the
+    // Recorder.log beside it, and the loader reports only an error number: the refusals ("; "
+    // between them) in what the log gained after its first `before` bytes, or empty. At most
+    // kMostRefusalBytes of the gain are read, whatever the log has grown to: a refusal line, or
+    // the part of it, past that bound is not read.
+    static constexpr size_t kMostRefusalBytes = 64 * 1024;  // 64 KiB, 65,536 bytes
+    static std::string RecorderRefusals(const std::string& log, uint64_t before);
+
     // The exports the plug-in lacks, in the order of the interface's table; their calls are
     // skipped.
     const std::vector<std::string>& Missing() const { return _missing; }
