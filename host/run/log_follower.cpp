@@ -8,7 +8,7 @@
 
 namespace {
 
-// The most one read takes in; more waits for the next read.
+// The most one read of the file takes in at once; a call reads on until it has the size it saw.
 constexpr uint64_t kMostPerRead = 64u << 20;
 
 }  // namespace
@@ -38,14 +38,16 @@ void LogFollower::ReadInto(std::vector<std::string>& lines) {
             EndLine(lines);
             _offset = 0;
         }
-        if (status->Size > _offset) Take(status->Size, lines);
+        // Bounded by the size seen: each read takes at least a byte or ends the loop.
+        while (status->Size > _offset && Take(status->Size, lines)) {
+        }
         if (!status->Removed) return;
         EndLine(lines);
         _file.Close();
     }
 }
 
-void LogFollower::Take(uint64_t size, std::vector<std::string>& lines) {
+bool LogFollower::Take(uint64_t size, std::vector<std::string>& lines) {
     const size_t wanted = static_cast<size_t>(std::min(size - _offset, kMostPerRead));
     const size_t before = _pending.size();
     _pending.resize(before + wanted);
@@ -59,6 +61,7 @@ void LogFollower::Take(uint64_t size, std::vector<std::string>& lines) {
         Keep(line, lines);
     }
     _pending.erase(0, start);
+    return got > 0;
 }
 
 void LogFollower::EndLine(std::vector<std::string>& lines) {

@@ -1,8 +1,9 @@
 // LogFollower: reads the lines a plug-in appended to its log file (MIRAVEL_LOG) since the last
-// read, so that each line is kept with the call or frame it was written in; a line still without
-// its line end waits for the next read. The temporary folder changes from run to run and from
-// platform to platform; in the lines it is written "<vehicle>", so that the same run reads the
-// same everywhere.
+// read, so that each line is kept with the call or frame it was written in, however much the
+// plug-in wrote in it (the file is read 64 MiB at a time, up to the size it had when the read
+// began); a line still without its line end waits for the next read. The temporary folder changes
+// from run to run and from platform to platform; in the lines it is written "<vehicle>", so that
+// the same run reads the same everywhere.
 //
 // The file is made empty when missing and held open, so that a read after a call that wrote
 // nothing costs one question on the open file (its size and whether it still has its name), no
@@ -33,7 +34,8 @@ class LogFollower {
 
   private:
     bool Open();
-    void Take(uint64_t size, std::vector<std::string>& lines);
+    // Reads at most 64 MiB more of the file, up to `size`; false when nothing could be read.
+    bool Take(uint64_t size, std::vector<std::string>& lines);
     void EndLine(std::vector<std::string>& lines);
     void Keep(const std::string& line, std::vector<std::string>& lines) const;
     std::string Neutral(std::string line) const;

@@ -92,4 +92,31 @@ TEST_F(LogFollowerTest, FollowsAFileMadeLateCutShortDeletedOrReplaced) {
 #endif
 }
 
+TEST_F(LogFollowerTest, KeepsEveryLineOfAFrameThatWroteMoreThanOneRead) {
+    // The file is read 64 MiB (67,108,864 bytes) at a time. A frame that wrote exactly that
+    // much, or one byte more, still gives every line in that frame, in order; the last line
+    // ends exactly on the 64 MiB mark, or one byte past it.
+    const size_t kRead = 67108864;
+    for (size_t total : {kRead, kRead + 1}) {
+        SCOPED_TRACE(total);
+        ASSERT_TRUE(PlatformFolder::WriteFile(Path("log"), ""));
+        LogFollower follower(Path("log"), "v");
+        std::string text;
+        size_t count = 0;
+        while (text.size() + 1000 <= total) {
+            std::string line = "line " + std::to_string(count++) + " ";
+            text += line + std::string(999 - line.size(), '.') + "\n";
+        }
+        text += std::string(total - text.size() - 1, '-') + "\n";  // the last line ends the file
+        Append(text);
+        const std::vector<std::string> lines = Read(follower);
+        ASSERT_EQ(lines.size(), count + 1);
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(lines[i].rfind("line " + std::to_string(i) + " ", 0), 0u) << i;
+        }
+        EXPECT_EQ(lines.back(), std::string(total - count * 1000 - 1, '-'));
+        EXPECT_THAT(Read(follower), IsEmpty());
+    }
+}
+
 }  // namespace
