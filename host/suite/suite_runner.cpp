@@ -27,18 +27,6 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder + PlatformFolder::Separator() + name;
 }
 
-// What the run wrote into `path`, at most kMostOutput bytes of it.
-std::string Written(const std::string& path) {
-    bool over = false;
-    std::optional<std::string> bytes =
-        PlatformFolder::ReadAtMost(path, SuiteRunner::kMostOutput, &over);
-    if (bytes) return *bytes;
-    return over ? Messages::Text("suite.output_too_long",
-                                 {{"bytes", std::to_string(SuiteRunner::kMostOutput)}}) +
-                      "\n"
-                : std::string();
-}
-
 // The runs going at once, in the suite's folder.
 class Runs {
   public:
@@ -106,8 +94,8 @@ class Runs {
         const PlatformChildProcess::Ending end = run.Child->Wait();
         const double seconds = std::chrono::duration<double>(Clock::now() - run.Began).count();
         run.Child.reset();
-        const std::string output = Written(Join(run.Folder, "out"));
-        const std::string errors = Written(Join(run.Folder, "err"));
+        const std::string output = SuiteRunner::Kept(Join(run.Folder, "out"));
+        const std::string errors = SuiteRunner::Kept(Join(run.Folder, "err"));
         Remove(run.Folder);
         const std::string& path = _jobs[run.Index].Path;
         SuiteResult result = interrupted ? SuiteResult::FromRun(path, 130, output, errors, seconds)
@@ -125,6 +113,16 @@ class Runs {
 };
 
 }  // namespace
+
+std::string SuiteRunner::Kept(const std::string& path) {
+    bool over = false;
+    std::optional<std::string> bytes = PlatformFolder::ReadAtMost(path, kMostOutput, &over);
+    if (bytes) return *bytes;
+    return over
+               ? Messages::Text("suite.output_too_long", {{"bytes", std::to_string(kMostOutput)}}) +
+                     "\n"
+               : std::string();
+}
 
 SuiteRunner::Outcome SuiteRunner::Run(const std::vector<Job>& jobs, size_t atOnce,
                                       const Done& done) {

@@ -34,9 +34,14 @@ class SuiteRunner {
     // Called with the job's index and its result.
     using Done = std::function<void(size_t, SuiteResult)>;
 
-    // The most of a run's output kept: 16 MiB each of standard output and standard error (a
-    // quiet run prints a summary of a few kilobytes).
+    // The most of a run's output kept: 16 MiB (16,777,216 bytes) each of standard output and
+    // standard error (a quiet run prints a summary of a few kilobytes).
     static constexpr uint64_t kMostOutput = 16ull << 20;
+
+    // What a run wrote into the file `path`, as its result keeps it: all of it when it is at most
+    // kMostOutput bytes, else only a line saying that more was written and none kept (never a
+    // part of it, which would read as a whole). Empty when the file cannot be read.
+    static std::string Kept(const std::string& path);
 
     static Outcome Run(const std::vector<Job>& jobs, size_t atOnce, const Done& done);
 
