@@ -202,9 +202,10 @@ std::optional<RecorderSettings> RecorderSettings::Read(const std::string& folder
                          "Miravel.dll");
         return std::nullopt;
     }
-    if (file.Bytes.size() > 64 * 1024) {
+    if (file.Bytes.size() > LargestFileBytes) {
         errors.push_back(path + ": " + std::to_string(file.Bytes.size()) +
-                         " bytes is too large for Recorder.ini (at most 65536)");
+                         " bytes is too large for Recorder.ini (at most " +
+                         std::to_string(LargestFileBytes) + ")");
         return std::nullopt;
     }
     return Parse(file.Bytes, path, errors, warnings);

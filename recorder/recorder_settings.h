@@ -25,6 +25,7 @@ class RecorderSettings {
     static constexpr const char* FileName = "Recorder.ini";
     static constexpr uint32_t DefaultMaxMegabytes = 1024;
     static constexpr uint32_t LargestMaxMegabytes = 1048576;
+    static constexpr uint64_t LargestFileBytes = 65536;  // a larger Recorder.ini is refused
 
     // The settings in `bytes` (the file's content); `name` names the file in findings. Nothing
     // when an error is found; `errors` and `warnings` get one line per finding.

@@ -1,7 +1,10 @@
 #include "host/run/recorder_in_copy.h"
 
+#include <algorithm>
+
 #include "host/messages/messages.h"
 #include "host/run/plugin_library.h"
+#include "platform/platform_file_stream.h"
 #include "platform/platform_folder.h"
 #include "recorder/recorder_settings.h"
 
@@ -46,13 +49,21 @@ std::string Stem(const std::string& path) {
 std::optional<RecorderInCopy> RecorderInCopy::Prepare(const VehicleFolder& folder) {
     const char sep = PlatformFolder::Separator();
     const std::string ini = folder.VehiclePath() + sep + RecorderSettings::FileName;
-    std::optional<std::string> bytes = PlatformFolder::ReadFile(ini);
+    const std::string source = folder.SourcePath() + sep + RecorderSettings::FileName;
+    const bool namedRecorder = Stem(folder.PluginPath()) == "recorder";
+    // Read as the Recorder reads it, which refuses a larger file.
+    bool over = false;
+    std::optional<std::string> bytes =
+        PlatformFolder::ReadAtMost(ini, RecorderSettings::LargestFileBytes, &over);
+    if (over && namedRecorder) {
+        Refuse(folder, source + ": " + std::to_string(PlatformFolder::FileSize(ini).value_or(0)) +
+                           " bytes is too large for Recorder.ini (at most " +
+                           std::to_string(RecorderSettings::LargestFileBytes) + ")");
+    }
     if (!bytes) return std::nullopt;
     std::vector<std::string> errors, warnings;
-    const std::string source = folder.SourcePath() + sep + RecorderSettings::FileName;
     std::optional<RecorderSettings> settings =
         RecorderSettings::Parse(*bytes, source, errors, warnings);
-    const bool namedRecorder = Stem(folder.PluginPath()) == "recorder";
     if (!settings) {
         // A Recorder.ini beside another plug-in is not that plug-in's concern.
         if (namedRecorder && !errors.empty()) Refuse(folder, errors.front());
@@ -61,8 +72,7 @@ std::optional<RecorderInCopy> RecorderInCopy::Prepare(const VehicleFolder& folde
     // A Recorder named as its own plug-in (or a copy of it) would call itself without end; the
     // Recorder refuses that, and so does the run.
     const std::string wrapped = settings->PluginPath(folder.VehiclePath());
-    if (namedRecorder && PlatformFolder::IsFile(wrapped) &&
-        PlatformFolder::ReadFile(wrapped) == PlatformFolder::ReadFile(folder.PluginPath())) {
+    if (namedRecorder && SameBytes(wrapped, folder.PluginPath())) {
         Refuse(folder, source + ":" + std::to_string(settings->PluginLine()) + ": Plugin = " +
                            settings->Plugin() + ": " + Messages::Text("run.recorder_itself"));
     }
@@ -96,6 +106,27 @@ std::optional<RecorderInCopy> RecorderInCopy::Prepare(const VehicleFolder& folde
                                   {{"folder", folder.SourcePath()}}));
     }
     return copy;
+}
+
+bool RecorderInCopy::SameBytes(const std::string& a, const std::string& b) {
+    const std::optional<uint64_t> size = PlatformFolder::FileSize(a);
+    if (!size || *size > VehicleFolder::kMaxBytes || PlatformFolder::FileSize(b) != size) {
+        return false;
+    }
+    std::string error;
+    const PlatformFileStream first = PlatformFileStream::OpenForReading(a, error);
+    const PlatformFileStream second = PlatformFileStream::OpenForReading(b, error);
+    if (!first.IsOpen() || !second.IsOpen()) return false;
+    std::string x(64 * 1024, '\0'), y(64 * 1024, '\0');
+    // Bounded by the size looked at: every piece is a whole one or the comparison ends.
+    for (uint64_t at = 0; at < *size; at += x.size()) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(x.size(), *size - at));
+        if (first.ReadAt(at, x.data(), want) != want || second.ReadAt(at, y.data(), want) != want ||
+            x.compare(0, want, y, 0, want) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> RecorderInCopy::CopyTracesOut(const std::string& destination,

@@ -18,6 +18,11 @@ class RecorderInCopy {
     // Nothing when the copy holds no Recorder.ini, or one that names no plug-in.
     static std::optional<RecorderInCopy> Prepare(const VehicleFolder& folder);
 
+    // Whether the regular files `a` and `b` hold the same bytes, compared piece by piece: files of
+    // other sizes are not read, and neither is a file over VehicleFolder::kMaxBytes (256 MiB,
+    // 268,435,456 bytes), which no copy holds; such a file is not the Recorder in the copy.
+    static bool SameBytes(const std::string& a, const std::string& b);
+
     // The wrapped plug-in's file name ("Miravel.dll").
     const std::string& WrappedName() const { return _wrapped; }
 
