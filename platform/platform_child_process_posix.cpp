@@ -14,6 +14,7 @@
 
 #include "platform/platform_child_channel.h"
 #include "platform/platform_child_process.h"
+#include "platform/platform_module.h"
 
 extern char** environ;
 
@@ -157,14 +158,6 @@ pid_t Launched(const std::string& self, const std::vector<std::string>& argument
     return pid;
 }
 
-// This process's executable file; empty when the system does not say.
-std::string OwnExecutable() {
-    char path[4096];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return std::string();
-    return std::string(path, static_cast<size_t>(length));
-}
-
 // What the parent made for one child: the memory file, its mapping and the pipe.
 struct Ends {
     int Memory = -1;
@@ -224,7 +217,7 @@ std::unique_ptr<PlatformChildProcess> PlatformChildProcess::Start(
     bool made = MakeEnds(sharedSize, input, ends, reason);
     if (ends.Block != nullptr) child->_shared = ends.Block, child->_sharedSize = sharedSize;
     child->_handles->Pipe = ends.Reader;
-    const std::string self = program.empty() ? OwnExecutable() : program;
+    const std::string self = program.empty() ? PlatformModule::HostExecutablePath() : program;
     if (made && self.empty()) reason = "cannot find this program's file", made = false;
     if (!made) {
         ends.CloseChildEnds();
@@ -332,7 +325,7 @@ int OutputFile(const std::string& path) {
 std::unique_ptr<PlatformChildProcess> PlatformChildProcess::StartPlain(
     const std::string& program, const std::vector<std::string>& arguments, const Plain& plain,
     std::string& reason) {
-    const std::string self = program.empty() ? OwnExecutable() : program;
+    const std::string self = program.empty() ? PlatformModule::HostExecutablePath() : program;
     if (self.empty()) {
         reason = "cannot find this program's file";
         return nullptr;

@@ -79,6 +79,9 @@ HANDLE KillOnCloseJob() {
     return job;
 }
 
+// This process's executable file in the wide form the system gives, not through
+// PlatformModule::HostExecutablePath's UTF-8: a name that is no valid UTF-16 (an unpaired
+// surrogate, which NTFS allows) would come back from UTF-8 with U+FFFD in it and name no file.
 std::wstring OwnExecutable() {
     std::wstring path(32768, L'\0');
     DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));

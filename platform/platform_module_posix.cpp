@@ -53,9 +53,7 @@ const char* OwnFileName() {
 std::string PlatformModule::OwnModulePath() {
     const char* name = OwnFileName();
     if (name != nullptr && name[0] != '\0') return Absolute(name);
-    char buffer[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    return HostExecutablePath();
 }
 
 std::string PlatformModule::PathOf(const void* module) {
@@ -63,14 +61,15 @@ std::string PlatformModule::PathOf(const void* module) {
     if (dladdr(module, &info) != 0 && info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
         return Absolute(info.dli_fname);
     }
+    return HostExecutablePath();
+}
+
+std::string PlatformModule::HostExecutablePath() {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
 std::string PlatformModule::HostExecutableDirectory() {
-    char buffer[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return std::string();
-    return DirectoryOf(std::string(buffer, static_cast<size_t>(n)));
+    return DirectoryOf(HostExecutablePath());
 }

@@ -43,6 +43,10 @@ std::string PlatformModule::PathOf(const void* module) {
         ModuleFileName(static_cast<HMODULE>(const_cast<void*>(module))));
 }
 
+std::string PlatformModule::HostExecutablePath() {
+    return PlatformTextUtf::WideToUtf8(ModuleFileName(nullptr));
+}
+
 std::string PlatformModule::HostExecutableDirectory() {
-    return DirectoryOf(PlatformTextUtf::WideToUtf8(ModuleFileName(nullptr)));
+    return DirectoryOf(HostExecutablePath());
 }
