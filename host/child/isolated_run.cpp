@@ -43,28 +43,45 @@ std::string CallName(const ChildShared& shared) {
     return Messages::Text("run.call.export", {{"name", HostCallName(static_cast<HostCall>(call))}});
 }
 
-// Watches the call the child is in: a call that has not returned after the timeout is hung.
+// Watches the child's progress. A call that has not returned after the timeout is hung. Out of
+// a call the child only runs atshost's own short steps between calls, so a child that has gone
+// no further for as long (stopped from outside, or a plug-in that cleared the in-call mark and
+// hangs) is stalled; while the child starts and after its last message it is not timed, as its
+// process start and end take the system's time, not the plug-in's.
 class CallTimer {
   public:
     explicit CallTimer(int timeoutMs) : _timeoutMs(timeoutMs) {}
 
-    bool Hung(const ChildShared& shared) {
-        if (_timeoutMs <= 0) return false;
+    enum class Verdict { Going, Hung, Stalled };
+
+    // `taken`: the bytes the parent has read so far (a child waiting for room goes on when they
+    // grow); `ended`: the child has sent its last message.
+    Verdict Check(const ChildShared& shared, uint64_t taken, bool ended) {
+        if (_timeoutMs <= 0) return Verdict::Going;
         auto now = std::chrono::steady_clock::now();
-        uint32_t entered = ChildShared::Load(shared.Entered);
-        bool inCall = ChildShared::Load(shared.InCall) != 0;
-        if (!inCall || entered != _entered || !_timing) {
+        const uint32_t entered = ChildShared::Load(shared.Entered);
+        const bool inCall = ChildShared::Load(shared.InCall) != 0;
+        const uint64_t written = ChildShared::Load(shared.Written);
+        const bool timed = inCall || (entered != 0 && !ended);
+        const bool moved =
+            entered != _entered || (!inCall && (written != _written || taken != _taken));
+        if (!timed || moved || !_timing) {
             _entered = entered;
+            _written = written;
+            _taken = taken;
             _since = now;
-            _timing = inCall;
-            return false;
+            _timing = timed;
+            return Verdict::Going;
         }
-        return now - _since >= std::chrono::milliseconds(_timeoutMs);
+        if (now - _since < std::chrono::milliseconds(_timeoutMs)) return Verdict::Going;
+        return inCall ? Verdict::Hung : Verdict::Stalled;
     }
 
   private:
     int _timeoutMs;
     uint32_t _entered = 0;
+    uint64_t _written = 0;
+    uint64_t _taken = 0;
     bool _timing = false;
     std::chrono::steady_clock::time_point _since;
 };
@@ -127,7 +144,7 @@ class ParentSide {
 
     // Damaged: the child wrote over the ring or its count (a plug-in gone wild), so the stream
     // can no longer be read and the child, which waits for room in the ring, is ended.
-    enum class Ending { Closed, Hung, Interrupted, Damaged };
+    enum class Ending { Closed, Hung, Stalled, Interrupted, Damaged };
 
     // Reads the stream until the child closes the pipe, a call hangs or a request to stop
     // comes. The pipe's bytes only wake the parent; the stream is in the ring, read at each
@@ -143,8 +160,14 @@ class ParentSide {
             // A console's Ctrl-C reaches the child too: a child ended by it was interrupted.
             if (PlatformInterrupt::Requested()) return Ending::Interrupted;
             if (got == PlatformChildProcess::ReadResult::Closed) return Ending::Closed;
-            if (got == PlatformChildProcess::ReadResult::Waiting && timer.Hung(_shared)) {
-                return Ending::Hung;
+            if (got != PlatformChildProcess::ReadResult::Waiting) continue;
+            switch (timer.Check(_shared, _taken, _reader.Ended() || _reader.Failed())) {
+                case CallTimer::Verdict::Hung:
+                    return Ending::Hung;
+                case CallTimer::Verdict::Stalled:
+                    return Ending::Stalled;
+                case CallTimer::Verdict::Going:
+                    break;
             }
         }
     }
@@ -191,9 +214,9 @@ class ParentSide {
         const std::string call = CallName(_shared);
         const std::string time = NumberText::Seconds(ChildShared::Load(_shared.Time));
         if (_damaged) return Messages::Text("run.damaged", {{"call", call}, {"time", time}});
-        if (ending == Ending::Hung) {
+        if (ending == Ending::Hung || ending == Ending::Stalled) {
             return Messages::Text(
-                "run.hung",
+                ending == Ending::Hung ? "run.hung" : "run.stalled",
                 {{"call", call}, {"time", time}, {"limit", NumberText::Seconds(callTimeoutMs)}});
         }
         const bool inCall = ChildShared::Load(_shared.InCall) != 0;

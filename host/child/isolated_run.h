@@ -7,7 +7,8 @@
 // time in the shared block and streaming each frame back (RunStream). The parent reads the
 // stream as it comes, hands each frame to the observer (RunObserver, as an in-process run does)
 // and watches the call: when a call (loading and unloading the library included) has not
-// returned within the call timeout, it kills the child. When the child dies before the end of
+// returned within the call timeout, or the child has gone no further between two calls for as
+// long (stopped from outside), it kills the child. When the child dies before the end of
 // the stream, the observer still gets Started (if the child died before it) and Finished, with
 // the frames before the crash, the plug-in's log lines up to it (the last ones in FinalLog) and
 // the words of the crash in RunRecord::Crash, which the verdict's lines and the exit status

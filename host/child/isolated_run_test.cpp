@@ -308,6 +308,38 @@ TEST(IsolatedRunTest, APlugInThatWritesOverTheSharedMemoryFails) {
     EXPECT_THAT(sandbox.Left(), testing::IsEmpty());
 }
 
+// A child that goes no further between calls (stopped from outside, or a plug-in that cleared
+// the record of its call and hangs) is ended after the call timeout too, with the call it was
+// last in; before the first call (the process starting) it is not timed.
+TEST(IsolatedRunTest, AChildThatGoesNoFurtherBetweenCallsIsEnded) {
+    const std::string scenario =
+        ScenarioFile(VehicleThen("start speed=36 step=20\nend time=400000\n"));
+    Sandbox sandbox;
+    struct StallCase {
+        const char* Fault;
+        const char* Expected;
+    };
+    const StallCase cases[] = {
+        {"LoadLibrary:unmark",
+         "after loading the library at 0.000 s the plug-in's process went "
+         "no further within 2.000 s (--call-timeout); atshost ended it"},
+        {"Load:unmark",
+         "after Load at 0.000 s the plug-in's process went no further within "
+         "2.000 s (--call-timeout); atshost ended it"},
+        {"Elapse:unmark@300000",
+         "after Elapse at 300.000 s the plug-in's process went no "
+         "further within 2.000 s (--call-timeout); atshost ended it"},
+    };
+    for (const StallCase& c : cases) {
+        Variable fault("ATSHOST_TEST_FAULT", c.Fault);
+        HostTestCommand r =
+            HostTestCommand::Run({"run", kFaultPlugin, scenario, "-q", "--call-timeout", "2"});
+        EXPECT_EQ(r.Status, 5) << c.Fault;
+        EXPECT_THAT(r.Out, HasSubstr(std::string("FAILED: ") + c.Expected)) << c.Fault;
+    }
+    EXPECT_THAT(sandbox.Left(), testing::IsEmpty());
+}
+
 TEST(IsolatedRunTest, TheOptionsOfWhereThePlugInRuns) {
     Sandbox sandbox;
     EXPECT_EQ(HostTestCommand::Run({"run", kPlugin, "-q", "--call-timeout", "0"}).Status, 6);

@@ -142,6 +142,13 @@ const std::vector<CatalogueEntry>& Catalogue::CommandsTable() {
          "(--call-timeout); atshost ended it",
          "FAILED：プラグインが {time} 秒の{call}から {limit} 秒以内に戻らなかったため、atshost "
          "が強制終了しました（--call-timeout）"},
+        // A child that went no further between calls (stopped from outside, or hung after
+        // clearing the record of its call).
+        {"run.stalled",
+         "FAILED: after {call} at {time} s the plug-in's process went no further within {limit} "
+         "s (--call-timeout); atshost ended it",
+         "FAILED：{time} 秒の{call}のあと、プラグインのプロセスが {limit} "
+         "秒以内に先へ進まなかったため、atshost が強制終了しました（--call-timeout）"},
         // A child that wrote over the memory the parent reads the run from.
         {"run.damaged",
          "FAILED: around {call} at {time} s the plug-in wrote over the memory in which atshost "

@@ -3,9 +3,10 @@
 // UnloadLibrary, and KIND crash (a write through a null pointer), abort, exit (_exit(0), as a
 // plug-in that ends the process would), hang (never returns), sleep (a slow call that ends:
 // it returns once the file ATSHOST_TEST_RELEASE names exists, or after a minute, so a test can
-// interrupt atshost while the plug-in is in the call and then let the call end) or scribble
+// interrupt atshost while the plug-in is in the call and then let the call end), scribble
 // (fills the memory atshost's child shares with its parent with junk, as a plug-in writing
-// through a wild pointer may, and goes on). Elapse fails in every frame at or after 100 ms
+// through a wild pointer may, and goes on) or unmark (clears the record there that the child is
+// in a call, then hangs). Elapse fails in every frame at or after 100 ms
 // ("Elapse:KIND@T": at or after T ms), every other call each time it comes. Every call writes
 // "Call: NAME()" into the file MIRAVEL_LOG names first, so a test sees the lines up to the fault.
 #include <cstdint>
@@ -62,15 +63,17 @@ bool IsSharedBlock(const char* start) {
     return magic == kSharedMagic;
 }
 
-// Fills every shared, writable mapping that starts as the child's block does with junk.
-void Scribble() {
+// Calls `change` with the start and size of every shared, writable mapping that starts as the
+// child's block does.
+template <typename Change>
+void EachSharedBlock(Change change) {
 #if defined(_WIN32)
     MEMORY_BASIC_INFORMATION m;
     for (char* at = nullptr; VirtualQuery(at, &m, sizeof m) == sizeof m;
          at = static_cast<char*>(m.BaseAddress) + m.RegionSize) {
         if (m.State == MEM_COMMIT && m.Type == MEM_MAPPED && m.Protect == PAGE_READWRITE &&
             IsSharedBlock(static_cast<char*>(m.BaseAddress))) {
-            std::memset(m.BaseAddress, 0xAB, m.RegionSize);
+            change(static_cast<char*>(m.BaseAddress), m.RegionSize);
         }
     }
 #else
@@ -83,11 +86,22 @@ void Scribble() {
         if (std::sscanf(line, "%llx-%llx %7s", &from, &to, permissions) != 3) continue;
         char* start = reinterpret_cast<char*>(static_cast<uintptr_t>(from));
         if (std::strcmp(permissions, "rw-s") == 0 && IsSharedBlock(start)) {
-            std::memset(start, 0xAB, static_cast<size_t>(to - from));
+            change(start, static_cast<size_t>(to - from));
         }
     }
     std::fclose(maps);
 #endif
+}
+
+// Fills the child's block with junk.
+void Scribble() {
+    EachSharedBlock([](char* start, size_t size) { std::memset(start, 0xAB, size); });
+}
+
+// Clears the block's mark that the child is in a call (the fifth 32-bit field), as a wild write
+// may, so that a hang after it looks like a child that went no further between calls.
+void Unmark() {
+    EachSharedBlock([](char* start, size_t) { std::memset(start + 16, 0, 4); });
 }
 
 // Fails as ATSHOST_TEST_FAULT says when it names `call`.
@@ -103,7 +117,8 @@ void Call(const char* call) {
     if (kind == "abort") std::abort();
     if (kind == "exit") _exit(0);
     if (kind == "scribble") Scribble();
-    while (kind == "hang" && g_forever) Sleep100();
+    if (kind == "unmark") Unmark();
+    while ((kind == "hang" || kind == "unmark") && g_forever) Sleep100();
     if (kind == "sleep") {
         const std::string release =
             PlatformEnvironment::GetVariable("ATSHOST_TEST_RELEASE").value_or("");
