@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
     int status = HostCommand::Run(
         arguments, out, err,
         [](const std::string& line) { PlatformConsole::Write(true, VisibleText::Of(line) + "\n"); },
+        // Once standard output has failed nothing more goes there: a reader that stopped
+        // taking would only hold each later piece up.
         [&outputFailed](const std::string& text) {
+            if (outputFailed) return;
             if (!PlatformConsole::Write(false, VisibleText::Lines(text))) outputFailed = true;
         },
         // The progress line of a long run, on a terminal only; its own text is the catalogue's.
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
     }
     // A report that does not reach standard output (a full disk, a closed stream) is a failure
     // of its own, status 4, unless the command failed already.
-    if ((!PlatformConsole::Write(false, out) && !out.empty()) || outputFailed) {
+    if (outputFailed || (!PlatformConsole::Write(false, out) && !out.empty())) {
         err += Messages::Text("output.stdout_failed") + "\n";
         if (status == HostCommand::Ok) status = HostCommand::OutputError;
     }

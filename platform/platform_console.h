@@ -32,7 +32,9 @@ class PlatformConsole {
     // console the text goes in wide characters, so it shows right whatever the console's code
     // page; redirected to a file or a pipe, and on other platforms, the UTF-8 bytes go as they
     // are.
-    // False when not all of it arrived (a full disk, a closed or broken pipe, a closed stream).
+    // False when not all of it arrived (a full disk, a closed or broken pipe, a closed stream),
+    // and on POSIX when a pipe that nobody reads holds it up after a request to stop
+    // (PlatformInterrupt), so that the request is answered.
     static bool Write(bool toError, const std::string& text);
 
     PlatformConsole() = delete;

@@ -9,6 +9,9 @@
 # With INTERRUPTED=check, `atshost check --in-process PLUGIN` is interrupted instead (SCENARIO is
 # not used), with ATSHOST_TEST_FAULT=Elapse:sleep: the plug-in is in a slow call of atshost's own
 # process when the signal comes, and the call ends (ATSHOST_TEST_RELEASE) only after it.
+# With STALLED_OUTPUT=1 (natively) the run's standard output is a pipe that nobody reads, full
+# long before the signal comes (`atshost run ... | less` left alone): the signal is answered all
+# the same; the report, which cannot arrive, is not checked.
 # The words are checked in ATSHOST_LANG's language (en, the default, or ja).
 # Natively the run's temporary folder is made under a TMPDIR of the test's own; under Wine it is
 # the prefix's temporary folder (the one cmake/wine-run.sh uses), watched for a new atshost-*.
@@ -45,6 +48,11 @@ found() { new=$(new_run "$marker"); [ -n "$new" ]; }
 
 if [ "$command" = check ]; then
     "$@" check --in-process "$plugin" >"$work/out" 2>"$work/err" &
+elif [ -n "${STALLED_OUTPUT:-}" ]; then
+    # Both ends of the pipe are held open here, and nothing is read from it.
+    mkfifo "$work/stalled"
+    exec 3<>"$work/stalled"
+    "$@" run "$plugin" "$marked" --all-events >"$work/stalled" 2>"$work/err" &
 else
     "$@" run "$plugin" "$marked" -q >"$work/out" 2>"$work/err" &
 fi
@@ -89,7 +97,10 @@ if [ "$status" != 130 ]; then
 fi
 grep -q "$interrupted" "$work/err" ||
     { echo "no interruption message:"; cat "$work/err"; exit 1; }
-if [ "$command" = check ]; then
+if [ -n "${STALLED_OUTPUT:-}" ]; then
+    grep -q "^atshost: standard output cannot be written: the report is missing or cut short$" \
+        "$work/err" || { echo "no word of the report that did not arrive:"; cat "$work/err"; exit 1; }
+elif [ "$command" = check ]; then
     # An interrupted check gives no report: no verdict on what it did not finish.
     [ ! -s "$work/out" ] || { echo "the interrupted check reported:"; cat "$work/out"; exit 1; }
 else
