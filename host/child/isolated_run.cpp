@@ -154,22 +154,42 @@ class ParentSide {
         std::string bytes;  // its room kept from read to read
         for (;;) {
             bytes.clear();
-            PlatformChildProcess::ReadResult got = _child.Read(bytes, kPollMs);
-            TakeFromRing();
-            if (_damaged) return Ending::Damaged;
-            // A console's Ctrl-C reaches the child too: a child ended by it was interrupted.
-            if (PlatformInterrupt::Requested()) return Ending::Interrupted;
-            if (got == PlatformChildProcess::ReadResult::Closed) return Ending::Closed;
-            if (got != PlatformChildProcess::ReadResult::Waiting) continue;
-            switch (timer.Check(_shared, _taken, _reader.Ended() || _reader.Failed())) {
-                case CallTimer::Verdict::Hung:
-                    return Ending::Hung;
-                case CallTimer::Verdict::Stalled:
-                    return Ending::Stalled;
-                case CallTimer::Verdict::Going:
-                    break;
-            }
+            const PlatformChildProcess::ReadResult got = _child.Read(bytes, kPollMs);
+            if (got == PlatformChildProcess::ReadResult::Closed) return AfterClosing(timer);
+            const std::optional<Ending> end =
+                Look(timer, got == PlatformChildProcess::ReadResult::Waiting);
+            if (end) return *end;
         }
+    }
+
+    // One look at the child after a wake: what the ring holds goes to the reader; then whether
+    // the run ends here and how, the call timer asked only when the wake was the poll's own.
+    std::optional<Ending> Look(CallTimer& timer, bool timed) {
+        TakeFromRing();
+        if (_damaged) return Ending::Damaged;
+        // A console's Ctrl-C reaches the child too: a child ended by it was interrupted.
+        if (PlatformInterrupt::Requested()) return Ending::Interrupted;
+        if (!timed) return std::nullopt;
+        switch (timer.Check(_shared, _taken, _reader.Ended() || _reader.Failed())) {
+            case CallTimer::Verdict::Hung:
+                return Ending::Hung;
+            case CallTimer::Verdict::Stalled:
+                return Ending::Stalled;
+            case CallTimer::Verdict::Going:
+                break;
+        }
+        return std::nullopt;
+    }
+
+    // The pipe closes when the child ends, but a plug-in may close it itself and go on: the
+    // child's end is waited for as a call is, under the same timer and interrupts.
+    Ending AfterClosing(CallTimer& timer) {
+        while (!_child.WaitFor(kPollMs)) {
+            const std::optional<Ending> end = Look(timer, true);
+            if (end) return *end;
+        }
+        const std::optional<Ending> end = Look(timer, false);
+        return end ? *end : Ending::Closed;
     }
 
     // After the child's end: what the ring still holds; a run that could not start throws its

@@ -310,7 +310,9 @@ TEST(IsolatedRunTest, APlugInThatWritesOverTheSharedMemoryFails) {
 
 // A child that goes no further between calls (stopped from outside, or a plug-in that cleared
 // the record of its call and hangs) is ended after the call timeout too, with the call it was
-// last in; before the first call (the process starting) it is not timed.
+// last in; before the first call (the process starting) it is not timed. A plug-in that closes
+// the child's end of the pipe (which otherwise closes only when the child ends) and hangs is
+// timed out as any hung call is.
 TEST(IsolatedRunTest, AChildThatGoesNoFurtherBetweenCallsIsEnded) {
     const std::string scenario =
         ScenarioFile(VehicleThen("start speed=36 step=20\nend time=400000\n"));
@@ -329,6 +331,12 @@ TEST(IsolatedRunTest, AChildThatGoesNoFurtherBetweenCallsIsEnded) {
         {"Elapse:unmark@300000",
          "after Elapse at 300.000 s the plug-in's process went no "
          "further within 2.000 s (--call-timeout); atshost ended it"},
+        {"Load:closepipe",
+         "the plug-in did not return from Load at 0.000 s within 2.000 s (--call-timeout); "
+         "atshost ended it"},
+        {"Elapse:closepipe@300000",
+         "the plug-in did not return from Elapse at 300.000 s within 2.000 s (--call-timeout); "
+         "atshost ended it"},
     };
     for (const StallCase& c : cases) {
         Variable fault("ATSHOST_TEST_FAULT", c.Fault);

@@ -5,14 +5,16 @@
 // it returns once the file ATSHOST_TEST_RELEASE names exists, or after a minute, so a test can
 // interrupt atshost while the plug-in is in the call and then let the call end), scribble
 // (fills the memory atshost's child shares with its parent with junk, as a plug-in writing
-// through a wild pointer may, and goes on) or unmark (clears the record there that the child is
-// in a call, then hangs). Elapse fails in every frame at or after 100 ms
+// through a wild pointer may, and goes on), unmark (clears the record there that the child is
+// in a call, then hangs) or closepipe (closes its end of the pipe to atshost, then hangs). Elapse
+// fails in every frame at or after 100 ms
 // ("Elapse:KIND@T": at or after T ms), every other call each time it comes. Every call writes
 // "Call: NAME()" into the file MIRAVEL_LOG names first, so a test sees the lines up to the fault.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -104,6 +106,28 @@ void Unmark() {
     EachSharedBlock([](char* start, size_t) { std::memset(start + 16, 0, 4); });
 }
 
+// Closes this process's end of the pipe to atshost, whose number is the first of the channel's
+// argument ("--child-channel=PIPE,..."), as a plug-in that closes handles it does not own may.
+void ClosePipe() {
+#if defined(_WIN32)
+    const wchar_t* line = GetCommandLineW();
+    const wchar_t* at = wcsstr(line, L"--child-channel=");
+    if (at == nullptr) return;
+    CloseHandle(reinterpret_cast<HANDLE>(
+        static_cast<uintptr_t>(wcstoull(at + wcslen(L"--child-channel="), nullptr, 10))));
+#else
+    FILE* file = std::fopen("/proc/self/cmdline", "rb");
+    if (file == nullptr) return;
+    char line[4096] = {};
+    const size_t size = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    const std::string all(line, size);
+    const std::string option = std::string("--child-channel=");
+    const size_t at = all.find(option);
+    if (at != std::string::npos) close(std::atoi(all.c_str() + at + option.size()));
+#endif
+}
+
 // Fails as ATSHOST_TEST_FAULT says when it names `call`.
 void Call(const char* call) {
     Write(std::string("Call: ") + call + "()");
@@ -118,7 +142,8 @@ void Call(const char* call) {
     if (kind == "exit") _exit(0);
     if (kind == "scribble") Scribble();
     if (kind == "unmark") Unmark();
-    while ((kind == "hang" || kind == "unmark") && g_forever) Sleep100();
+    if (kind == "closepipe") ClosePipe();
+    while ((kind == "hang" || kind == "unmark" || kind == "closepipe") && g_forever) Sleep100();
     if (kind == "sleep") {
         const std::string release =
             PlatformEnvironment::GetVariable("ATSHOST_TEST_RELEASE").value_or("");
