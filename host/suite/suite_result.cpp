@@ -30,12 +30,15 @@ std::string TrimmedStart(const std::string& text) {
 }
 
 // The reasons under the verdict of a run's summary: the lines indented under "FAILED: ..." that
-// are not warnings, or the verdict's own reason when it has none under it. Empty when the
-// output holds no FAILED verdict.
+// are not warnings, or the verdict's own reason when it has none under it. The plug-in's log
+// lines under the line of a crash that came before any frame are what it wrote before, not why
+// the run failed: the crash's own line is the reason then. Empty when the output holds no FAILED
+// verdict.
 std::vector<std::string> VerdictReasons(const std::string& output) {
     const std::string heading = Messages::Text("summary.heading");
     const std::string failed = "  " + Messages::Text("verdict.failed", {{"reason", ""}});
     const std::string warning = TrimmedStart(Messages::Text("verdict.warning", {{"line", ""}}));
+    const std::string log = Messages::Text("timeline.log", {{"line", ""}});
     const std::vector<std::string> lines = LinesOf(output);
     auto summary = std::find(lines.begin(), lines.end(), heading);
     if (summary == lines.end() || summary + 1 == lines.end() || !StartsWith(summary[1], failed))
@@ -43,7 +46,9 @@ std::vector<std::string> VerdictReasons(const std::string& output) {
     std::vector<std::string> reasons;
     for (auto line = summary + 2; line != lines.end() && StartsWith(*line, "    "); ++line) {
         std::string reason = TrimmedStart(*line);
-        if (!StartsWith(reason, warning)) reasons.push_back(std::move(reason));
+        if (!StartsWith(reason, warning) && !StartsWith(reason, log)) {
+            reasons.push_back(std::move(reason));
+        }
     }
     if (reasons.empty()) reasons.push_back(summary[1].substr(failed.size()));
     return reasons;

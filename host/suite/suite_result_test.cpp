@@ -51,6 +51,13 @@ TEST(SuiteResultTest, TheReasonsComeFromTheVerdictOrTheErrorLines) {
          "",
          "atshost run: unknown option '--x'\n\nusage: atshost run [OPTIONS]\n",
          {"atshost run: unknown option '--x'"}},
+        // A plug-in that crashed before its first frame: the log lines it wrote before are
+        // under the crash's line, which is the reason.
+        {5,
+         "summary:\n  FAILED: the plug-in crashed (exit status 0) in Initialize at 0.000 s\n"
+         "    log: Call: LoadLibrary()\n    log: Call: Initialize()\n",
+         "",
+         {"the plug-in crashed (exit status 0) in Initialize at 0.000 s"}},
         {3, "", "", {"atshost run ended with exit status 3"}},
         {130, "summary:\n  FAILED: x\n", "atshost: interrupted\n", {"interrupted (Ctrl-C)"}},
         // A summary without a verdict line under its heading is not read as one.
@@ -76,6 +83,14 @@ TEST(SuiteResultTest, TheReasonsAreReadInTheLanguageOfTheRun) {
         "", 0);
     EXPECT_EQ(r.Reasons, std::vector<std::string>{
                              "満たしていない：a.txt:3: expect stopped：止まりませんでした"});
+    const SuiteResult crashed = SuiteResult::FromRun(
+        "a.txt", 5,
+        "まとめ：\n  FAILED：プラグインが 0.000 秒の Load 中に異常終了しました（exit status 0）\n"
+        "    ログ：Call: Load()\n",
+        "", 0);
+    EXPECT_EQ(crashed.Reasons,
+              std::vector<std::string>{
+                  "プラグインが 0.000 秒の Load 中に異常終了しました（exit status 0）"});
     const SuiteResult error = SuiteResult::FromRun("a.txt", 2, "", "atshost: a.txt:1: 誤り\n", 0);
     EXPECT_EQ(error.Reasons, std::vector<std::string>{"a.txt:1: 誤り"});
 }
