@@ -73,8 +73,10 @@ std::string WarningStart(const FrameRecord& frame) {
 }  // namespace
 
 void BrakeCause::Frame(const FrameRecord& frame) {
+    // Most frames log and call nothing: after two such frames a third leaves both as they are.
+    const bool quietFrame = frame.Log.empty() && frame.Calls.empty();
+    if (quietFrame && _quiet) return;
     std::swap(_before, _now);
-    // Most frames log nothing: they cost two clears.
     _now.Log.assign(frame.Log.begin(), frame.Log.end());
     _now.Calls.assign(frame.Calls.begin(), frame.Calls.end());
     _now.WarningStart = _before.WarningStart;
@@ -87,6 +89,8 @@ void BrakeCause::Frame(const FrameRecord& frame) {
             _firstError = frame.Log[i];
         }
     }
+    _quiet = quietFrame && _before.Log.empty() && _before.Calls.empty() &&
+             _before.WarningStart == _now.WarningStart;
 }
 
 BrakeCause::Found BrakeCause::OfLastFrame() const {

@@ -46,5 +46,6 @@ class BrakeCause {
     static Found In(const Lines& frame);
     Lines _now;
     Lines _before;
+    bool _quiet = false;  // both frames kept logged and called nothing, with one warning start
     std::string _firstError;
 };
