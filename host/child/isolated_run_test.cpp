@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/run/run_scopes.h"
+#include "host/tests/host_sandbox.h"
 #include "host/tests/host_test_command.h"
 #include "host/tests/host_test_paths.h"
 #include "platform/platform_environment.h"
@@ -29,42 +31,21 @@ const char* kScenario =
     "at time=100 press S\nat time=100 release S\nat time=100 horn primary\n"
     "at time=100 door open\nat time=100 door close\n";
 
-// Sets an environment variable for one scope.
-class Variable {
-  public:
-    Variable(const std::string& name, const std::string& value)
-        : _name(name), _old(PlatformEnvironment::GetVariable(name)) {
-        PlatformEnvironment::SetVariable(name, value);
-    }
-    ~Variable() { PlatformEnvironment::SetVariable(_name, _old); }
-
-  private:
-    std::string _name;
-    std::optional<std::string> _old;
-};
-
-// A temporary folder of the test's own, as atshost's temporary root: after each run it must be
+// A folder of the test's own as atshost's temporary root (HostSandbox): after each run it must be
 // empty again (the parent removes the vehicle folder whatever the child did).
 class Sandbox {
   public:
-    Sandbox()
-        : _folder(HostTestPaths::NewFolder()),
-          _tmpdir("TMPDIR", _folder),
-          _temp("TEMP", _folder),
-          _tmp("TMP", _folder) {}
-    const std::string& Folder() const { return _folder; }
     std::vector<std::string> Left() const {
         std::vector<std::string> names;
         for (const auto& entry :
-             PlatformFolder::List(_folder).value_or(std::vector<PlatformFolder::Entry>{})) {
+             PlatformFolder::List(_box.Temp()).value_or(std::vector<PlatformFolder::Entry>{})) {
             names.push_back(entry.Name);
         }
         return names;
     }
 
   private:
-    std::string _folder;
-    Variable _tmpdir, _temp, _tmp;
+    HostSandbox _box;
 };
 
 struct CallCase {
@@ -123,7 +104,7 @@ TEST_P(IsolatedRunFaultTest, EveryCallIsReportedWithTheCallAndTheTime) {
     Sandbox sandbox;
     const KindCase& kind = GetParam();
     for (const CallCase& call : kCalls) {
-        Variable fault("ATSHOST_TEST_FAULT", std::string(call.Fault) + ":" + kind.Kind);
+        ScopedVariable fault("ATSHOST_TEST_FAULT", std::string(call.Fault) + ":" + kind.Kind);
         SCOPED_TRACE(std::string(call.Fault) + ":" + kind.Kind);
         // A hang is timed out after 5 s, thousands of times what a call here takes even on a
         // busy machine; the other failures run with the default limit.
@@ -167,7 +148,7 @@ TEST(IsolatedRunTest, TheFramesBeforeACrashAreReported) {
     const std::string scenario = HostTestPaths::Join(HostTestPaths::NewFolder(), "faults.txt");
     ASSERT_TRUE(PlatformFolder::WriteFile(scenario, kScenario));
     Sandbox sandbox;
-    Variable fault("ATSHOST_TEST_FAULT", "Elapse:crash");
+    ScopedVariable fault("ATSHOST_TEST_FAULT", "Elapse:crash");
     HostTestCommand r = HostTestCommand::Run({"run", kFaultPlugin, scenario, "-q"});
     EXPECT_EQ(r.Status, 5);
     EXPECT_THAT(r.Out, HasSubstr("frames: 5 of 20 ms, 0.000 s to 0.080 s"));
@@ -179,14 +160,14 @@ TEST(IsolatedRunTest, TheReportInJapanese) {
     ASSERT_TRUE(PlatformFolder::WriteFile(scenario, kScenario));
     Sandbox sandbox;
     {
-        Variable fault("ATSHOST_TEST_FAULT", "Elapse:crash");
+        ScopedVariable fault("ATSHOST_TEST_FAULT", "Elapse:crash");
         HostTestCommand r = HostTestCommand::Run({"--lang", "ja", "run", kFaultPlugin, scenario});
         EXPECT_EQ(r.Status, 5);
         EXPECT_THAT(r.Out,
                     HasSubstr("FAILED：プラグインが 0.100 秒の Elapse 中に異常終了しました（"));
     }
     {
-        Variable fault("ATSHOST_TEST_FAULT", "LoadLibrary:hang");
+        ScopedVariable fault("ATSHOST_TEST_FAULT", "LoadLibrary:hang");
         HostTestCommand r = HostTestCommand::Run(
             {"--lang", "ja", "run", kFaultPlugin, scenario, "--call-timeout", "5"});
         EXPECT_EQ(r.Status, 5);
@@ -201,7 +182,7 @@ TEST(IsolatedRunTest, TheReportInJapanese) {
 // that is no number of seconds is a usage error.
 TEST(IsolatedRunTest, CheckReportsTheCrashWithStatus3) {
     Sandbox sandbox;
-    Variable fault("ATSHOST_TEST_FAULT", "Load:crash");
+    ScopedVariable fault("ATSHOST_TEST_FAULT", "Load:crash");
     HostTestCommand r = HostTestCommand::Run({"check", kFaultPlugin});
     EXPECT_EQ(r.Status, 3);
     EXPECT_THAT(r.Err, HasSubstr("FAILED: the plug-in crashed ("));
@@ -282,7 +263,7 @@ TEST(IsolatedRunTest, TheFramesBeforeALateCrashAreReported) {
     const std::string scenario =
         ScenarioFile(VehicleThen("start speed=36 step=20\nend time=400000\n"));
     Sandbox sandbox;
-    Variable fault("ATSHOST_TEST_FAULT", "Elapse:crash@300000");
+    ScopedVariable fault("ATSHOST_TEST_FAULT", "Elapse:crash@300000");
     HostTestCommand r = HostTestCommand::Run({"run", kFaultPlugin, scenario, "-q"});
     EXPECT_EQ(r.Status, 5);
     EXPECT_THAT(r.Out, HasSubstr("frames: 15000 of 20 ms, 0.000 s to 299.980 s"));
@@ -298,7 +279,7 @@ TEST(IsolatedRunTest, APlugInThatWritesOverTheSharedMemoryFails) {
         ScenarioFile(VehicleThen("start speed=36 step=20\nend time=400000\n"));
     Sandbox sandbox;
     for (const char* at : {"100", "300000"}) {
-        Variable fault("ATSHOST_TEST_FAULT", std::string("Elapse:scribble@") + at);
+        ScopedVariable fault("ATSHOST_TEST_FAULT", std::string("Elapse:scribble@") + at);
         HostTestCommand r = HostTestCommand::Run({"run", kFaultPlugin, scenario, "-q"});
         EXPECT_EQ(r.Status, 5) << at;
         EXPECT_THAT(r.Out, HasSubstr("the plug-in wrote over the memory in which atshost follows "
@@ -339,7 +320,7 @@ TEST(IsolatedRunTest, AChildThatGoesNoFurtherBetweenCallsIsEnded) {
          "atshost ended it"},
     };
     for (const StallCase& c : cases) {
-        Variable fault("ATSHOST_TEST_FAULT", c.Fault);
+        ScopedVariable fault("ATSHOST_TEST_FAULT", c.Fault);
         HostTestCommand r =
             HostTestCommand::Run({"run", kFaultPlugin, scenario, "-q", "--call-timeout", "2"});
         EXPECT_EQ(r.Status, 5) << c.Fault;
@@ -362,7 +343,7 @@ TEST(IsolatedRunTest, TheOptionsOfWhereThePlugInRuns) {
     }
     // A limit under a millisecond is still a limit (one millisecond), never "no limit".
     {
-        Variable fault("ATSHOST_TEST_FAULT", "Load:hang");
+        ScopedVariable fault("ATSHOST_TEST_FAULT", "Load:hang");
         HostTestCommand r =
             HostTestCommand::Run({"run", kFaultPlugin, "-q", "--call-timeout", "0.0004"});
         EXPECT_EQ(r.Status, 5);
